@@ -1,0 +1,93 @@
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "app/demo_scene.hpp"
+#include "engine/core/engine.hpp"
+
+namespace {
+void usage() {
+    std::puts(
+        "medlings [options]\n"
+        "  --store NAME        play, itunes, amazon, windows, zorvane\n"
+        "  --profile NAME      device profile (desktop, android, android19, ios, windows)\n"
+        "  --debug             debug edition\n"
+        "  --documents DIR     documents folder\n"
+        "  --seed N            random seed\n"
+        "  --size WxH          window size in pixels\n"
+        "  --headless --frames N [--screenshot FILE]\n"
+        "                      run N frames without a window and write the last one as PNG");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::EngineOptions opts;
+    opts.resources = MEDLINGS_RESOURCE_DIR;
+    opts.seed = static_cast<uint64_t>(std::time(nullptr));
+    std::string profile = "desktop", screenshot, store, documents;
+    bool headless = false;
+    long frames = 120;
+    opts.window_w = 405;
+    opts.window_h = 640;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "medlings: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") headless = true;
+        else if (a == "--frames") frames = std::strtol(next().c_str(), nullptr, 10);
+        else if (a == "--screenshot") screenshot = next();
+        else if (a == "--profile") profile = next();
+        else if (a == "--store") store = next();
+        else if (a == "--documents") documents = next();
+        else if (a == "--seed") opts.seed = std::strtoull(next().c_str(), nullptr, 10);
+        else if (a == "--debug") {}
+        else if (a == "--size") {
+            std::string v = next();
+            if (std::sscanf(v.c_str(), "%dx%d", &opts.window_w, &opts.window_h) != 2) {
+                std::fprintf(stderr, "medlings: --size takes WxH\n");
+                return 2;
+            }
+        } else if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "medlings: unknown option %s\n", a.c_str());
+            usage();
+            return 2;
+        }
+    }
+    auto prof = engine::device_profile(profile);
+    if (!prof) {
+        std::fprintf(stderr, "medlings: unknown device profile %s\n", profile.c_str());
+        return 2;
+    }
+    opts.profile = *prof;
+    opts.windowed = !headless;
+    opts.real_audio = !headless;
+    if (!documents.empty()) {
+        engine::Directories d = headless ? engine::Directories::for_test(opts.resources)
+                                         : engine::Directories::for_desktop(opts.resources);
+        d.documents = documents;
+        std::error_code ec;
+        std::filesystem::create_directories(d.documents, ec);
+        opts.dirs = d;
+    }
+
+    engine::Engine e(opts);
+    e.scenes().register_scene("demo", [&e] { return app::make_demo_scene(e); });
+    e.scenes().go_to("demo");
+    if (!headless) return e.run();
+    for (long f = 0; f < frames; ++f) e.advance(engine::Engine::kFrameMs);
+    if (!screenshot.empty() && !e.screenshot(screenshot)) {
+        std::fprintf(stderr, "medlings: could not write %s\n", screenshot.c_str());
+        return 1;
+    }
+    return 0;
+}

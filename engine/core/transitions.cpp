@@ -1,0 +1,226 @@
+#include "engine/core/transitions.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/easing.hpp"
+
+namespace engine {
+
+std::optional<double> Transitions::param(const TweenParams& p, int prop) {
+    switch (prop) {
+        case X: return p.x;
+        case Y: return p.y;
+        case XS: return p.xScale;
+        case YS: return p.yScale;
+        case A: return p.alpha;
+        case R: return p.rotation;
+        case W: return p.width;
+        case H: return p.height;
+        case MX: return p.maskX;
+        case MY: return p.maskY;
+        case MSX: return p.maskScaleX;
+        case MSY: return p.maskScaleY;
+        case C1X: return p.x1;
+        case C1Y: return p.y1;
+        case C2X: return p.x2;
+        case C2Y: return p.y2;
+        case C3X: return p.x3;
+        case C3Y: return p.y3;
+        case C4X: return p.x4;
+        case C4Y: return p.y4;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> Transitions::get(const DisplayObject& o, int prop) {
+    switch (prop) {
+        case X: return o.x;
+        case Y: return o.y;
+        case XS: return o.xScale;
+        case YS: return o.yScale;
+        case A: return o.alpha;
+        case R: return o.rotation;
+        case W: return o.get_width();
+        case H: return o.get_height();
+        case MX: return o.mask ? std::optional<double>(o.mask->x) : std::nullopt;
+        case MY: return o.mask ? std::optional<double>(o.mask->y) : std::nullopt;
+        case MSX: return o.mask ? std::optional<double>(o.mask->xScale) : std::nullopt;
+        case MSY: return o.mask ? std::optional<double>(o.mask->yScale) : std::nullopt;
+        case C1X: return o.path.x1;
+        case C1Y: return o.path.y1;
+        case C2X: return o.path.x2;
+        case C2Y: return o.path.y2;
+        case C3X: return o.path.x3;
+        case C3Y: return o.path.y3;
+        case C4X: return o.path.x4;
+        case C4Y: return o.path.y4;
+    }
+    return std::nullopt;
+}
+
+void Transitions::set(DisplayObject& o, int prop, double v) {
+    switch (prop) {
+        case X: o.x = v; break;
+        case Y: o.y = v; break;
+        case XS: o.xScale = v; break;
+        case YS: o.yScale = v; break;
+        case A: o.alpha = std::clamp(v, 0.0, 1.0); break;
+        case R: o.rotation = v; break;
+        case W: o.set_width(v); break;
+        case H: o.set_height(v); break;
+        case MX: if (o.mask) o.mask->x = v; break;
+        case MY: if (o.mask) o.mask->y = v; break;
+        case MSX: if (o.mask) o.mask->xScale = v; break;
+        case MSY: if (o.mask) o.mask->yScale = v; break;
+        case C1X: o.path.x1 = v; break;
+        case C1Y: o.path.y1 = v; break;
+        case C2X: o.path.x2 = v; break;
+        case C2Y: o.path.y2 = v; break;
+        case C3X: o.path.x3 = v; break;
+        case C3Y: o.path.y3 = v; break;
+        case C4X: o.path.x4 = v; break;
+        case C4Y: o.path.y4 = v; break;
+    }
+}
+
+TransitionHandle Transitions::add(const std::shared_ptr<DisplayObject>& obj, TweenParams p, bool is_from) {
+    uint64_t id = next_++;
+    Tween t;
+    t.obj = obj;
+    t.has_obj = obj != nullptr;
+    t.start = now_ + std::max(0, p.delay);
+    t.is_from = is_from;
+    t.ease = easing_by_name(p.easing);
+    if (is_from && obj) {
+        // The object jumps to the given values now and returns to where it was.
+        for (int i = 0; i < kProps; ++i)
+            if (auto v = param(p, i)) {
+                t.target[i] = get(*obj, i);
+                set(*obj, i, p.delta && t.target[i] ? *t.target[i] + *v : *v);
+            }
+    }
+    t.p = std::move(p);
+    tweens_.emplace(id, std::move(t));
+    return TransitionHandle{id};
+}
+
+TransitionHandle Transitions::to(const std::shared_ptr<DisplayObject>& obj, TweenParams p) {
+    if (!obj) return {};
+    return add(obj, std::move(p), false);
+}
+
+TransitionHandle Transitions::from(const std::shared_ptr<DisplayObject>& obj, TweenParams p) {
+    if (!obj) return {};
+    return add(obj, std::move(p), true);
+}
+
+TransitionHandle Transitions::run(TweenParams p) { return add(nullptr, std::move(p), false); }
+
+bool Transitions::cancel(TransitionHandle h) { return tweens_.erase(h.id) != 0; }
+
+void Transitions::cancel_object(const DisplayObject* obj) {
+    for (auto it = tweens_.begin(); it != tweens_.end();) {
+        auto o = it->second.obj.lock();
+        if (it->second.has_obj && o.get() == obj) it = tweens_.erase(it);
+        else ++it;
+    }
+}
+
+void Transitions::cancel_tag(const std::string& tag) {
+    for (auto it = tweens_.begin(); it != tweens_.end();) {
+        if (it->second.p.tag == tag) it = tweens_.erase(it);
+        else ++it;
+    }
+}
+
+bool Transitions::pause(TransitionHandle h) {
+    auto it = tweens_.find(h.id);
+    if (it == tweens_.end() || it->second.paused) return false;
+    it->second.paused = true;
+    it->second.paused_at = now_;
+    return true;
+}
+
+bool Transitions::resume(TransitionHandle h) {
+    auto it = tweens_.find(h.id);
+    if (it == tweens_.end() || !it->second.paused) return false;
+    it->second.paused = false;
+    it->second.start += now_ - it->second.paused_at;
+    return true;
+}
+
+void Transitions::cancel_all() { tweens_.clear(); }
+
+void Transitions::pause_all() {
+    for (auto& [id, t] : tweens_) pause(TransitionHandle{id});
+}
+
+void Transitions::resume_all() {
+    for (auto& [id, t] : tweens_) resume(TransitionHandle{id});
+}
+
+void Transitions::begin(Tween& t) {
+    t.started = true;
+    auto obj = t.obj.lock();
+    if (obj) {
+        for (int i = 0; i < kProps; ++i) {
+            if (t.is_from) {
+                if (t.target[i]) t.from[i] = get(*obj, i);
+            } else if (auto v = param(t.p, i)) {
+                t.from[i] = get(*obj, i);
+                if (t.from[i]) t.target[i] = t.p.delta ? *t.from[i] + *v : *v;
+            }
+        }
+    }
+}
+
+void Transitions::update() {
+    std::vector<uint64_t> ids;
+    ids.reserve(tweens_.size());
+    for (const auto& [id, t] : tweens_) ids.push_back(id);
+    auto call = [&](const std::function<void()>& fn) {
+        if (!fn) return;
+        if (guard_) guard_(fn);
+        else fn();
+    };
+    for (uint64_t id : ids) {
+        auto it = tweens_.find(id);
+        if (it == tweens_.end()) continue;
+        Tween& t = it->second;
+        if (t.paused || now_ < t.start) continue;
+        std::shared_ptr<DisplayObject> obj = t.obj.lock();
+        if (t.has_obj && (!obj || obj->removed())) {
+            tweens_.erase(it);  // its object left the display: end quietly
+            continue;
+        }
+        if (!t.started) {
+            begin(t);
+            if (t.p.on_start) {
+                auto fn = t.p.on_start;
+                call(fn);
+                it = tweens_.find(id);
+                if (it == tweens_.end()) continue;
+            }
+        }
+        Tween& tw = it->second;
+        double progress = tw.p.time <= 0 ? 1.0 : std::clamp(static_cast<double>(now_ - tw.start) / tw.p.time, 0.0, 1.0);
+        double e = progress >= 1.0 ? 1.0 : tw.ease(progress);
+        if (obj)
+            for (int i = 0; i < kProps; ++i)
+                if (tw.from[i] && tw.target[i]) set(*obj, i, *tw.from[i] + (*tw.target[i] - *tw.from[i]) * e);
+        if (tw.p.on_update) {
+            auto fn = tw.p.on_update;
+            call([&] { fn(e); });
+            it = tweens_.find(id);
+            if (it == tweens_.end()) continue;
+        }
+        if (progress >= 1.0) {
+            auto done = std::move(it->second.p.on_complete);
+            tweens_.erase(it);
+            call(done);
+        }
+    }
+}
+
+}  // namespace engine

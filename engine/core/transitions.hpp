@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display/display_object.hpp"
+
+namespace engine {
+
+struct TransitionHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const TransitionHandle&) const = default;
+};
+
+// Targets of a tween; absent fields are left alone. Times in ms.
+struct TweenParams {
+    int time = 500;
+    int delay = 0;
+    std::optional<double> x, y, xScale, yScale, alpha, rotation, width, height;
+    std::optional<double> maskX, maskY, maskScaleX, maskScaleY;
+    std::optional<double> x1, y1, x2, y2, x3, y3, x4, y4;  // corner offsets
+    std::string easing = "linear";
+    bool delta = false;  // targets are added to the current values
+    std::string tag;
+    std::function<void()> on_start;
+    std::function<void()> on_complete;
+    // Called each step with the eased progress, for values that are not object fields.
+    std::function<void(double)> on_update;
+};
+
+// Tweens of display objects. A tween whose object has left the display ends without its callback.
+class Transitions {
+public:
+    TransitionHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams p);
+    // From the given values to the current ones.
+    TransitionHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams p);
+    // A tween of no object, driven by on_update alone.
+    TransitionHandle run(TweenParams p);
+    bool cancel(TransitionHandle h);
+    void cancel_object(const DisplayObject* obj);
+    void cancel_tag(const std::string& tag);
+    bool pause(TransitionHandle h);
+    bool resume(TransitionHandle h);
+    void cancel_all();
+    void pause_all();
+    void resume_all();
+    bool exists(TransitionHandle h) const { return tweens_.count(h.id) != 0; }
+    size_t size() const { return tweens_.size(); }
+
+    void begin_frame(int64_t now) { now_ = now; }
+    void update();
+    void set_dispatch(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
+
+private:
+    enum Prop { X, Y, XS, YS, A, R, W, H, MX, MY, MSX, MSY, C1X, C1Y, C2X, C2Y, C3X, C3Y, C4X, C4Y, kProps };
+    struct Tween {
+        std::weak_ptr<DisplayObject> obj;
+        bool has_obj = false;
+        TweenParams p;
+        int64_t start = 0;
+        bool started = false;
+        bool paused = false;
+        int64_t paused_at = 0;
+        std::optional<double> from[kProps], target[kProps];
+        bool is_from = false;
+        double (*ease)(double) = nullptr;
+    };
+    static std::optional<double> get(const DisplayObject& o, int prop);
+    static void set(DisplayObject& o, int prop, double v);
+    static std::optional<double> param(const TweenParams& p, int prop);
+    TransitionHandle add(const std::shared_ptr<DisplayObject>& obj, TweenParams p, bool is_from);
+    void begin(Tween& t);
+    std::map<uint64_t, Tween> tweens_;
+    uint64_t next_ = 1;
+    int64_t now_ = 0;
+    std::function<void(const std::function<void()>&)> guard_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/display/image.hpp"
+
+#include "engine/effects/fill_painter.hpp"
+#include "engine/render/render_context.hpp"
+
+namespace engine {
+
+std::shared_ptr<Image> Image::make(std::shared_ptr<Resources> res, std::string path, double w, double h, BaseDir dir) {
+    auto img = std::shared_ptr<Image>(new Image());
+    if (w <= 0 || h <= 0) {
+        auto sz = res ? res->image_size(path, dir) : std::nullopt;
+        if (w <= 0) w = sz ? sz->x : 64;
+        if (h <= 0) h = sz ? sz->y : 64;
+    }
+    img->width_ = w;
+    img->height_ = h;
+    img->res_ = std::move(res);
+    img->fill = Paint::with_image(path);
+    img->path_ = std::move(path);
+    img->dir_ = dir;
+    return img;
+}
+
+bool Image::is_placeholder() const { return !res_ || !res_->exists(path_, dir_); }
+
+void Image::draw(RenderContext& ctx, const Affine& world, double alpha) const {
+    auto tex = ctx.resources().image(path_, width_, height_, dir_);
+    Color c{tint.r, tint.g, tint.b, tint.a * alpha};
+    Bounds box = local_bounds();
+    if ((!fill.effect.empty() || fill.kind == Paint::Kind::Composite || fill.wrap ||
+                           path.x1 != 0 || path.y1 != 0 || path.x2 != 0 || path.y2 != 0 || path.x3 != 0 ||
+                           path.y3 != 0 || path.x4 != 0 || path.y4 != 0))
+        if (paint_fill(ctx, *this, fill, tex, world, box, c)) return;
+    ctx.draw_quad(tex, world, box, c, blendMode);
+}
+
+}  // namespace engine

@@ -1,0 +1,335 @@
+#include "engine/net/http.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void init_curl_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURLM* as_multi(void* p) { return static_cast<CURLM*>(p); }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+constexpr long kMaxRedirects = 5;
+
+}  // namespace
+
+struct Http::Transfer {
+    uint64_t id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    curl_slist* connect_to = nullptr;
+    Callback on_done;
+    HttpResponse response;
+    size_t max_body = 0;
+    size_t received = 0;
+    bool too_large = false;
+    bool write_failed = false;
+    std::optional<fs::path> destination;
+    fs::path temp;
+    std::FILE* file = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+        curl_slist_free_all(connect_to);
+        discard_temp();
+    }
+
+    bool close_file() {
+        if (!file) return true;
+        bool ok = std::fclose(file) == 0;
+        file = nullptr;
+        return ok;
+    }
+
+    void discard_temp() {
+        close_file();
+        if (temp.empty()) return;
+        std::error_code ec;
+        fs::remove(temp, ec);
+        temp.clear();
+    }
+
+    static size_t on_body(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t len = size * count;
+        if (len > t->max_body - t->received) {
+            t->too_large = true;
+            return 0;
+        }
+        if (t->file) {
+            if (std::fwrite(data, 1, len, t->file) != len) {
+                t->write_failed = true;
+                return 0;
+            }
+        } else {
+            t->response.body.append(data, len);
+        }
+        t->received += len;
+        return len;
+    }
+
+    static size_t on_header(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t len = size * count;
+        std::string_view line(data, len);
+        if (line.starts_with("HTTP/")) {
+            t->response.headers.clear();  // a new answer begins, after a redirect or an interim 1xx
+        } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+            t->response.headers.emplace_back(std::string(trim(line.substr(0, colon))),
+                                             std::string(trim(line.substr(colon + 1))));
+        }
+        return len;
+    }
+};
+
+Http::Http() {
+    init_curl_once();
+    multi_ = curl_multi_init();
+}
+
+Http::~Http() {
+    cancel_all();
+    if (multi_) curl_multi_cleanup(as_multi(multi_));
+}
+
+uint64_t Http::request(HttpRequest req, Callback on_done) {
+    return start(std::move(req), std::nullopt, std::move(on_done));
+}
+
+uint64_t Http::download(HttpRequest req, fs::path destination, Callback on_done) {
+    return start(std::move(req), std::move(destination), std::move(on_done));
+}
+
+void Http::fail_soon(uint64_t id, std::string error, Callback on_done) {
+    HttpResponse r;
+    r.id = id;
+    r.is_error = true;
+    r.error = std::move(error);
+    ready_.push_back(Ready{id, std::move(r), std::move(on_done)});
+}
+
+uint64_t Http::start(HttpRequest req, std::optional<fs::path> destination, Callback on_done) {
+    uint64_t id = next_id_++;
+    for (const auto& [name, value] : req.headers) {
+        if (name.empty() || has_line_break(name) || has_line_break(value)) {
+            fail_soon(id, "bad header", std::move(on_done));
+            return id;
+        }
+    }
+    auto t = std::make_unique<Transfer>();
+    t->id = id;
+    t->response.id = id;
+    t->max_body = req.max_body_bytes;
+    t->easy = multi_ ? curl_easy_init() : nullptr;
+    if (!t->easy) {
+        fail_soon(id, "cannot start the transfer", std::move(on_done));
+        return id;
+    }
+    if (destination) {
+        if (!destination->has_filename()) {
+            fail_soon(id, "download destination has no file name", std::move(on_done));
+            return id;
+        }
+        t->temp = destination->parent_path() /
+                  ("." + destination->filename().string() + ".part-" + std::to_string(id));
+        t->file = std::fopen(t->temp.c_str(), "wb");
+        if (!t->file) {
+            t->temp.clear();
+            fail_soon(id, "cannot write the download's temporary file", std::move(on_done));
+            return id;
+        }
+        t->destination = std::move(destination);
+    }
+
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#endif
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (ca_file_) curl_easy_setopt(e, CURLOPT_CAINFO, ca_file_->c_str());
+    if (req.timeout_ms > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeout_ms));
+    if (req.max_body_bytes <= static_cast<size_t>(std::numeric_limits<curl_off_t>::max()))
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.max_body_bytes));
+
+    if (req.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (req.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (req.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, req.method.c_str());
+        // Always hand curl the body, even an empty one, or it would read the body from stdin.
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, req.body.data());
+    }
+
+    bool has_expect = false;
+    for (const auto& [name, value] : req.headers) {
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t->headers = curl_slist_append(t->headers, line.c_str());
+        if (curl_strequal(name.c_str(), "Expect")) has_expect = true;
+    }
+    // A waiting "100-continue" round trip would only slow small posts down.
+    if (!has_expect) t->headers = curl_slist_append(t->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+
+    for (const auto& entry : connect_to_) t->connect_to = curl_slist_append(t->connect_to, entry.c_str());
+    if (t->connect_to) curl_easy_setopt(e, CURLOPT_CONNECT_TO, t->connect_to);
+
+    if (curl_multi_add_handle(as_multi(multi_), e) != CURLM_OK) {
+        t.reset();
+        fail_soon(id, "cannot start the transfer", std::move(on_done));
+        return id;
+    }
+    t->on_done = std::move(on_done);
+    transfers_.push_back(std::move(t));
+    return id;
+}
+
+Http::Ready Http::finish(std::unique_ptr<Transfer> t, int curl_code) {
+    auto code = static_cast<CURLcode>(curl_code);
+    HttpResponse r = std::move(t->response);
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    r.status = static_cast<int>(status);
+
+    bool file_ok = t->close_file();
+    if (t->too_large || code == CURLE_FILESIZE_EXCEEDED) {
+        r.error = "body too large";
+    } else if (t->write_failed || !file_ok) {
+        r.error = "cannot write the download's temporary file";
+    } else if (code != CURLE_OK) {
+        r.error = t->error[0] ? std::string(t->error) : std::string(curl_easy_strerror(code));
+    } else if (t->destination) {
+        curl_off_t announced = -1;
+        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced >= 0 && static_cast<size_t>(announced) != t->received) r.error = "body shorter than announced";
+    }
+    r.is_error = !r.error.empty();
+    if (r.is_error) r.body.clear();
+
+    if (t->destination && !r.is_error && r.status >= 200 && r.status < 300) {
+        std::error_code ec;
+        fs::rename(t->temp, *t->destination, ec);
+        if (ec) {
+            r.is_error = true;
+            r.error = "cannot move the download into place";
+        } else {
+            t->temp.clear();
+            r.file = *t->destination;
+        }
+    }
+    t->discard_temp();
+    return Ready{t->id, std::move(r), std::move(t->on_done)};
+}
+
+void Http::poll() {
+    if (polling_) return;
+    polling_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{polling_};
+
+    if (multi_ && !transfers_.empty()) {
+        CURLM* multi = as_multi(multi_);
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            int code = msg->data.result;
+            auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                                   [easy](const auto& t) { return t->easy == easy; });
+            if (it == transfers_.end()) continue;
+            curl_multi_remove_handle(multi, easy);
+            std::unique_ptr<Transfer> t = std::move(*it);
+            transfers_.erase(it);
+            ready_.push_back(finish(std::move(t), code));
+        }
+    }
+    deliver();
+}
+
+void Http::deliver() {
+    // Only what finished before this round: answers to requests made by callbacks wait for the next poll.
+    std::vector<uint64_t> batch;
+    batch.reserve(ready_.size());
+    for (const auto& r : ready_) batch.push_back(r.id);
+    for (uint64_t id : batch) {
+        auto it = std::find_if(ready_.begin(), ready_.end(), [id](const Ready& r) { return r.id == id; });
+        if (it == ready_.end()) continue;  // cancelled by an earlier callback
+        Ready r = std::move(*it);
+        ready_.erase(it);
+        if (!r.on_done) continue;
+        auto call = [&r] { r.on_done(r.response); };
+        if (guard_) guard_(call);
+        else call();
+    }
+}
+
+void Http::cancel(uint64_t id) {
+    auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
+    if (it != transfers_.end()) {
+        curl_multi_remove_handle(as_multi(multi_), (*it)->easy);
+        transfers_.erase(it);
+        return;
+    }
+    std::erase_if(ready_, [id](const Ready& r) { return r.id == id; });
+}
+
+void Http::cancel_all() {
+    for (auto& t : transfers_) curl_multi_remove_handle(as_multi(multi_), t->easy);
+    transfers_.clear();
+    ready_.clear();
+}
+
+size_t Http::active() const { return transfers_.size() + ready_.size(); }
+
+void Http::set_dispatch(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
+
+void Http::add_connect_to(std::string host, int port, std::string target_host, int target_port) {
+    connect_to_.push_back(host + ":" + std::to_string(port) + ":" + target_host + ":" + std::to_string(target_port));
+}
+
+void Http::set_ca_file(fs::path file) { ca_file_ = std::move(file); }
+
+}  // namespace engine

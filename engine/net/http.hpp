@@ -1,0 +1,83 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url{};
+    std::vector<std::pair<std::string, std::string>> headers{};
+    std::string body{};
+    int timeout_ms = 30000;                    // whole transfer; 0 or less waits forever
+    size_t max_body_bytes = 16 * 1024 * 1024;  // also caps downloads, so a runaway answer can't fill memory or disk
+};
+
+struct HttpResponse {
+    uint64_t id = 0;
+    int status = 0;
+    bool is_error = false;  // transport error: refused, timeout, DNS, TLS, cut body, body too large
+    std::string error{};
+    std::string body{};     // empty for downloads: the body went to the file
+    std::vector<std::pair<std::string, std::string>> headers{};  // of the last answer after redirects
+    std::optional<std::filesystem::path> file{};               // set only when the download was moved into place
+};
+
+// HTTP over curl's multi interface. Nothing here blocks: poll() advances every
+// transfer without waiting and answers the finished ones on the calling thread.
+class Http {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    Http();
+    ~Http();  // drops every transfer without answering it
+    Http(const Http&) = delete;
+    Http& operator=(const Http&) = delete;
+
+    // An answer always arrives through a later poll(), never from inside these calls.
+    uint64_t request(HttpRequest req, Callback on_done);
+    // The body goes to a temporary file beside the destination, which replaces the
+    // destination only after a complete 2xx answer; otherwise any old file stays.
+    uint64_t download(HttpRequest req, std::filesystem::path destination, Callback on_done);
+
+    void cancel(uint64_t id);  // no answer arrives for it afterwards
+    void cancel_all();
+    void poll();
+    size_t active() const;  // transfers whose answer has not been delivered yet
+
+    void set_dispatch(std::function<void(const std::function<void()>&)> guard);
+    // Sends requests for host:port to target_host:target_port, keeping the URL's host name.
+    void add_connect_to(std::string host, int port, std::string target_host, int target_port);
+    void set_ca_file(std::filesystem::path file);
+
+private:
+    struct Transfer;
+    struct Ready {
+        uint64_t id;
+        HttpResponse response;
+        Callback on_done;
+    };
+
+    uint64_t start(HttpRequest req, std::optional<std::filesystem::path> destination, Callback on_done);
+    void fail_soon(uint64_t id, std::string error, Callback on_done);
+    Ready finish(std::unique_ptr<Transfer> t, int curl_code);
+    void deliver();
+
+    void* multi_ = nullptr;  // CURLM*, kept opaque so callers need no curl headers
+    uint64_t next_id_ = 1;
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+    std::vector<Ready> ready_;
+    std::vector<std::string> connect_to_;
+    std::optional<std::filesystem::path> ca_file_;
+    std::function<void(const std::function<void()>&)> guard_;
+    bool polling_ = false;
+};
+
+}  // namespace engine

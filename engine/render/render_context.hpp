@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/display/geometry2d.hpp"
+#include "engine/display/paint.hpp"
+#include "engine/render/resources.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class DisplayObject;
+
+struct Vertex {
+    Vec2 pos;    // content units
+    Color color;
+    Vec2 uv;
+};
+
+// Draws display objects onto an SDL renderer (a window's or a software surface's).
+// Consecutive triangles with the same texture, blend and clip are sent as one batch.
+class RenderContext {
+public:
+    RenderContext(SDL_Renderer* renderer, Resources& res);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    Resources& resources() { return res_; }
+    SDL_Renderer* sdl() { return renderer_; }
+
+    // Content units to pixels.
+    void set_view(const Affine& content_to_px, double px_per_unit) { view_ = content_to_px; ppu_ = px_per_unit; }
+    const Affine& view() const { return view_; }
+    double px_per_unit() const { return ppu_; }
+
+    void begin_frame(Color clear);
+    void end_frame();  // flushes; the caller presents
+
+    SDL_Texture* texture(const SurfacePtr& s);
+    void draw_triangles(const SurfacePtr& tex, const Vertex* v, size_t nv, const int* idx, size_t ni, BlendMode blend);
+    // A textured quad over the local box b under world, with uv from u0,v0 to u1,v1.
+    void draw_quad(const SurfacePtr& tex, const Affine& world, const Bounds& b, Color color, BlendMode blend,
+                   double u0 = 0, double v0 = 0, double u1 = 1, double v1 = 1);
+    // Clipping in content coordinates, intersected with the enclosing clip.
+    void push_clip(const Bounds& content);
+    void pop_clip();
+    // Masks: returns true when the mask was applied, and then end_mask must follow.
+    bool begin_mask(const DisplayObject& obj, const Affine& world);
+    void end_mask(const DisplayObject& obj, const Affine& world);
+    void flush();
+
+    int batches() const { return batches_; }
+
+private:
+    void apply_clip();
+    SDL_Renderer* renderer_;
+    Resources& res_;
+    Affine view_;
+    double ppu_ = 1;
+    std::vector<Bounds> clips_;
+    struct Cached { std::weak_ptr<Surface> owner; SDL_Texture* tex; };
+    std::unordered_map<uint64_t, Cached> textures_;
+    // the batch being built
+    std::vector<float> xy_, uv_;
+    std::vector<uint8_t> rgba_;
+    std::vector<int> idx_;
+    SurfacePtr batch_tex_;
+    BlendMode batch_blend_ = BlendMode::Normal;
+    int batches_ = 0;
+    int frames_ = 0;
+};
+
+}  // namespace engine

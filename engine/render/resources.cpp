@@ -1,0 +1,301 @@
+#include "engine/render/resources.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/utf8.hpp"
+
+namespace engine {
+
+namespace {
+const char* kFallbackFonts[] = {
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+// Rejects absolute paths, "..", backslashes and NUL: resource names are relative paths.
+bool safe_relative(const std::string& p) {
+    if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos || p.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find('/', start);
+        std::string seg = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (seg.empty() || seg == "..") return false;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+uint32_t hash_path(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+std::string hd_name(const std::string& p) {
+    auto dot = p.find_last_of('.');
+    auto slash = p.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return p + "-hd";
+    return p.substr(0, dot) + "-hd" + p.substr(dot);
+}
+}  // namespace
+
+Surface::~Surface() {
+    if (sdl) SDL_FreeSurface(sdl);
+}
+
+Resources::Resources(std::filesystem::path resource_dir, std::filesystem::path documents_dir,
+                     std::filesystem::path temporary_dir, std::filesystem::path caches_dir)
+    : dirs_{std::move(resource_dir), std::move(documents_dir), std::move(temporary_dir), std::move(caches_dir)} {
+    ttf_ok_ = TTF_WasInit() || TTF_Init() == 0;
+    if (!ttf_ok_) std::fprintf(stderr, "ENGINE: no font engine: %s\n", TTF_GetError());
+}
+
+Resources::~Resources() {
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+std::optional<std::filesystem::path> Resources::resolve(const std::string& path, BaseDir dir) const {
+    if (!safe_relative(path)) return std::nullopt;
+    return dirs_[static_cast<int>(dir)] / path;
+}
+
+bool Resources::exists(const std::string& path, BaseDir dir) const {
+    auto p = resolve(path, dir);
+    std::error_code ec;
+    return p && std::filesystem::is_regular_file(*p, ec);
+}
+
+SurfacePtr Resources::load(const std::filesystem::path& file) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!conv) return nullptr;
+    auto s = std::make_shared<Surface>();
+    s->sdl = conv;
+    s->id = next_id();
+    s->w = conv->w;
+    s->h = conv->h;
+    return s;
+}
+
+static std::string key_of(const std::string& path, BaseDir dir) {
+    return std::to_string(static_cast<int>(dir)) + ":" + path;
+}
+
+SurfacePtr Resources::image(const std::string& path, double w, double h, BaseDir dir) {
+    std::string key = key_of(path, dir) + (hd_ ? "#hd" : "");
+    auto it = images_.find(key);
+    if (it != images_.end() && it->second) return it->second;
+    if (it == images_.end()) {
+        SurfacePtr s;
+        if (hd_ && exists(hd_name(path), dir)) {
+            s = load(*resolve(hd_name(path), dir));
+            if (s) s->units_per_pixel = 0.5;
+        }
+        if (!s && exists(path, dir)) s = load(*resolve(path, dir));
+        images_[key] = s;
+        if (s) return s;
+    }
+    if (w <= 0 || h <= 0) {
+        auto sz = image_size(path, dir);
+        w = sz ? sz->x : 64;
+        h = sz ? sz->y : 64;
+    }
+    return placeholder(path, w, h);
+}
+
+std::optional<Vec2> Resources::image_size(const std::string& path, BaseDir dir) {
+    std::string key = key_of(path, dir);
+    auto it = sizes_.find(key);
+    if (it != sizes_.end()) return it->second;
+    std::optional<Vec2> out;
+    if (exists(path, dir)) {
+        if (SDL_Surface* raw = IMG_Load(resolve(path, dir)->c_str())) {
+            out = Vec2{static_cast<double>(raw->w), static_cast<double>(raw->h)};
+            SDL_FreeSurface(raw);
+        }
+    } else if (exists(hd_name(path), dir)) {
+        if (SDL_Surface* raw = IMG_Load(resolve(hd_name(path), dir)->c_str())) {
+            out = Vec2{raw->w / 2.0, raw->h / 2.0};
+            SDL_FreeSurface(raw);
+        }
+    }
+    sizes_[key] = out;
+    return out;
+}
+
+SurfacePtr Resources::placeholder(const std::string& label_path, double w, double h) {
+    // Two pixels a unit keeps the label legible without large surfaces.
+    int pw = std::clamp(static_cast<int>(std::lround(w * 2)), 2, 1024);
+    int ph = std::clamp(static_cast<int>(std::lround(h * 2)), 2, 1024);
+    auto key = std::make_tuple(label_path, pw, ph);
+    auto it = placeholders_.find(key);
+    if (it != placeholders_.end()) return it->second;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    uint32_t hsh = hash_path(label_path);
+    Uint8 r = 110 + (hsh & 0x7f), g = 110 + ((hsh >> 8) & 0x7f), b = 110 + ((hsh >> 16) & 0x7f);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 200));
+    SDL_Rect inner{2, 2, pw - 4, ph - 4};
+    if (pw > 6 && ph > 6) SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, r, g, b, 160));
+    if (ttf_ok_ && pw >= 24 && ph >= 12) {
+        std::string name = label_path.substr(label_path.find_last_of('/') + 1);
+        int px = std::clamp(ph / 5, 8, 18);
+        if (TTF_Font* f = font("DejaVuSans", px)) {
+            SDL_Surface* t = TTF_RenderUTF8_Blended_Wrapped(f, name.c_str(), SDL_Color{30, 30, 30, 255},
+                                                            static_cast<Uint32>(std::max(8, pw - 4)));
+            if (t) {
+                SDL_Rect dst{std::max(2, (pw - t->w) / 2), std::max(2, (ph - t->h) / 2), t->w, t->h};
+                SDL_BlitSurface(t, nullptr, s, &dst);
+                SDL_FreeSurface(t);
+            }
+        }
+    }
+    auto sp = std::make_shared<Surface>();
+    sp->sdl = s;
+    sp->id = next_id();
+    sp->w = pw;
+    sp->h = ph;
+    sp->placeholder = true;
+    sp->units_per_pixel = w / pw;
+    placeholders_[key] = sp;
+    return sp;
+}
+
+std::filesystem::path Resources::font_file(const std::string& name) const {
+    std::error_code ec;
+    if (!name.empty() && safe_relative(name)) {
+        for (const char* ext : {"", ".ttf", ".otf", ".TTF"}) {
+            auto p = dirs_[0] / "fonts" / (name + ext);
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+            p = dirs_[0] / (name + ext);
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+        }
+        if (name == "DejaVuSans") return kFallbackFonts[1];
+    }
+    for (const char* f : kFallbackFonts)
+        if (std::filesystem::is_regular_file(f, ec)) return f;
+    return {};
+}
+
+TTF_Font* Resources::font(const std::string& name, int px) {
+    if (!ttf_ok_) return nullptr;
+    px = std::clamp(px, 1, 512);
+    auto key = std::make_pair(name, px);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    auto file = font_file(name);
+    if (!file.empty()) f = TTF_OpenFont(file.c_str(), px);
+    if (!f)
+        for (const char* fb : kFallbackFonts)
+            if ((f = TTF_OpenFont(fb, px))) break;
+    fonts_[key] = f;
+    return f;
+}
+
+// Measuring at four pixels a unit keeps rounding small and independent of the window.
+static constexpr int kMeasureScale = 4;
+
+std::vector<std::string> Resources::wrap_text(const std::string& text, const TextStyle& st) {
+    std::vector<std::string> lines;
+    TTF_Font* f = font(st.font, static_cast<int>(std::lround(st.size * kMeasureScale)));
+    auto width_of = [&](const std::string& s) {
+        int w = 0, h = 0;
+        if (f && !s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+        return static_cast<double>(w) / kMeasureScale;
+    };
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (st.width <= 0) {
+            lines.push_back(para);
+        } else {
+            std::string line;
+            size_t i = 0;
+            while (i <= para.size()) {
+                size_t sp = para.find(' ', i);
+                std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+                std::string cand = line.empty() ? word : line + " " + word;
+                if (!line.empty() && width_of(cand) > st.width) {
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = cand;
+                }
+                if (sp == std::string::npos) break;
+                i = sp + 1;
+            }
+            lines.push_back(line);
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+Vec2 Resources::measure_text(const std::string& text, const TextStyle& st) {
+    int px = static_cast<int>(std::lround(st.size * kMeasureScale));
+    TTF_Font* f = font(st.font, px);
+    auto lines = wrap_text(text, st);
+    double w = 0;
+    for (const auto& l : lines) {
+        int lw = 0, lh = 0;
+        if (f && !l.empty()) TTF_SizeUTF8(f, l.c_str(), &lw, &lh);
+        w = std::max(w, static_cast<double>(lw) / kMeasureScale);
+    }
+    double line_h = f ? static_cast<double>(TTF_FontLineSkip(f)) / kMeasureScale : st.size * 1.2;
+    if (st.width > 0) w = st.width;
+    return {w, line_h * static_cast<double>(std::max<size_t>(1, lines.size()))};
+}
+
+SurfacePtr Resources::render_text(const std::string& text, const TextStyle& st, Color c, double ppu) {
+    ppu = std::clamp(ppu, 0.25, 8.0);
+    TTF_Font* f = font(st.font, static_cast<int>(std::lround(st.size * ppu)));
+    Vec2 size = measure_text(text, st);
+    int pw = std::clamp(static_cast<int>(std::ceil(size.x * ppu)) + 2, 1, 4096);
+    int ph = std::clamp(static_cast<int>(std::ceil(size.y * ppu)) + 2, 1, 4096);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
+    if (f) {
+        auto lines = wrap_text(text, st);
+        int y = 0;
+        SDL_Color col{static_cast<Uint8>(std::clamp(c.r, 0.0, 1.0) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0, 1.0) * 255),
+                      static_cast<Uint8>(std::clamp(c.b, 0.0, 1.0) * 255), 255};
+        for (const auto& l : lines) {
+            if (!l.empty()) {
+                if (SDL_Surface* t = TTF_RenderUTF8_Blended(f, l.c_str(), col)) {
+                    int x = 0;
+                    if (st.align == "center") x = (pw - t->w) / 2;
+                    else if (st.align == "right") x = pw - t->w;
+                    SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_NONE);
+                    SDL_Rect dst{std::max(0, x), y, t->w, t->h};
+                    SDL_BlitSurface(t, nullptr, s, &dst);
+                    SDL_FreeSurface(t);
+                }
+            }
+            y += TTF_FontLineSkip(f);
+        }
+    }
+    auto sp = std::make_shared<Surface>();
+    sp->sdl = s;
+    sp->id = next_id();
+    sp->w = pw;
+    sp->h = ph;
+    sp->units_per_pixel = 1.0 / ppu;
+    return sp;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/display/geometry2d.hpp"
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+enum class BaseDir { Resource, Documents, Temporary, Caches };
+
+// A CPU image with an id that the renderer keys its textures by.
+struct Surface {
+    SDL_Surface* sdl = nullptr;
+    uint64_t id = 0;
+    int w = 0, h = 0;
+    bool placeholder = false;
+    double units_per_pixel = 1;  // "-hd" images have two pixels per unit
+    Surface() = default;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    ~Surface();
+};
+using SurfacePtr = std::shared_ptr<Surface>;
+
+struct TextStyle {
+    std::string font;       // a name from resources/fonts (with or without extension) or a system font
+    double size = 14;       // units
+    double width = 0;       // wrap width in units; 0 for one line
+    std::string align = "left";
+    bool operator==(const TextStyle&) const = default;
+};
+
+// Loads images, placeholders for missing art, and fonts; knows nothing of the renderer.
+class Resources {
+public:
+    Resources(std::filesystem::path resource_dir, std::filesystem::path documents_dir,
+              std::filesystem::path temporary_dir, std::filesystem::path caches_dir);
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    void set_hd(bool hd) { hd_ = hd; }
+    bool hd() const { return hd_; }
+    std::optional<std::filesystem::path> resolve(const std::string& path, BaseDir dir = BaseDir::Resource) const;
+    bool exists(const std::string& path, BaseDir dir = BaseDir::Resource) const;
+
+    // Natural size in units, or nothing when the file is absent or unreadable.
+    std::optional<Vec2> image_size(const std::string& path, BaseDir dir = BaseDir::Resource);
+    // The image, or a placeholder of w x h units when it is absent.
+    SurfacePtr image(const std::string& path, double w, double h, BaseDir dir = BaseDir::Resource);
+    SurfacePtr placeholder(const std::string& label_path, double w, double h);
+
+    TTF_Font* font(const std::string& name, int px);
+    Vec2 measure_text(const std::string& text, const TextStyle& style);
+    // Lines after wrapping at style.width.
+    std::vector<std::string> wrap_text(const std::string& text, const TextStyle& style);
+    SurfacePtr render_text(const std::string& text, const TextStyle& style, Color color, double px_per_unit);
+
+    uint64_t next_id() { return ++ids_; }
+    void clear_images() { images_.clear(); }
+
+private:
+    SurfacePtr load(const std::filesystem::path& file);
+    std::filesystem::path font_file(const std::string& name) const;
+    std::filesystem::path dirs_[4];
+    bool hd_ = false;
+    uint64_t ids_ = 0;
+    std::map<std::string, SurfacePtr> images_;
+    std::map<std::string, std::optional<Vec2>> sizes_;
+    std::map<std::tuple<std::string, int, int>, SurfacePtr> placeholders_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    bool ttf_ok_ = false;
+};
+
+}  // namespace engine

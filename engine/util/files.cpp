@@ -1,0 +1,198 @@
+#include "engine/util/files.hpp"
+
+#include "engine/util/printable.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAppFolder = "medlings3";
+
+void say(const char* what, const fs::path& p, int err) {
+    std::fprintf(stderr, "files: %s %s: %s\n", what, p.c_str(), std::strerror(err));
+}
+
+bool write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+fs::path system_temp() {
+    std::error_code ec;
+    fs::path t = fs::temp_directory_path(ec);
+    return ec || t.empty() ? fs::path("/tmp") : t;
+}
+
+fs::path home_dir() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return system_temp();
+}
+
+// The XDG rules: an unset, empty or relative variable means the default under the home folder.
+fs::path xdg_home(const char* variable, const char* fallback_under_home) {
+    if (const char* v = std::getenv(variable); v && *v == '/') return v;
+    return home_dir() / fallback_under_home;
+}
+
+void make_folder(const fs::path& p) {
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (ec) std::fprintf(stderr, "files: cannot create %s: %s\n", p.c_str(), ec.message().c_str());
+}
+
+}  // namespace
+
+bool is_plain_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
+std::optional<fs::path> join_plain(const fs::path& dir, std::string_view name) {
+    if (!is_plain_name(name)) {
+        std::fprintf(stderr, "files: refused name \"%s\"\n", printable(name).c_str());
+        return std::nullopt;
+    }
+    return dir / fs::path(std::string(name));
+}
+
+std::optional<fs::path> join_relative(const fs::path& dir, std::string_view rel) {
+    fs::path out = dir;
+    std::string_view rest = rel;
+    while (true) {
+        const size_t slash = rest.find('/');
+        const std::string_view segment = rest.substr(0, slash);
+        if (!is_plain_name(segment)) {
+            std::fprintf(stderr, "files: refused path \"%s\"\n", printable(rel).c_str());
+            return std::nullopt;
+        }
+        out /= fs::path(std::string(segment));
+        if (slash == std::string_view::npos) return out;
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+bool write_file_atomic(const fs::path& path, std::string_view data) {
+    if (!path.has_filename()) {
+        std::fprintf(stderr, "files: no file name in %s\n", path.c_str());
+        return false;
+    }
+    std::string tmp = path.string() + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        say("cannot create a temporary for", path, errno);
+        return false;
+    }
+    // mkstemp makes the file private; saves are ordinary user files.
+    bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        say("cannot write", path, err);
+    }
+    return ok;
+}
+
+std::optional<std::string> read_file(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hold the frame
+    if (fd < 0) {
+        // A missing file is the usual first-run answer, not worth a line.
+        if (errno != ENOENT) say("cannot open", path, errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::optional<std::string> out;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "files: not a regular file: %s\n", path.c_str());
+    } else {
+        std::string text;
+        text.reserve(static_cast<size_t>(st.st_size));
+        char buf[65536];
+        while (true) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                say("cannot read", path, errno);
+                break;
+            }
+            if (n == 0) {
+                out = std::move(text);
+                break;
+            }
+            text.append(buf, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
+void remove_tree_quietly(const fs::path& path) {
+    if (path.empty() || path == path.root_path()) return;
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
+Directories Directories::for_desktop(const fs::path& resources) {
+    Directories d;
+    d.resources = resources;
+    d.documents = xdg_home("XDG_DATA_HOME", ".local/share") / kAppFolder;
+    d.caches = xdg_home("XDG_CACHE_HOME", ".cache") / kAppFolder;
+    d.temporary = system_temp() / (std::string(kAppFolder) + "-" + std::to_string(::getpid()));
+    for (const auto* p : {&d.documents, &d.caches, &d.temporary}) make_folder(*p);
+    return d;
+}
+
+Directories Directories::for_test(const fs::path& resources) {
+    Directories d;
+    d.resources = resources;
+    std::string root = (system_temp() / (std::string(kAppFolder) + "-test-XXXXXX")).string();
+    if (::mkdtemp(root.data()) == nullptr) {
+        say("cannot create a test folder in", system_temp(), errno);
+        return d;
+    }
+    d.root = root;
+    d.documents = d.root / "documents";
+    d.temporary = d.root / "temporary";
+    d.caches = d.root / "caches";
+    for (const auto* p : {&d.documents, &d.caches, &d.temporary}) make_folder(*p);
+    return d;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/util/json.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+const json* field(const json& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::optional<json> parse_json(std::string_view text) {
+    try {
+        json value = json::parse(text.begin(), text.end(), nullptr, false);
+        if (value.is_discarded()) {
+            std::fprintf(stderr, "json: invalid document (%zu bytes)\n", text.size());
+            return std::nullopt;
+        }
+        return value;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "json: %s\n", e.what());
+        return std::nullopt;
+    }
+}
+
+std::string dump_json(const json& value) {
+    try {
+        return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "json: %s\n", e.what());
+        return {};
+    }
+}
+
+std::optional<double> json_number(const json& object, std::string_view key) {
+    const json* v = field(object, key);
+    if (!v || !v->is_number()) return std::nullopt;
+    return v->get<double>();
+}
+
+std::optional<std::string> json_string(const json& object, std::string_view key) {
+    const json* v = field(object, key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
+std::optional<bool> json_bool(const json& object, std::string_view key) {
+    const json* v = field(object, key);
+    if (!v || !v->is_boolean()) return std::nullopt;
+    return v->get<bool>();
+}
+
+std::optional<int64_t> json_int(const json& object, std::string_view key) {
+    const json* v = field(object, key);
+    if (!v) return std::nullopt;
+    if (v->is_number_integer() && !v->is_number_unsigned()) return v->get<int64_t>();
+    if (v->is_number_unsigned()) {
+        const auto u = v->get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        return static_cast<int64_t>(u);
+    }
+    if (!v->is_number_float()) return std::nullopt;
+    const double d = v->get<double>();
+    // 2^63 itself is out of range; every double below it converts exactly.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(d) || d != std::trunc(d) || d < -kLimit || d >= kLimit) return std::nullopt;
+    return static_cast<int64_t>(d);
+}
+
+}  // namespace engine
