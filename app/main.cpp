@@ -6,6 +6,8 @@
 
 #include "app/demo_scene.hpp"
 #include "engine/core/engine.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/main.hpp"
 
 namespace {
 void usage() {
@@ -15,8 +17,9 @@ void usage() {
         "  --profile NAME      device profile (desktop, android, android19, ios, windows)\n"
         "  --debug             debug edition\n"
         "  --documents DIR     documents folder\n"
-        "  --seed N            random seed\n"
+        "  --seed N            random seed (default: the clock)\n"
         "  --size WxH          window size in pixels\n"
+        "  --demo              show the platform demo scene instead of the game\n"
         "  --headless --frames N [--screenshot FILE]\n"
         "                      run N frames without a window and write the last one as PNG");
 }
@@ -26,8 +29,9 @@ int main(int argc, char** argv) {
     engine::EngineOptions opts;
     opts.resources = MEDLINGS_RESOURCE_DIR;
     opts.seed = static_cast<uint64_t>(std::time(nullptr));
-    std::string profile = "desktop", screenshot, store, documents;
-    bool headless = false;
+    std::string profile = "desktop", screenshot, documents;
+    game::main::StartOptions start;
+    bool headless = false, demo = false;
     long frames = 120;
     opts.window_w = 405;
     opts.window_h = 640;
@@ -44,10 +48,11 @@ int main(int argc, char** argv) {
         else if (a == "--frames") frames = std::strtol(next().c_str(), nullptr, 10);
         else if (a == "--screenshot") screenshot = next();
         else if (a == "--profile") profile = next();
-        else if (a == "--store") store = next();
+        else if (a == "--store") start.constants.targetPlatform = next();
         else if (a == "--documents") documents = next();
-        else if (a == "--seed") opts.seed = std::strtoull(next().c_str(), nullptr, 10);
-        else if (a == "--debug") {}
+        else if (a == "--seed") start.seed = opts.seed = std::strtoull(next().c_str(), nullptr, 10);
+        else if (a == "--debug") start.constants.debug = true;
+        else if (a == "--demo") demo = true;
         else if (a == "--size") {
             std::string v = next();
             if (std::sscanf(v.c_str(), "%dx%d", &opts.window_w, &opts.window_h) != 2) {
@@ -80,14 +85,26 @@ int main(int argc, char** argv) {
         opts.dirs = d;
     }
 
-    engine::Engine e(opts);
-    e.scenes().register_scene("demo", [&e] { return app::make_demo_scene(e); });
-    e.scenes().go_to("demo");
-    if (!headless) return e.run();
-    for (long f = 0; f < frames; ++f) e.advance(engine::Engine::kFrameMs);
-    if (!screenshot.empty() && !e.screenshot(screenshot)) {
-        std::fprintf(stderr, "medlings: could not write %s\n", screenshot.c_str());
-        return 1;
+    int rc = 0;
+    {
+        engine::Engine e(opts);
+        if (demo) {
+            e.scenes().register_scene("demo", [&e] { return app::make_demo_scene(e); });
+            e.scenes().go_to("demo");
+        } else {
+            game::main::start(e, start);
+        }
+        if (!headless) {
+            rc = e.run();
+        } else {
+            for (long f = 0; f < frames; ++f) e.advance(engine::Engine::kFrameMs);
+            if (!screenshot.empty() && !e.screenshot(screenshot)) {
+                std::fprintf(stderr, "medlings: could not write %s\n", screenshot.c_str());
+                rc = 1;
+            }
+        }
     }
-    return 0;
+    // The scenes still reach the game's objects while the engine winds down, so those go last.
+    game::drop_globals();
+    return rc;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/audio/fake_mixer_backend.hpp"
 #include "engine/audio/sdl_mixer_backend.hpp"
+#include "engine/effects/fill_effects.hpp"
 #include "engine/render/render_context.hpp"
 
 namespace engine {
@@ -227,6 +228,7 @@ void Engine::render() {
     ensure_renderer();
     if (!ctx_) return;
     ctx_->set_view(fit_.content_to_px(), fit_.scale);
+    ctx_->set_effects(&service<FillEffects>(), now());
     ctx_->begin_frame({0, 0, 0, 1});
     Bounds visible{fit_.screenOriginX, fit_.screenOriginY, fit_.screenOriginX + fit_.actualContentWidth,
                    fit_.screenOriginY + fit_.actualContentHeight, false};

@@ -117,26 +117,45 @@ TransitionHandle Transitions::from(const std::shared_ptr<DisplayObject>& obj, Tw
 
 TransitionHandle Transitions::run(TweenParams p) { return add(nullptr, std::move(p), false); }
 
-bool Transitions::cancel(TransitionHandle h) { return tweens_.erase(h.id) != 0; }
+bool Transitions::cancel(TransitionHandle h) {
+    auto it = tweens_.find(h.id);
+    if (it == tweens_.end() || it->second.dead) return false;
+    if (updating_) {
+        it->second.dead = any_dead_ = true;
+        return true;
+    }
+    tweens_.erase(it);
+    return true;
+}
 
-void Transitions::cancel_object(const DisplayObject* obj) {
+size_t Transitions::size() const {
+    size_t n = 0;
+    for (const auto& [id, t] : tweens_) n += t.dead ? 0 : 1;
+    return n;
+}
+
+void Transitions::erase_dead() {
+    if (!any_dead_) return;
     for (auto it = tweens_.begin(); it != tweens_.end();) {
-        auto o = it->second.obj.lock();
-        if (it->second.has_obj && o.get() == obj) it = tweens_.erase(it);
+        if (it->second.dead) it = tweens_.erase(it);
         else ++it;
     }
+    any_dead_ = false;
+}
+
+void Transitions::cancel_object(const DisplayObject* obj) {
+    for (auto& [id, t] : tweens_)
+        if (t.has_obj && t.obj.lock().get() == obj) cancel(TransitionHandle{id});
 }
 
 void Transitions::cancel_tag(const std::string& tag) {
-    for (auto it = tweens_.begin(); it != tweens_.end();) {
-        if (it->second.p.tag == tag) it = tweens_.erase(it);
-        else ++it;
-    }
+    for (auto& [id, t] : tweens_)
+        if (t.p.tag == tag) cancel(TransitionHandle{id});
 }
 
 bool Transitions::pause(TransitionHandle h) {
     auto it = tweens_.find(h.id);
-    if (it == tweens_.end() || it->second.paused) return false;
+    if (it == tweens_.end() || it->second.dead || it->second.paused) return false;
     it->second.paused = true;
     it->second.paused_at = now_;
     return true;
@@ -144,13 +163,20 @@ bool Transitions::pause(TransitionHandle h) {
 
 bool Transitions::resume(TransitionHandle h) {
     auto it = tweens_.find(h.id);
-    if (it == tweens_.end() || !it->second.paused) return false;
+    if (it == tweens_.end() || it->second.dead || !it->second.paused) return false;
     it->second.paused = false;
     it->second.start += now_ - it->second.paused_at;
     return true;
 }
 
-void Transitions::cancel_all() { tweens_.clear(); }
+void Transitions::cancel_all() {
+    if (!updating_) {
+        tweens_.clear();
+        return;
+    }
+    for (auto& [id, t] : tweens_) t.dead = true;
+    any_dead_ = true;
+}
 
 void Transitions::pause_all() {
     for (auto& [id, t] : tweens_) pause(TransitionHandle{id});
@@ -171,56 +197,56 @@ void Transitions::begin(Tween& t) {
                 t.from[i] = get(*obj, i);
                 if (t.from[i]) t.target[i] = t.p.delta ? *t.from[i] + *v : *v;
             }
+            if (t.from[i] && t.target[i]) t.anims.push_back({i, *t.from[i], *t.target[i]});
         }
     }
 }
 
 void Transitions::update() {
-    std::vector<uint64_t> ids;
-    ids.reserve(tweens_.size());
-    for (const auto& [id, t] : tweens_) ids.push_back(id);
     auto call = [&](const std::function<void()>& fn) {
         if (!fn) return;
         if (guard_) guard_(fn);
         else fn();
     };
-    for (uint64_t id : ids) {
-        auto it = tweens_.find(id);
-        if (it == tweens_.end()) continue;
+    // Tweens made while this runs (ids from here on) wait for the next frame.
+    const uint64_t last = next_;
+    updating_ = true;
+    for (auto it = tweens_.begin(); it != tweens_.end() && it->first < last; ++it) {
         Tween& t = it->second;
-        if (t.paused || now_ < t.start) continue;
-        std::shared_ptr<DisplayObject> obj = t.obj.lock();
-        if (t.has_obj && (!obj || obj->removed())) {
-            tweens_.erase(it);  // its object left the display: end quietly
-            continue;
+        if (t.dead || t.paused || now_ < t.start) continue;
+        std::shared_ptr<DisplayObject> obj;
+        if (t.has_obj) {
+            obj = t.obj.lock();
+            if (!obj || obj->removed()) {
+                t.dead = any_dead_ = true;  // its object left the display: end quietly
+                continue;
+            }
         }
         if (!t.started) {
             begin(t);
             if (t.p.on_start) {
                 auto fn = t.p.on_start;
                 call(fn);
-                it = tweens_.find(id);
-                if (it == tweens_.end()) continue;
+                if (t.dead || t.paused) continue;
             }
         }
-        Tween& tw = it->second;
-        double progress = tw.p.time <= 0 ? 1.0 : std::clamp(static_cast<double>(now_ - tw.start) / tw.p.time, 0.0, 1.0);
-        double e = progress >= 1.0 ? 1.0 : tw.ease(progress);
+        double progress = t.p.time <= 0 ? 1.0 : std::clamp(static_cast<double>(now_ - t.start) / t.p.time, 0.0, 1.0);
+        double e = progress >= 1.0 ? 1.0 : t.ease(progress);
         if (obj)
-            for (int i = 0; i < kProps; ++i)
-                if (tw.from[i] && tw.target[i]) set(*obj, i, *tw.from[i] + (*tw.target[i] - *tw.from[i]) * e);
-        if (tw.p.on_update) {
-            auto fn = tw.p.on_update;
+            for (const auto& a : t.anims) set(*obj, a.prop, a.from + (a.to - a.from) * e);
+        if (t.p.on_update) {
+            auto fn = t.p.on_update;
             call([&] { fn(e); });
-            it = tweens_.find(id);
-            if (it == tweens_.end()) continue;
+            if (t.dead) continue;
         }
         if (progress >= 1.0) {
-            auto done = std::move(it->second.p.on_complete);
-            tweens_.erase(it);
+            t.dead = any_dead_ = true;
+            auto done = std::move(t.p.on_complete);
             call(done);
         }
     }
+    updating_ = false;
+    erase_dead();
 }
 
 }  // namespace engine

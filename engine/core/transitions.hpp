@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display/display_object.hpp"
 
@@ -48,8 +49,11 @@ public:
     void cancel_all();
     void pause_all();
     void resume_all();
-    bool exists(TransitionHandle h) const { return tweens_.count(h.id) != 0; }
-    size_t size() const { return tweens_.size(); }
+    bool exists(TransitionHandle h) const {
+        auto it = tweens_.find(h.id);
+        return it != tweens_.end() && !it->second.dead;
+    }
+    size_t size() const;
 
     void begin_frame(int64_t now) { now_ = now; }
     void update();
@@ -67,14 +71,20 @@ private:
         int64_t paused_at = 0;
         std::optional<double> from[kProps], target[kProps];
         bool is_from = false;
+        bool dead = false;  // cancelled while the update runs; erased after it
         double (*ease)(double) = nullptr;
+        struct Anim { int prop; double from, to; };
+        std::vector<Anim> anims;  // what begin() found to animate
     };
     static std::optional<double> get(const DisplayObject& o, int prop);
     static void set(DisplayObject& o, int prop, double v);
     static std::optional<double> param(const TweenParams& p, int prop);
     TransitionHandle add(const std::shared_ptr<DisplayObject>& obj, TweenParams p, bool is_from);
     void begin(Tween& t);
+    void erase_dead();
     std::map<uint64_t, Tween> tweens_;
+    bool updating_ = false;
+    bool any_dead_ = false;
     uint64_t next_ = 1;
     int64_t now_ = 0;
     std::function<void(const std::function<void()>&)> guard_;

@@ -230,10 +230,11 @@ void Group::insert_keep_position(DisplayPtr child) {
 }
 
 void Group::detach(DisplayObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const DisplayPtr& c) { return c.get() == child; });
-    if (it == children_.end()) return;
+    // From the back: clearing a group removes its newest children first.
+    auto it = std::find_if(children_.rbegin(), children_.rend(), [&](const DisplayPtr& c) { return c.get() == child; });
+    if (it == children_.rend()) return;
     (*it)->parent_ = nullptr;
-    children_.erase(it);
+    children_.erase(std::next(it).base());
 }
 
 bool Group::remove(DisplayObject* child) {

@@ -26,6 +26,10 @@ protected:
     std::shared_ptr<Resources> res_;
     std::string path_;
     BaseDir dir_ = BaseDir::Resource;
+    // The surface found at the last draw; looked up again when the "-hd" choice or the size changes.
+    mutable SurfacePtr tex_;
+    mutable bool tex_hd_ = false;
+    mutable double tex_w_ = 0, tex_h_ = 0;
 };
 
 }  // namespace engine

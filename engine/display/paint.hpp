@@ -33,10 +33,13 @@ struct Paint {
 
 enum class BlendMode { Normal, Add, Multiply, Screen };
 
+enum class BaseDir;  // engine/render/resources.hpp
+
 // An image mask with its own placement, in the masked object's local units.
 struct Mask {
     std::string image;
     double x = 0, y = 0, xScale = 1, yScale = 1;
+    BaseDir dir{};  // the folder image is in: the resource folder unless said
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/effects/fill_painter.hpp"
 #include "engine/render/render_context.hpp"
 
 namespace engine {
@@ -116,9 +117,14 @@ std::vector<Vec2> Rect::outline() const {
 }
 
 void Rect::draw(RenderContext& ctx, const Affine& world, double alpha) const {
-    if (fill.kind == Paint::Kind::Image) {
-        auto tex = ctx.resources().image(fill.image, get_width(), get_height());
-        ctx.draw_quad(tex, world, local_bounds(), mul({1, 1, 1, 1}, tint, alpha), blendMode);
+    const auto& p = path;
+    bool warped = p.x1 != 0 || p.y1 != 0 || p.x2 != 0 || p.y2 != 0 || p.x3 != 0 || p.y3 != 0 || p.x4 != 0 || p.y4 != 0;
+    if (fill.kind != Paint::Kind::Color || warped) {
+        bool solid = fill.kind == Paint::Kind::Color;
+        auto tex = solid ? nullptr : ctx.resources().image(fill.image, get_width(), get_height());
+        Color c = mul(solid ? fill.color : Color{1, 1, 1, 1}, tint, alpha);
+        if (!paint_fill(ctx, *this, fill, tex, world, local_bounds(), c))
+            ctx.draw_quad(tex, world, local_bounds(), c, blendMode);
         draw_stroke(ctx, outline(), true, strokeWidth, world, mul(stroke, {1, 1, 1, 1}, alpha), blendMode);
         return;
     }

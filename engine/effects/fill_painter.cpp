@@ -1,10 +1,218 @@
 #include "engine/effects/fill_painter.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/display/image.hpp"
+#include "engine/effects/fill_effects.hpp"
+#include "engine/effects/image_filters.hpp"
+#include "engine/render/render_context.hpp"
+
 namespace engine {
 
-bool paint_fill(RenderContext&, const DisplayObject&, const Paint&, const SurfacePtr&, const Affine&, const Bounds&,
-                Color) {
-    return false;
+namespace {
+constexpr int kMaxTiles = 256;          // per axis; a smaller fill scale draws bigger tiles rather than millions
+constexpr int kDistortCells = 8;        // per axis: enough for a bilinear four-corner warp to look smooth
+constexpr double kEffectCellPx = 6;     // warped meshes keep cells this small on screen...
+constexpr int kEffectMinCells = 8, kEffectMaxCells = 96;  // ...within these counts per axis
+
+Vec2 lerp(Vec2 a, Vec2 b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+double dist(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+// The object's box with its corners moved, as a bilinear patch over fractions (s, t) of the box.
+struct Corners {
+    Vec2 tl, tr, bl, br;
+    Vec2 at(double s, double t) const { return lerp(lerp(tl, tr, s), lerp(bl, br, s), t); }
+};
+
+Corners corners_of(const DisplayObject& obj, const Bounds& b) {
+    const auto& p = obj.path;
+    return {{b.xMin + p.x1, b.yMin + p.y1}, {b.xMax + p.x4, b.yMin + p.y4},
+            {b.xMin + p.x2, b.yMax + p.y2}, {b.xMax + p.x3, b.yMax + p.y3}};
+}
+
+bool distorted(const DisplayObject& obj) {
+    const auto& p = obj.path;
+    return p.x1 != 0 || p.y1 != 0 || p.x2 != 0 || p.y2 != 0 || p.x3 != 0 || p.y3 != 0 || p.x4 != 0 || p.y4 != 0;
+}
+
+// Along one axis: a stretch of the object (fractions f0..f1) showing texture u0..u1 of one tile.
+struct Span {
+    double f0, f1, u0, u1;
+};
+
+// Texture coordinate u = (f - offset) / scale; wrapping repeats it, otherwise only tile 0 shows.
+std::vector<Span> spans(double scale, double offset, bool wrap) {
+    scale = finite_or(scale, 1);
+    offset = finite_or(offset, 0);
+    bool flip = scale < 0;
+    double sc = std::abs(scale) < 1e-9 ? 1 : std::max(std::abs(scale), 1.0 / kMaxTiles);
+    if (wrap) offset -= std::floor(offset / sc) * sc;
+    int k0 = wrap ? static_cast<int>(std::floor(-offset / sc)) : 0;
+    int k1 = wrap ? static_cast<int>(std::ceil((1 - offset) / sc)) - 1 : 0;
+    std::vector<Span> out;
+    for (int k = k0; k <= k1; ++k) {
+        double f0 = std::max(0.0, offset + k * sc), f1 = std::min(1.0, offset + (k + 1) * sc);
+        if (f1 - f0 <= 1e-9) continue;
+        double u0 = (f0 - offset) / sc - k, u1 = (f1 - offset) / sc - k;
+        if (flip) u0 = 1 - u0, u1 = 1 - u1;
+        out.push_back({f0, f1, u0, u1});
+    }
+    return out;
+}
+
+SurfacePtr wrap_surface(Resources& res, SDL_Surface* made, const Surface& like) {
+    if (!made) return nullptr;
+    auto s = std::make_shared<Surface>();
+    s->sdl = made;
+    s->id = res.next_id();
+    s->w = made->w;
+    s->h = made->h;
+    s->units_per_pixel = like.units_per_pixel * like.w / std::max(1, made->w);
+    s->placeholder = like.placeholder;
+    return s;
+}
+
+void debug_once(FillEffects& fx, const std::string& message) {
+    if (fx.first_time(message)) std::fprintf(stderr, "ENGINE: %s\n", message.c_str());
+}
+
+// Both images of a composite fill blended into one, made once and kept while it is drawn.
+SurfacePtr composite_of(RenderContext& ctx, FillEffects& fx, const Paint& fill, const SurfacePtr& base,
+                        const Bounds& box, BaseDir dir) {
+    if (fill.composite_blend != "reflect") {
+        debug_once(fx, "composite blend '" + fill.composite_blend + "' is not drawn; showing the first image");
+        return base;
+    }
+    if (fill.image2.empty()) return base;
+    SurfacePtr top = ctx.resources().image(fill.image2, box.width(), box.height(), dir);
+    if (!base || !top || !base->sdl || !top->sdl) return base;
+    std::string key = "reflect:" + std::to_string(base->id) + ":" + std::to_string(top->id);
+    if (auto hit = fx.cached(key, ctx.now_ms())) return hit;
+    SurfacePtr made = wrap_surface(ctx.resources(), composite_reflect(base->sdl, top->sdl), *base);
+    if (!made) return base;
+    fx.store(key, made, {base, top}, ctx.now_ms());
+    return made;
+}
+
+SurfacePtr filtered(RenderContext& ctx, FillEffects& fx, const Paint& fill, const SurfacePtr& src) {
+    if (!src || !src->sdl) return src;
+    EffectParams p = FillEffects::merged(fx.defaults_of(fill.effect), fill.params);
+    auto rec = [&](const char* r, const char* k) {
+        auto it = p.records.find(r);
+        if (it == p.records.end()) return 0.0;
+        auto v = it->second.find(k);
+        return v == it->second.end() ? 0.0 : finite_or(v->second, 0);
+    };
+    auto num = [&](const char* k) { return finite_or(p.numbers[k], 0); };
+    std::string key;
+    SDL_Surface* made = nullptr;
+    if (fill.effect == FillEffects::kBlur) {
+        double h = std::max(0.0, rec("horizontal", "blurSize")), v = std::max(0.0, rec("vertical", "blurSize"));
+        key = "blur:" + std::to_string(src->id) + ":" + std::to_string(h) + ":" + std::to_string(v);
+        if (auto hit = fx.cached(key, ctx.now_ms())) return hit;
+        made = gaussian_blur(src->sdl, h, v);
+    } else {
+        Color tone{num("r"), num("g"), num("b"), num("a")};
+        key = "mono:" + std::to_string(src->id) + ":" + std::to_string(tone.r) + ":" + std::to_string(tone.g) + ":" +
+              std::to_string(tone.b) + ":" + std::to_string(tone.a);
+        if (auto hit = fx.cached(key, ctx.now_ms())) return hit;
+        made = monotone(src->sdl, tone);
+    }
+    SurfacePtr out = wrap_surface(ctx.resources(), made, *src);
+    if (!out) return src;
+    fx.store(key, out, {src}, ctx.now_ms());
+    return out;
+}
+
+// Cells per axis for a warped mesh: small on screen, whatever the object's size.
+void effect_cells(const Corners& c, const Affine& world, double ppu, int& nx, int& ny) {
+    Vec2 tl = world.apply(c.tl), tr = world.apply(c.tr), bl = world.apply(c.bl), br = world.apply(c.br);
+    double w = std::max(dist(tl, tr), dist(bl, br)) * ppu, h = std::max(dist(tl, bl), dist(tr, br)) * ppu;
+    auto cells = [](double px) {
+        double n = std::ceil(finite_or(px, 0) / kEffectCellPx);
+        return static_cast<int>(std::clamp(n, static_cast<double>(kEffectMinCells), static_cast<double>(kEffectMaxCells)));
+    };
+    nx = cells(w);
+    ny = cells(h);
+}
+}  // namespace
+
+bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill, const SurfacePtr& tex,
+                const Affine& world, const Bounds& box, Color color) {
+    if (box.empty || !(box.width() > 0) || !(box.height() > 0)) return false;
+    FillEffects* fx = ctx.effects();
+    const auto* image = dynamic_cast<const Image*>(&obj);
+    BaseDir dir = image ? image->base_dir() : BaseDir::Resource;
+
+    SurfacePtr src = tex;
+    if (fill.kind == Paint::Kind::Composite && !src)
+        src = ctx.resources().image(fill.image, box.width(), box.height(), dir);
+    if (fill.kind == Paint::Kind::Composite && fx) src = composite_of(ctx, *fx, fill, src, box, dir);
+
+    const FillEffect* custom = nullptr;
+    EffectParams params;
+    if (!fill.effect.empty() && fx && src) {
+        if (FillEffects::is_builtin(fill.effect)) {
+            src = filtered(ctx, *fx, fill, src);
+        } else if ((custom = fx->find(fill.effect))) {
+            params = FillEffects::merged(custom->defaults, fill.params);
+        } else {
+            debug_once(*fx, "unknown fill effect '" + fill.effect + "'; drawing the plain image");
+        }
+    }
+
+    bool warp = distorted(obj);
+    bool textured = src != nullptr;
+    bool tiled = textured && (fill.wrap || fill.scaleX != 1 || fill.scaleY != 1 || fill.x != 0 || fill.y != 0);
+    if (!custom && !warp && !tiled && src == tex) return false;
+
+    Corners c = corners_of(obj, box);
+    int nx = 1, ny = 1;
+    if (custom) effect_cells(c, world, ctx.px_per_unit(), nx, ny);
+    else if (warp) nx = ny = kDistortCells;
+    std::vector<Span> sx = tiled ? spans(fill.scaleX, fill.x, fill.wrap) : std::vector<Span>{{0, 1, 0, 1}};
+    std::vector<Span> sy = tiled ? spans(fill.scaleY, fill.y, fill.wrap) : std::vector<Span>{{0, 1, 0, 1}};
+    double time_s = static_cast<double>(ctx.now_ms()) / 1000.0;
+
+    std::vector<Vertex> v;
+    std::vector<int> upper, lower;
+    for (const Span& a : sx)
+        for (const Span& b : sy) {
+            int cols = std::max(1, static_cast<int>(std::ceil(nx * (a.f1 - a.f0) - 1e-9)));
+            int rows = std::max(1, static_cast<int>(std::ceil(ny * (b.f1 - b.f0) - 1e-9)));
+            int base = static_cast<int>(v.size());
+            for (int j = 0; j <= rows; ++j)
+                for (int i = 0; i <= cols; ++i) {
+                    double fs = static_cast<double>(i) / cols, ft = static_cast<double>(j) / rows;
+                    double s = a.f0 + (a.f1 - a.f0) * fs, t = b.f0 + (b.f1 - b.f0) * ft;
+                    Vec2 uv{a.u0 + (a.u1 - a.u0) * fs, b.u0 + (b.u1 - b.u0) * ft};
+                    if (custom) {
+                        Vec2 d = custom->displace({s, t}, time_s, params);
+                        // The offset is in the object's uv; a tile shows its texture stretched by 1 / scale.
+                        uv.x = std::clamp(uv.x + finite_or(d.x, 0) * (a.u1 - a.u0) / (a.f1 - a.f0), 0.0, 1.0);
+                        uv.y = std::clamp(uv.y + finite_or(d.y, 0) * (b.u1 - b.u0) / (b.f1 - b.f0), 0.0, 1.0);
+                    }
+                    v.push_back({world.apply(c.at(s, t)), color, uv});
+                }
+            for (int j = 0; j < rows; ++j)
+                for (int i = 0; i < cols; ++i) {
+                    int p = base + j * (cols + 1) + i, q = p + cols + 1;
+                    upper.insert(upper.end(), {p, p + 1, q + 1});
+                    lower.insert(lower.end(), {p, q + 1, q});
+                }
+        }
+    // The software renderer turns two triangles in a row that make an upright rectangle into a copy of
+    // whole pixels, which leaves seams between small cells; sending all upper halves first avoids that.
+    upper.insert(upper.end(), lower.begin(), lower.end());
+    ctx.draw_triangles(src, v.data(), v.size(), upper.data(), upper.size(), obj.blendMode);
+    return true;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/display/display_object.hpp"
+#include "engine/effects/mask_layers.hpp"
 
 namespace engine {
 
@@ -28,11 +29,13 @@ Uint8 to8(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1
 RenderContext::RenderContext(SDL_Renderer* renderer, Resources& res) : renderer_(renderer), res_(res) {}
 
 RenderContext::~RenderContext() {
+    masks_.reset();
     for (auto& [id, c] : textures_) SDL_DestroyTexture(c.tex);
 }
 
 void RenderContext::begin_frame(Color clear) {
     batches_ = 0;
+    if (masks_) masks_->reset();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, to8(clear.r), to8(clear.g), to8(clear.b), to8(clear.a));
@@ -146,7 +149,14 @@ void RenderContext::pop_clip() {
     apply_clip();
 }
 
-bool RenderContext::begin_mask(const DisplayObject&, const Affine&) { return false; }
-void RenderContext::end_mask(const DisplayObject&, const Affine&) {}
+bool RenderContext::begin_mask(const DisplayObject& obj, const Affine& world) {
+    if (!obj.mask) return false;
+    if (!masks_) masks_ = std::make_unique<MaskLayers>(*this);
+    return masks_->begin(*obj.mask, world);
+}
+
+void RenderContext::end_mask(const DisplayObject&, const Affine&) {
+    if (masks_) masks_->end();
+}
 
 }  // namespace engine

@@ -14,6 +14,8 @@ struct SDL_Texture;
 namespace engine {
 
 class DisplayObject;
+class FillEffects;
+class MaskLayers;
 
 struct Vertex {
     Vec2 pos;    // content units
@@ -37,6 +39,10 @@ public:
     void set_view(const Affine& content_to_px, double px_per_unit) { view_ = content_to_px; ppu_ = px_per_unit; }
     const Affine& view() const { return view_; }
     double px_per_unit() const { return ppu_; }
+    // The run's fill effects and its clock (ms) for time-driven ones; without them fills draw plain.
+    void set_effects(FillEffects* effects, int64_t now_ms) { effects_ = effects; now_ms_ = now_ms; }
+    FillEffects* effects() const { return effects_; }
+    int64_t now_ms() const { return now_ms_; }
 
     void begin_frame(Color clear);
     void end_frame();  // flushes; the caller presents
@@ -57,6 +63,7 @@ public:
     int batches() const { return batches_; }
 
 private:
+    friend class MaskLayers;
     void apply_clip();
     SDL_Renderer* renderer_;
     Resources& res_;
@@ -73,6 +80,9 @@ private:
     BlendMode batch_blend_ = BlendMode::Normal;
     int batches_ = 0;
     int frames_ = 0;
+    FillEffects* effects_ = nullptr;
+    int64_t now_ms_ = 0;
+    std::unique_ptr<MaskLayers> masks_;
 };
 
 }  // namespace engine

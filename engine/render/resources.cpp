@@ -136,8 +136,13 @@ std::optional<Vec2> Resources::image_size(const std::string& path, BaseDir dir) 
 
 SurfacePtr Resources::placeholder(const std::string& label_path, double w, double h) {
     // Two pixels a unit keeps the label legible without large surfaces.
-    int pw = std::clamp(static_cast<int>(std::lround(w * 2)), 2, 1024);
-    int ph = std::clamp(static_cast<int>(std::lround(h * 2)), 2, 1024);
+    // Sizes are bucketed so that an object whose size is tweened does not make a surface per frame.
+    auto bucket = [](double units) {
+        int px = std::clamp(static_cast<int>(std::lround(units * 2)), 2, 1024);
+        int step = std::max(1, px / 16);
+        return std::clamp((px + step / 2) / step * step, 2, 1024);
+    };
+    int pw = bucket(w), ph = bucket(h);
     auto key = std::make_tuple(label_path, pw, ph);
     auto it = placeholders_.find(key);
     if (it != placeholders_.end()) return it->second;

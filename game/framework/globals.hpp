@@ -1,0 +1,91 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.hpp"
+
+namespace lib_ads_v2 { class LibAds; }
+namespace sounds { class Sounds; }
+
+namespace game {
+
+// The game's process-wide objects and run-time records, made by start-up; a test makes a fresh one.
+// Services are added here as their modules land, each owned by this record.
+struct Globals {
+    explicit Globals(engine::Engine& e) : engine(e) {}
+    Globals(const Globals&) = delete;
+    Globals& operator=(const Globals&) = delete;
+    ~Globals();
+
+    engine::Engine& engine;
+
+    // The settings record: built in code at start; a key that is not set is absent and the reader's default applies.
+    nlohmann::json kestro_settings = nlohmann::json::object();
+    // The saved player record; null until start-up loads or makes it.
+    nlohmann::json session;
+
+    bool app_reopened = false;
+    std::string suffix;
+    std::string effect_next = "crossFade";
+    std::string effect_back = "crossFade";
+    int effect_time = 100;
+    // Set by the house-ad provider while its full-screen view is up; the key handler then leaves keys alone.
+    bool KEY_EVENT_BLOCKED = false;
+
+    // Run-time records that carry the patient from scene to scene, in memory only.
+    nlohmann::json patient_data;        // null when unset
+    nlohmann::json patient_image;       // null when unset
+    std::optional<std::string> patient_hair_color;
+    bool back_pressed = false;
+    std::optional<int> last_disease_id;
+    nlohmann::json current_weather;     // null when unset
+
+    // The ad manager (owned below); null until start-up loads it.
+    lib_ads_v2::LibAds* lib_ads = nullptr;
+    // The sound service (owned below); null until start-up publishes it.
+    sounds::Sounds* sounds = nullptr;
+    // utils: the developer tools' "Loading..." text while it is up; the back key then reaches no scene.
+    engine::DisplayPtr loading_img;
+    // utils: table files written in this run.
+    int table_writes = 0;
+
+    // Debug lines go to stdout; tests can also keep them.
+    bool keep_log = false;
+    std::vector<std::string> log;
+
+    // Services owned by the run, destroyed in reverse order of making (newest first).
+    std::vector<std::shared_ptr<void>> owned;
+    template <typename T>
+    T& own(std::shared_ptr<T> p) {
+        T& ref = *p;
+        owned.push_back(std::move(p));
+        return ref;
+    }
+};
+
+// The one accessor; null before start-up and after shutdown.
+Globals& G();
+bool has_globals();
+// Makes the record for a run (start-up or a test) and drops the previous one.
+Globals& make_globals(engine::Engine& e);
+void drop_globals();
+
+// Settings helpers: typed reads with the reader's default.
+bool setting_bool(const std::string& key, bool def = false);
+std::string setting_string(const std::string& key, const std::string& def = "");
+double setting_number(const std::string& key, double def = 0);
+bool setting_set(const std::string& key);
+
+// One debug line: "TAG (seconds): text", printed only when the setting `debug` is true.
+void debug(const std::string& tag, const std::string& text);
+// A line printed as it stands when `debug` is true (modules with their own line shapes).
+void debug_raw(const std::string& line);
+// A line printed in every build.
+void print_line(const std::string& line);
+
+}  // namespace game

@@ -1,0 +1,139 @@
+#include "game/framework/main.hpp"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/display/text.hpp"
+#include "engine/particles/particles.hpp"
+#include "game/framework/analytics.hpp"
+#include "game/framework/game_scene.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/lib_overlay.hpp"
+#include "game/framework/shaders/shader_flag.hpp"
+#include "game/framework/shaders/shader_flag_h.hpp"
+#include "game/framework/shaders/shader_water.hpp"
+#include "game/framework/sounds.hpp"
+#include "game/framework/utils.hpp"
+#include "game/lib_ads/lib_ads_v2.hpp"
+
+namespace game::main {
+
+using nlohmann::json;
+
+namespace {
+
+// Stands in for the title menu until the hub has one.
+class PendingMenu : public GameScene {
+public:
+    void create() override {
+        auto t = engine::Text::make(G().engine.resources(), "The title menu is not built yet.",
+                                    {.font = "FredokaOne-Regular", .size = 16, .width = 280, .align = "center"});
+        t->x = 160;
+        t->y = 240;
+        t->name = "menu_pending";
+        view->insert(t);
+    }
+    void show(engine::Phase p) override {
+        if (p == engine::Phase::Did) is_loaded = true;
+    }
+    void hide(engine::Phase p) override {
+        if (p == engine::Phase::Will) is_loaded = false;
+        else G().engine.scenes().remove_scene(name);
+    }
+};
+
+void register_scenes(engine::Engine& e) {
+    e.scenes().register_scene("menu", [] { return std::make_unique<PendingMenu>(); });
+}
+
+int64_t now_seconds() { return static_cast<int64_t>(std::floor(G().engine.clock().wall_seconds())); }
+
+}  // namespace
+
+std::string start_banner() {
+    const std::string store = setting_string("targetPlatform");
+    return "Xxxxxxxxxxxxx " + setting_string("appName") + " " + setting_string("app_version") + "." +
+           store.substr(0, 1) + " - " + G().engine.system().build + " xxxxxxxxxxxxxX";
+}
+
+void load_session() {
+    auto& g = G();
+    const std::string file = setting_string("session_data_file", "session.dat");
+    g.session = json();
+    if (utils::fileExists(file)) {
+        if (auto t = utils::loadTable(file); t && t->is_object()) g.session = std::move(*t);
+    }
+    if (!g.session.is_object()) {
+        g.session = {{"music", true},
+                     {"sound", true},
+                     {"patient_count", 0},
+                     {"notifications", setting_bool("push_notifications")},
+                     {"restored", false}};
+        utils::saveSession();
+    }
+    if (auto it = g.session.find("first_run"); it == g.session.end() || !it->is_number()) {
+        g.session["first_run"] = now_seconds();
+        utils::saveSession();
+    }
+    if (setting_bool("debug")) utils::print_r(g.session);
+}
+
+bool onKeyEvent(const std::string& keyName, const std::string& phase) {
+    auto& g = G();
+    if (g.KEY_EVENT_BLOCKED) {
+        debug_raw("MAIN: KEY_EVENT_BLOCKED");
+        return false;
+    }
+    const auto& dev = g.engine.system();
+    const bool back = (keyName == "back" && dev.platform == "android") || (keyName == "q" && dev.environment == "simulator");
+    if (!back) return false;
+    if (phase == "down" && !g.loading_img) {
+        if (auto* scene = dynamic_cast<GameScene*>(g.engine.scenes().current()); scene && scene->has_back_handler())
+            scene->onBackButtonPressed();
+    }
+    return true;
+}
+
+void start(engine::Engine& e, const StartOptions& o) {
+    auto& g = make_globals(e);
+    e.system().target_store = o.constants.targetPlatform;
+    g.kestro_settings = settings::build(o.constants, e.system());
+    register_scenes(e);
+    lib_overlay::load();
+    print_line(start_banner());
+    auto& particles = e.service<engine::Particles>();
+    particles.cleanUp();
+    particles.startAutoUpdate();
+    // TODO(lead): wire console (utils.handleErrors: on-screen console and the unhandled-error handler)
+    e.random().seed(o.seed.value_or(static_cast<uint64_t>(now_seconds())));
+    load_session();
+    g.app_reopened = true;
+    if (setting_bool("showAds")) {
+        analytics::init_google_analytics();
+        analytics::init_firebase_analytics();
+    }
+    if (setting_bool("push_notifications")) {
+        // TODO(lead): wire lib_notification (init)
+    }
+    lib_ads_v2::load();
+    sounds::start().bgMusic("bg_music", 0.4);
+    g.suffix = utils::getSuffix().suffix;
+    g.effect_next = "crossFade";
+    g.effect_back = "crossFade";
+    g.effect_time = 100;
+    e.events().add("key", [](const engine::Event& ev) {
+        if (!has_globals()) return false;
+        auto name = ev.data.find("keyName"), phase = ev.data.find("phase");
+        if (name == ev.data.end() || !name->is_string() || phase == ev.data.end() || !phase->is_string()) return false;
+        return onKeyEvent(name->get<std::string>(), phase->get<std::string>());
+    });
+    shaders::define_effect(e, shaders::shader_flag::definition());
+    shaders::define_effect(e, shaders::shader_water::definition());
+    shaders::define_effect(e, shaders::shader_flag_h::definition());
+    if (setting_bool("debug")) {
+        // TODO(lead): wire tq_object_browser (load it; it sets itself up)
+    }
+    e.scenes().go_to("menu", g.effect_next, g.effect_time);
+}
+
+}  // namespace game::main

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/display/geometry2d.hpp"
+#include "engine/display/paint.hpp"
+
+namespace engine {
+class Engine;
+}
+
+namespace shaders {
+
+struct ShaderParam {
+    std::string name;
+    double def = 0, min = 0, max = 0;
+};
+
+// A time-driven texture warp: the pixel at uv (0..1 across the image, y down) shows the texture at
+// uv + displace(uv, t, params); t in seconds. Tint and alpha apply as for any plain image.
+struct ShaderDefinition {
+    std::string language = "glsl";
+    std::string category = "filter";
+    std::string group = "custom";
+    std::string name;
+    bool isTimeDependent = true;
+    std::vector<ShaderParam> vertexData;  // slots 0..3
+    engine::Vec2 (*displace)(engine::Vec2 uv, double t, const engine::EffectParams& params) = nullptr;
+
+    // "filter.custom.NAME", what fills ask for.
+    std::string full_name() const { return category + "." + group + "." + name; }
+    engine::EffectParams defaults() const;
+};
+
+// A parameter's value on a fill: its own when set, else the definition's default.
+double param(const engine::EffectParams& params, const std::string& name, double def);
+
+// Hands a definition to the run's renderer; false when it was refused.
+bool define_effect(engine::Engine& e, const ShaderDefinition& d);
+
+}  // namespace shaders

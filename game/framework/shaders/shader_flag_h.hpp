@@ -1,0 +1,10 @@
+#pragma once
+#include "game/framework/shaders/shader_definition.hpp"
+
+// The flag wave with its strong and weak directions swapped.
+namespace shaders::shader_flag_h {
+
+engine::Vec2 displace(engine::Vec2 uv, double t, const engine::EffectParams& params);
+const ShaderDefinition& definition();
+
+}  // namespace shaders::shader_flag_h

@@ -1,0 +1,10 @@
+#pragma once
+#include "game/framework/shaders/shader_definition.hpp"
+
+// Water seen from above: two waves of rows and two of columns. Its parameters are declared, not used.
+namespace shaders::shader_water {
+
+engine::Vec2 displace(engine::Vec2 uv, double t, const engine::EffectParams& params);
+const ShaderDefinition& definition();
+
+}  // namespace shaders::shader_water

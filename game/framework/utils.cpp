@@ -1,0 +1,165 @@
+#include "game/framework/utils.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "engine/input/screen.hpp"
+#include "engine/util/files.hpp"
+#include "engine/util/json.hpp"
+#include "engine/util/printable.hpp"
+#include "game/framework/globals.hpp"
+
+namespace utils {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTag = "UTILS";
+
+const fs::path& dir_of(engine::BaseDir d) {
+    const auto& dirs = game::G().engine.dirs();
+    switch (d) {
+        case engine::BaseDir::Resource: return dirs.resources;
+        case engine::BaseDir::Temporary: return dirs.temporary;
+        case engine::BaseDir::Caches: return dirs.caches;
+        case engine::BaseDir::Documents: break;
+    }
+    return dirs.documents;
+}
+
+std::optional<fs::path> path_for(const std::string& name, engine::BaseDir d) {
+    if (name.empty()) {
+        game::debug(kTag, "fileName is missing");
+        return std::nullopt;
+    }
+    auto p = engine::join_relative(dir_of(d), name);
+    if (!p) game::debug(kTag, "no path for " + engine::printable(name));
+    return p;
+}
+
+// As a script's tostring: whole numbers without a fraction, others with up to 14 digits.
+std::string as_text(const json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    if (v.is_number_integer()) return v.dump();
+    if (v.is_number_float()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.14g", v.get<double>());
+        return buf;
+    }
+    return engine::dump_json(v);
+}
+
+bool is_table(const json& v) { return v.is_object() || v.is_array(); }
+
+void print_entries(const json& table, const std::string& prefix) {
+    auto line = [&](const std::string& key, const json& v) {
+        if (is_table(v)) {
+            game::debug_raw(prefix + "[" + key + "] => {");
+            print_entries(v, prefix + "    ");
+            game::debug_raw(prefix + "}");
+        } else {
+            game::debug_raw(prefix + "[" + key + "] => " + as_text(v));
+        }
+    };
+    if (table.is_array()) {
+        for (size_t i = 0; i < table.size(); ++i) line(std::to_string(i + 1), table[i]);
+    } else {
+        for (const auto& [k, v] : table.items()) line(k, v);
+    }
+}
+
+const json* session_field(const std::string& key) {
+    const json& s = game::G().session;
+    if (!s.is_object()) return nullptr;
+    auto it = s.find(key);
+    return it == s.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+bool fileExists(const std::string& name, engine::BaseDir directory) {
+    auto p = path_for(name, directory);
+    if (!p) return false;
+    std::error_code ec;
+    if (!fs::is_regular_file(*p, ec)) return false;
+    std::ifstream in(*p, std::ios::binary);
+    return in.is_open();
+}
+
+bool saveTable(const json& table, const std::string& name) {
+    auto p = path_for(name, engine::BaseDir::Documents);
+    if (!p) return false;
+    if (!engine::write_file_atomic(*p, engine::dump_json(table))) {
+        game::debug(kTag, "cannot write " + engine::printable(name));
+        return false;
+    }
+    ++game::G().table_writes;
+    return true;
+}
+
+std::optional<json> loadTable(const std::string& name, engine::BaseDir directory) {
+    auto p = path_for(name, directory);
+    if (!p) return std::nullopt;
+    auto text = engine::read_file(*p);
+    if (!text) return std::nullopt;
+    auto value = engine::parse_json(*text);
+    if (!value || !is_table(*value)) {
+        game::debug(kTag, engine::printable(name) + " holds no table");
+        return std::nullopt;
+    }
+    return value;
+}
+
+void saveSession() { saveTable(game::G().session, game::setting_string("session_data_file", "session.dat")); }
+
+bool session_bool(const std::string& key, bool def) {
+    const json* v = session_field(key);
+    return v && v->is_boolean() ? v->get<bool>() : def;
+}
+
+double session_number(const std::string& key, double def) {
+    const json* v = session_field(key);
+    return v && v->is_number() ? v->get<double>() : def;
+}
+
+json copy_table(const json& value) { return value; }
+
+void print_r(const json& value, const std::string& label) {
+    if (!game::setting_bool("debug")) return;
+    const std::string prefix = label.empty() ? "" : label + "    ";
+    if (is_table(value)) print_entries(value, prefix);
+    else game::debug_raw(prefix + as_text(value));
+}
+
+double calcY(double y) {
+    double r = y + game::G().engine.screen().screenOriginY;
+    if (game::setting_bool("showAds")) r += game::setting_number("ads_offset", 50);
+    return r;
+}
+
+double calcYBottom(double y) { return y - game::G().engine.screen().screenOriginY; }
+
+Suffix getSuffix(double pixels_per_unit) {
+    const double scale = std::round(pixels_per_unit * 1e10) / 1e10;
+    if (scale >= engine::kHdThreshold) return {"-hd", 0.5, scale};
+    return {"", 1, scale};
+}
+
+Suffix getSuffix() { return getSuffix(game::G().engine.screen().scale); }
+
+std::string get_sfx_suffix() { return game::setting_string("targetPlatform") == "itunes" ? ".caf" : ".ogg"; }
+
+std::array<double, 4> rgb2unit(const json& colour) {
+    std::array<double, 4> out{1, 1, 1, 1};
+    if (!colour.is_array()) return out;
+    for (size_t i = 0; i < out.size() && i < colour.size(); ++i)
+        if (colour[i].is_number()) out[i] = colour[i].get<double>() / 255.0;
+    return out;
+}
+
+}  // namespace utils

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/framework/globals.hpp"
+#include "game/framework/settings.hpp"
+#include "game/framework/utils.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class UtilsFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& g = game::make_globals(h.engine());
+        g.kestro_settings = settings::build({.debug = true}, h.engine().system());
+        g.keep_log = true;
+    }
+    void TearDown() override { game::drop_globals(); }
+    fs::path docs() { return h.engine().dirs().documents; }
+    void put(const std::string& name, const std::string& text) { std::ofstream(docs() / name) << text; }
+    std::vector<std::string> listing() {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(docs())) out.push_back(e.path().filename().string());
+        return out;
+    }
+    testsupport::Harness h;
+};
+
+TEST_F(UtilsFiles, LoadTableGivesTablesOnly) {
+    struct Row { const char* content; std::optional<json> expect; };
+    const std::vector<Row> rows = {
+        {"{}", json::object()},
+        {"[1,2]", json::array({1, 2})},
+        {"{\"a\":{\"b\":[true]}}", json({{"a", {{"b", {true}}}}})},
+        {"{\"a\":", std::nullopt},
+        {"", std::nullopt},
+        {"5", std::nullopt},
+        {"\"text\"", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const Row& r : rows) {
+        put("t.json", r.content);
+        EXPECT_EQ(utils::loadTable("t.json"), r.expect) << r.content;
+    }
+    EXPECT_EQ(utils::loadTable("missing.json"), std::nullopt);
+}
+
+TEST_F(UtilsFiles, SaveThenLoadRoundTripsAndReplacesByRename) {
+    ASSERT_TRUE(utils::saveTable({{"coins", 3}}, "coins.dat"));
+    struct stat before{};
+    ASSERT_EQ(::stat((docs() / "coins.dat").c_str(), &before), 0);
+    ASSERT_TRUE(utils::saveTable({{"coins", 4}, {"name", "\xC3\xA9"}}, "coins.dat"));
+    struct stat after{};
+    ASSERT_EQ(::stat((docs() / "coins.dat").c_str(), &after), 0);
+    // A new file took the old one's place: nobody ever reads a half-written file.
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(utils::loadTable("coins.dat"), json({{"coins", 4}, {"name", "\xC3\xA9"}}));
+    EXPECT_EQ(listing(), std::vector<std::string>{"coins.dat"});
+    EXPECT_EQ(game::G().table_writes, 2);
+}
+
+TEST_F(UtilsFiles, FolderPartNeedsTheFolder) {
+    EXPECT_FALSE(utils::saveTable({{"a", 1}}, "xpcache/a.json"));
+    fs::create_directory(docs() / "xpcache");
+    EXPECT_TRUE(utils::saveTable({{"a", 1}}, "xpcache/a.json"));
+    EXPECT_TRUE(utils::fileExists("xpcache/a.json"));
+    EXPECT_EQ(utils::loadTable("xpcache/a.json"), json({{"a", 1}}));
+}
+
+TEST_F(UtilsFiles, NamesThatFormNoPath) {
+    fs::create_directory(docs() / "sub");
+    put("ok.json", "{}");
+    const std::vector<std::string> names = {
+        "", "/etc/passwd", (docs() / "ok.json").string(), "../ok.json", "sub/../ok.json", "..",
+        "a..b.json", "sub\\ok.json", std::string("ok.json\0x", 9), "sub/", "./ok.json"};
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(utils::fileExists(n));
+        EXPECT_EQ(utils::loadTable(n), std::nullopt);
+        EXPECT_FALSE(utils::saveTable({{"x", 1}}, n));
+    }
+    EXPECT_FALSE(fs::exists(docs().parent_path() / "ok.json"));
+    EXPECT_EQ(game::G().table_writes, 0);
+}
+
+TEST_F(UtilsFiles, FileExistsPerDirectory) {
+    put("here.json", "{}");
+    fs::create_directory(docs() / "folder");
+    EXPECT_TRUE(utils::fileExists("here.json"));
+    EXPECT_FALSE(utils::fileExists("folder"));
+    EXPECT_FALSE(utils::fileExists("here.json", engine::BaseDir::Resource));
+    EXPECT_FALSE(utils::fileExists("nothing.json"));
+}
+
+TEST_F(UtilsFiles, SessionFieldsOfTheWrongTypeReadAsAbsent) {
+    game::G().session = {{"music", "yes"}, {"sound", false}, {"patient_count", true}};
+    EXPECT_TRUE(utils::session_bool("music", true));
+    EXPECT_FALSE(utils::session_bool("sound", true));
+    EXPECT_EQ(utils::session_number("patient_count", 0), 0);
+    game::G().session = json::array();
+    EXPECT_TRUE(utils::session_bool("music", true));
+}
+
+TEST_F(UtilsFiles, CopyTableIsDeep) {
+    const json src = {{"hooks", {{"play_button", {{"p", "house"}}}}}};
+    json copy = utils::copy_table(src);
+    copy["hooks"]["play_button"]["p"] = "other";
+    EXPECT_EQ(src["hooks"]["play_button"]["p"], "house");
+}
+
+TEST_F(UtilsFiles, PrintRNestsByFourBlanks) {
+    utils::print_r({{"a", 1}, {"b", {{"c", true}}}}, "X");
+    EXPECT_EQ(game::G().log, (std::vector<std::string>{"X    [a] => 1", "X    [b] => {", "X        [c] => true",
+                                                         "X    }"}));
+    game::G().log.clear();
+    utils::print_r({{"list", {"p", 2.5}}});
+    EXPECT_EQ(game::G().log, (std::vector<std::string>{"[list] => {", "    [1] => p", "    [2] => 2.5", "}"}));
+    game::G().log.clear();
+    game::G().kestro_settings["debug"] = false;
+    utils::print_r({{"a", 1}}, "X");
+    EXPECT_TRUE(game::G().log.empty());
+}
+
+}  // namespace
