@@ -1,5 +1,10 @@
 #include "engine/effects/fill_effects.hpp"
 
+#include <cstdio>
+#include <exception>
+
+#include "engine/core/engine.hpp"
+
 namespace engine {
 
 namespace {
@@ -16,6 +21,27 @@ bool FillEffects::define(const std::string& name, MeshEffect displace, EffectPar
 const FillEffect* FillEffects::find(const std::string& name) const {
     auto it = effects_.find(name);
     return it == effects_.end() ? nullptr : &it->second;
+}
+
+bool FillEffects::run(const std::string& name, const std::function<void()>& fn) {
+    bool ok = false;
+    auto body = [&] {
+        fn();
+        ok = true;
+    };
+    if (engine_) {
+        engine_->guard(body);
+    } else {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ENGINE: fill effect '%s' failed: %s\n", name.c_str(), e.what());
+        } catch (...) {
+            std::fprintf(stderr, "ENGINE: fill effect '%s' failed\n", name.c_str());
+        }
+    }
+    if (!ok) effects_.erase(name);
+    return ok;
 }
 
 EffectParams FillEffects::defaults_of(const std::string& name) const {

@@ -30,15 +30,18 @@ struct FillEffect {
 class FillEffects {
 public:
     FillEffects() = default;
-    explicit FillEffects(Engine&) {}
+    explicit FillEffects(Engine& engine) : engine_(&engine) {}
 
     // Built-in filters, drawn from a filtered copy of the image.
     static constexpr const char* kBlur = "filter.blurGaussian";  // records horizontal/vertical: blurSize (pixels)
     static constexpr const char* kMonotone = "filter.monotone";  // numbers r, g, b (0..1) and a, the strength
 
-    // name is what fills ask for, e.g. "filter.custom.water_shader"; a later definition replaces an earlier one.
+    // name is what fills ask for, e.g. "filter.custom.ripple"; a later definition replaces an earlier one.
     bool define(const std::string& name, MeshEffect displace, EffectParams defaults = {});
     const FillEffect* find(const std::string& name) const;
+    // Runs an effect's code as the engine runs any handler. An effect that throws is reported once and
+    // forgotten, so its objects draw plain from then on.
+    bool run(const std::string& name, const std::function<void()>& fn);
     static bool is_builtin(const std::string& name) { return name == kBlur || name == kMonotone; }
     // Defaults of a built-in filter or a defined effect.
     EffectParams defaults_of(const std::string& name) const;
@@ -54,6 +57,7 @@ public:
 
 private:
     void sweep(int64_t now_ms);
+    Engine* engine_ = nullptr;
     std::map<std::string, FillEffect> effects_;
     struct Entry {
         SurfacePtr made;

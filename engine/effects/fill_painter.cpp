@@ -152,9 +152,11 @@ bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill,
     BaseDir dir = image ? image->base_dir() : BaseDir::Resource;
 
     SurfacePtr src = tex;
-    if (fill.kind == Paint::Kind::Composite && !src)
-        src = ctx.resources().image(fill.image, box.width(), box.height(), dir);
-    if (fill.kind == Paint::Kind::Composite && fx) src = composite_of(ctx, *fx, fill, src, box, dir);
+    if (fill.kind == Paint::Kind::Composite) {
+        // A composite fill replaces whatever the object showed before.
+        if (!fill.image.empty()) src = ctx.resources().image(fill.image, box.width(), box.height(), dir);
+        if (fx) src = composite_of(ctx, *fx, fill, src, box, dir);
+    }
 
     const FillEffect* custom = nullptr;
     EffectParams params;
@@ -183,23 +185,23 @@ bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill,
 
     std::vector<Vertex> v;
     std::vector<int> upper, lower;
+    struct Warp {
+        Vec2 st, stretch;  // where the vertex is in the object, and how the tile stretches the texture
+    };
+    std::vector<Warp> warps;
     for (const Span& a : sx)
         for (const Span& b : sy) {
             int cols = std::max(1, static_cast<int>(std::ceil(nx * (a.f1 - a.f0) - 1e-9)));
             int rows = std::max(1, static_cast<int>(std::ceil(ny * (b.f1 - b.f0) - 1e-9)));
             int base = static_cast<int>(v.size());
+            Vec2 stretch{(a.u1 - a.u0) / (a.f1 - a.f0), (b.u1 - b.u0) / (b.f1 - b.f0)};
             for (int j = 0; j <= rows; ++j)
                 for (int i = 0; i <= cols; ++i) {
                     double fs = static_cast<double>(i) / cols, ft = static_cast<double>(j) / rows;
                     double s = a.f0 + (a.f1 - a.f0) * fs, t = b.f0 + (b.f1 - b.f0) * ft;
                     Vec2 uv{a.u0 + (a.u1 - a.u0) * fs, b.u0 + (b.u1 - b.u0) * ft};
-                    if (custom) {
-                        Vec2 d = custom->displace({s, t}, time_s, params);
-                        // The offset is in the object's uv; a tile shows its texture stretched by 1 / scale.
-                        uv.x = std::clamp(uv.x + finite_or(d.x, 0) * (a.u1 - a.u0) / (a.f1 - a.f0), 0.0, 1.0);
-                        uv.y = std::clamp(uv.y + finite_or(d.y, 0) * (b.u1 - b.u0) / (b.f1 - b.f0), 0.0, 1.0);
-                    }
                     v.push_back({world.apply(c.at(s, t)), color, uv});
+                    if (custom) warps.push_back({{s, t}, stretch});
                 }
             for (int j = 0; j < rows; ++j)
                 for (int i = 0; i < cols; ++i) {
@@ -208,6 +210,20 @@ bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill,
                     lower.insert(lower.end(), {p, q + 1, q});
                 }
         }
+    if (custom) {
+        // The offset is in the object's uv; a tile shows its texture stretched by 1 / scale.
+        std::vector<Vec2> moved(v.size());
+        bool ok = fx->run(fill.effect, [&] {
+            for (size_t i = 0; i < v.size(); ++i) {
+                Vec2 d = custom->displace(warps[i].st, time_s, params);
+                moved[i] = {std::clamp(v[i].uv.x + finite_or(d.x, 0) * warps[i].stretch.x, 0.0, 1.0),
+                            std::clamp(v[i].uv.y + finite_or(d.y, 0) * warps[i].stretch.y, 0.0, 1.0)};
+            }
+        });
+        if (!ok && !warp && !tiled && src == tex) return false;
+        if (ok)
+            for (size_t i = 0; i < v.size(); ++i) v[i].uv = moved[i];
+    }
     // The software renderer turns two triangles in a row that make an upright rectangle into a copy of
     // whole pixels, which leaves seams between small cells; sending all upper halves first avoids that.
     upper.insert(upper.end(), lower.begin(), lower.end());

@@ -33,9 +33,6 @@ public:
     // A new frame: layers left open by an aborted draw are dropped.
     void reset();
 
-    enum class Compose { Undecided, Gpu, Cpu };
-    Compose compose() const { return gpu_ < 0 ? Compose::Undecided : gpu_ ? Compose::Gpu : Compose::Cpu; }
-
 private:
     struct Layer {
         bool hidden = false;  // nothing of the subtree can show: it draws under an empty clip

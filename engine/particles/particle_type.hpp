@@ -16,9 +16,10 @@ struct ParticleArea {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
-// How the particles of one type are born and live. Every "variation" is the whole width of a spread
-// centred on its start value. Values fixed at birth (start values, image, colour) reach only particles
-// born after a change; the others reach living particles at once.
+// How the particles of one type are born and live, in the units and axes of the group they are drawn
+// into. Every "variation" is the whole width of a spread centred on its start value. Values fixed at
+// birth (start values, colour, the image drawn from a list) reach only particles born after a change;
+// the others reach living particles at once.
 struct ParticleTypeSettings {
     std::string imagePath;
     std::vector<std::string> imagePaths;     // when given, one of them, drawn at random, per particle

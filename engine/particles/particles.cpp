@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-// The game's pull and speed change are paced by a 30 fps frame.
+// Pull and speed change are given per frame of 30 fps.
 constexpr double kFramesPerSecond = 30;
 constexpr double kMaxStepMs = 100;  // a stalled frame does not fling particles across the screen
 

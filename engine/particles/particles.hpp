@@ -42,7 +42,7 @@ using ParticleListener = std::function<void(const ParticleEndEvent&)>;
 // Particle types and emitters by name, reached as engine.service<Particles>(). Particles are drawn by
 // one layer per group they go into, placed on top of that group when its first particle is born and
 // taken out when its last one ends. Randomness comes from the engine's seeded generator.
-// Calls naming an unknown type or emitter return false (or nothing) and print one debug line.
+// Operations naming an unknown type or emitter return false and print one debug line; queries only answer.
 class Particles {
 public:
     explicit Particles(Engine& engine);

@@ -11,6 +11,7 @@
 
 namespace lib_ads_v2 { class LibAds; }
 namespace sounds { class Sounds; }
+namespace console { class Console; }
 
 namespace game {
 
@@ -44,6 +45,21 @@ struct Globals {
     bool back_pressed = false;
     std::optional<int> last_disease_id;
     nlohmann::json current_weather;     // null when unset
+    // Reception visits since the last call; unset before the first visit.
+    std::optional<int> last_call_before;
+    // The reception's draws: the last patient's character id and the department bag (ids, drawn without
+    // replacement); and its rate-dialog step, 0 before the first visit of the run and 1 after it.
+    std::optional<int> last_patient_id;
+    std::optional<std::vector<int>> diseases_to_select;
+    std::optional<int> patient_cnt;
+    // lib_gdpr_notice: the notice starts on the first load of the run only.
+    bool gdpr_notice_loaded = false;
+
+    // lib_coins: the count in memory, and the amount text's extra downward offset in units.
+    int coins = 0;
+    double coins_text_nudge = 0;
+    // lib_interface: the name of the navigation button released last; nothing reads it.
+    std::string last_button_pressed;
 
     // The ad manager (owned below); null until start-up loads it.
     lib_ads_v2::LibAds* lib_ads = nullptr;
@@ -53,6 +69,14 @@ struct Globals {
     engine::DisplayPtr loading_img;
     // utils: table files written in this run.
     int table_writes = 0;
+    // utils: the reception allows the rate dialog from its second visit in a process on.
+    bool showRateDialog = false;
+    // utils: unhandled errors a debug build may still swallow; counts down past 0 and never resets.
+    int error_countdown = 9;
+    // The on-screen console (owned below), made by the first utils::handleErrors.
+    console::Console* console = nullptr;
+    // parental_gate: the setting `parental_gate` as it stood when the gate was first asked.
+    std::optional<bool> parental_gate_on;
 
     // Debug lines go to stdout; tests can also keep them.
     bool keep_log = false;

@@ -104,7 +104,7 @@ void start(engine::Engine& e, const StartOptions& o) {
     auto& particles = e.service<engine::Particles>();
     particles.cleanUp();
     particles.startAutoUpdate();
-    // TODO(lead): wire console (utils.handleErrors: on-screen console and the unhandled-error handler)
+    utils::handleErrors();
     e.random().seed(o.seed.value_or(static_cast<uint64_t>(now_seconds())));
     load_session();
     g.app_reopened = true;

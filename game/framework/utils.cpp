@@ -9,7 +9,11 @@
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "engine/util/printable.hpp"
+#include "game/framework/analytics.hpp"
+#include "game/framework/console.hpp"
+#include "game/framework/database.hpp"
 #include "game/framework/globals.hpp"
+#include "game/framework/parental_gate.hpp"
 
 namespace utils {
 
@@ -160,6 +164,113 @@ std::array<double, 4> rgb2unit(const json& colour) {
     for (size_t i = 0; i < out.size() && i < colour.size(); ++i)
         if (colour[i].is_number()) out[i] = colour[i].get<double>() / 255.0;
     return out;
+}
+
+bool init_google_analytics() { return analytics::init_google_analytics(); }
+bool init_firebase_analytics() { return analytics::init_firebase_analytics(); }
+bool init_gameanalytics() { return analytics::init_gameanalytics(); }
+bool logEvent(const json& category, const json& action, const json& label) {
+    return analytics::logEvent(category, action, label);
+}
+bool logScreen(const json& name) { return analytics::logScreen(name); }
+bool log(const json& event, const std::string& category) { return analytics::log(event, category); }
+
+void handleErrors(bool stop) {
+    auto& g = game::G();
+    if (!g.console) {
+        g.console = &g.own(std::make_shared<console::Console>(g.engine));
+        g.console->start({.font_size = 6});
+    }
+    if (stop) {
+        g.engine.set_error_handler(nullptr);
+        return;
+    }
+    engine::Engine* e = &g.engine;
+    g.engine.set_error_handler([e](const std::string& message, const std::string& trace) {
+        if (game::has_globals() && &game::G().engine == e && unhandled_error(message, trace)) return;
+        // Left to the system: the log gets it and the frame goes on, since the game never ends itself.
+        std::fprintf(stderr, "unhandled error: %s\n%s\n", message.c_str(), trace.c_str());
+    });
+}
+
+bool unhandled_error(const std::string& message, const std::string& trace) {
+    logEvent("errors", "errorMessage: " + message, "stackTrace: " + trace);
+    if (!game::setting_bool("debug")) return true;
+    auto& g = game::G();
+    if (g.console) {
+        const console::Rgb red{1, 0, 0};
+        g.console->print("-- RUNTIME ERROR ( " + std::to_string(g.error_countdown) +
+                             " ) -------------------------------------------",
+                         red);
+        g.console->print(message, red);
+        g.console->print(trace, red);
+        g.console->print("---------------------------------------------------------------", red);
+    }
+    if (g.error_countdown >= 0) {
+        --g.error_countdown;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+int64_t now_seconds() { return static_cast<int64_t>(std::floor(game::G().engine.clock().wall_seconds())); }
+
+void answer_rate_dialog(int index, const std::string& url) {
+    if (!game::has_globals()) return;
+    if (index == 1) {
+        // The store page leads out of the game, so an adult passes the gate first; a failed gate asks again
+        // after the usual delay.
+        parental_gate::show_dialog({.success_callback =
+                                        [url] {
+                                            if (!game::has_globals()) return;
+                                            game::G().engine.urls().open(url);
+                                            database::setRateDialog(2, now_seconds());
+                                        },
+                                    .fail_callback =
+                                        [] {
+                                            if (game::has_globals()) database::setRateDialog(1, now_seconds());
+                                        }});
+    } else if (index == 2) {
+        database::setRateDialog(1, now_seconds());
+    }
+}
+
+}  // namespace
+
+bool rateDialog() {
+    auto& g = game::G();
+    database::new_();
+    if (!g.showRateDialog || !game::setting_bool("rateDialog")) return false;
+    const std::string url = game::setting_string("ReviewURL");
+    if (url.empty()) {
+        game::debug(kTag, "rateDialog: no store page");
+        return false;
+    }
+    const auto record = database::getRateDialog();
+    const int64_t now = now_seconds();
+
+    // Once per installation, the first visit long enough after the first start may ask at once.
+    bool first_run_due = false;
+    const double after_first_run = game::setting_number("rate_after_first_run", NAN);
+    if (!std::isnan(after_first_run) && session_number("first_day_rate", 0) != 1 &&
+        static_cast<double>(now) - session_number("first_run", static_cast<double>(now)) > after_first_run &&
+        g.session.is_object()) {
+        first_run_due = true;
+        g.session["first_day_rate"] = 1;
+        saveSession();
+    }
+
+    const json& choice = record.rate_dialog_choice;
+    const json& date = record.rate_dialog_first_show_date;
+    if (!choice.is_number() || choice.get<double>() != 1) return false;
+    const bool days_due =
+        date.is_number() && date.get<double>() + 86400 * game::setting_number("rate_after_days", 1) <= static_cast<double>(now);
+    if (!days_due && !first_run_due) return false;
+    g.engine.alerts().show(game::setting_string("rate_dialog_title"), game::setting_string("rate_dialog_message"),
+                           {"Rate", "Remind me later"}, [url](int index) { answer_rate_dialog(index, url); });
+    return true;
 }
 
 }  // namespace utils

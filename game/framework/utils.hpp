@@ -45,4 +45,23 @@ std::string get_sfx_suffix();
 // Components 0..255 to 0..1; a missing component (or a colour that is not a list) is 1.
 std::array<double, 4> rgb2unit(const nlohmann::json& colour);
 
+// The analytics front (see analytics.hpp); a null argument stands for an absent one.
+bool init_google_analytics();
+bool init_firebase_analytics();
+bool init_gameanalytics();
+bool logEvent(const nlohmann::json& category, const nlohmann::json& action, const nlohmann::json& label = nullptr);
+bool logScreen(const nlohmann::json& name);
+bool log(const nlohmann::json& event, const std::string& category = "design");
+
+// Makes and starts the on-screen console once, then installs the unhandled-error handler (removes it with
+// stop). Debug builds print errors into the console; release builds report them and play on.
+void handleErrors(bool stop = false);
+// The handler: reports the error; true when it is handled here. A debug build swallows ten; every later
+// one is left to the system, which here means a line on stderr while the game plays on.
+bool unhandled_error(const std::string& message, const std::string& trace);
+
+// Asks the player to rate the game when it is due and returns true; false otherwise. Makes "options.data"
+// on every call. Needs showRateDialog (set by the reception) and a store page `ReviewURL`.
+bool rateDialog();
+
 }  // namespace utils

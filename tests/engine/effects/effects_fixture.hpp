@@ -60,6 +60,11 @@ protected:
     // The colour at a content point after drawing a frame.
     engine::Color pixel(double x, double y) {
         engine_->render();
+        return drawn(x, y);
+    }
+
+    // The colour at a content point in the frame drawn last.
+    engine::Color drawn(double x, double y) {
         SDL_Surface* s = engine_->headless_surface();
         if (!s) return {};
         int px = static_cast<int>(x), py = static_cast<int>(y);

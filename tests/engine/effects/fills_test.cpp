@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
@@ -82,6 +83,9 @@ TEST_F(EffectsTest, CustomEffectWarpsThePictureOverTime) {
         "filter.custom.shift",
         [](Vec2, double t, const EffectParams& p) { return Vec2{t >= 1 ? p.numbers.at("amount") : 0, 0}; },
         {{{"amount", 0.4}}, {}});
+    e().service<FillEffects>().define("filter.custom.broken", [](Vec2, double, const EffectParams&) -> Vec2 {
+        throw std::runtime_error("broken effect");
+    });
     auto img = Image::make(e().resources(), "halves.png", 100, 100);
     img->x = 160;
     img->y = 240;
@@ -96,6 +100,7 @@ TEST_F(EffectsTest, CustomEffectWarpsThePictureOverTime) {
         {"filter.custom.shift", std::nullopt, kRed, kBlue},
         {"filter.custom.shift", 0.0, kRed, kRed},
         {"filter.custom.unknown", std::nullopt, kRed, kRed},
+        {"filter.custom.broken", std::nullopt, kRed, kRed},
     };
     auto shown = [&](const Case& c) {
         img->fill.effect = c.effect;
@@ -106,6 +111,7 @@ TEST_F(EffectsTest, CustomEffectWarpsThePictureOverTime) {
     for (const auto& c : cases) EXPECT_TRUE(colour_near(shown(c), c.before)) << c.effect << " before";
     e().advance(1000);
     for (const auto& c : cases) EXPECT_TRUE(colour_near(shown(c), c.after)) << c.effect << " after";
+    EXPECT_EQ(e().errors_reported(), 1);  // reported once, then drawn plain
 }
 
 TEST_F(EffectsTest, CompositeReflectAndSingleColourFilter) {
@@ -113,7 +119,7 @@ TEST_F(EffectsTest, CompositeReflectAndSingleColourFilter) {
     picture("base.png", 8, 8, grey(153));   // 0.6
     picture("glow.png", 4, 4, grey(128));   // 0.5
     picture("white.png", 8, 8, grey(255));
-    auto img = Image::make(e().resources(), "base.png", 40, 40);
+    auto img = Image::make(e().resources(), "glow.png", 40, 40);  // the composite replaces its own picture
     img->x = 160;
     img->y = 240;
     e().stage()->insert(img);
@@ -126,10 +132,10 @@ TEST_F(EffectsTest, CompositeReflectAndSingleColourFilter) {
     img->fill.image2 = "white.png";
     EXPECT_TRUE(colour_near(pixel(160, 240), {1, 1, 1, 1}, 0.02));
 
-    img->fill = Paint::with_image("base.png");
+    img->fill = Paint::with_image("glow.png");
     img->fill.effect = FillEffects::kMonotone;
     img->fill.params.numbers["r"] = 1;
-    EXPECT_TRUE(colour_near(pixel(160, 240), {0.6, 0, 0, 1}, 0.02));
+    EXPECT_TRUE(colour_near(pixel(160, 240), {0.5, 0, 0, 1}, 0.02));
 }
 
 TEST_F(EffectsTest, MeshesLeaveNoSeams) {
@@ -143,8 +149,9 @@ TEST_F(EffectsTest, MeshesLeaveNoSeams) {
         img->fill = Paint::with_image("red.png");
         if (variant == 0) img->fill.effect = "filter.custom.still";
         else img->fill.wrap = true, img->fill.scaleX = img->fill.scaleY = 1 / 7.0;
+        e().render();
         int gaps = 0;
-        for (int i = 70; i < 250; ++i) gaps += pixel(i, 240.5).r < 0.9 || pixel(160.5, i + 80).r < 0.9;
+        for (int i = 70; i < 250; ++i) gaps += drawn(i, 240.5).r < 0.9 || drawn(160.5, i + 80).r < 0.9;
         EXPECT_EQ(gaps, 0) << (variant == 0 ? "warped" : "tiled");
     }
 }

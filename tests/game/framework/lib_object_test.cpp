@@ -208,6 +208,66 @@ TEST_F(LibObjectTest, PauseTwiceRunsHookOnceAndHoldsTimers) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(LibObjectTest, PauseStopsSpritesUnlessTheyIgnoreIt) {
+    auto o = new_object();
+    auto sheet = engine::ImageSheet::make(h.engine().resources(), "images/none.png",
+                                          {.frames = {{0, 0, 10, 10}, {10, 0, 10, 10}}});
+    auto make_sprite = [&] {
+        auto s = engine::Sprite::make(h.engine(), sheet, {{.name = "run", .start = 1, .count = 2, .time = 200}});
+        s->play();
+        return s;
+    };
+    auto runner = make_sprite(), still = make_sprite();
+    still->fields["ignore_pause"] = true;
+    still->fields["transition"] = idle_tween(still);
+    o->items["runner"] = runner;
+    o->items["still"] = still;
+
+    o->pause(true);
+    EXPECT_FALSE(runner->isPlaying());
+    EXPECT_TRUE(still->isPlaying());
+    // Its own tween is held all the same: only a paused tween can be resumed.
+    EXPECT_TRUE(h.engine().transitions().resume(*still->field<engine::TransitionHandle>("transition")));
+    o->pause(false);
+    EXPECT_TRUE(runner->isPlaying());
+}
+
+TEST_F(LibObjectTest, AddImageAppliesTheDescription) {
+    auto parent = engine::Group::make();
+    auto added = BaseObject::add_image({.fill = lib_object::ImageDescription::Fill{.image = "images/tile.png",
+                                                                                  .grid_x = 4, .grid_y = 2},
+                                        .width = 80, .height = 40, .anchor_x = 0, .x = 5, .scale = 2, .scale_y = 3,
+                                        .tint = std::vector<double>{255, 0},
+                                        .params = {{"ignore_pause", true}},
+                                        .filter = "filter.custom.flag_shader",
+                                        .filter_params = {{"amount", 0.004}, {"horizontal", {{"blurSize", 3}}}}},
+                                       parent);
+    auto rect = std::dynamic_pointer_cast<engine::Rect>(added.object);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->parent(), parent.get());
+    EXPECT_TRUE(rect->fill.wrap);
+    EXPECT_DOUBLE_EQ(rect->fill.scaleX, 0.25);
+    EXPECT_DOUBLE_EQ(rect->fill.scaleY, 0.5);
+    EXPECT_DOUBLE_EQ(rect->anchorX, 0);
+    EXPECT_DOUBLE_EQ(rect->xScale, 2);
+    EXPECT_DOUBLE_EQ(rect->yScale, 3);
+    EXPECT_DOUBLE_EQ(rect->tint.r, 1);
+    EXPECT_DOUBLE_EQ(rect->tint.g, 0);
+    EXPECT_DOUBLE_EQ(rect->tint.b, 1);
+    EXPECT_TRUE(*rect->field<bool>("ignore_pause"));
+    EXPECT_EQ(rect->fill.effect, "filter.custom.flag_shader");
+    EXPECT_DOUBLE_EQ(rect->fill.params.numbers.at("amount"), 0.004);
+    EXPECT_DOUBLE_EQ(rect->fill.params.records.at("horizontal").at("blurSize"), 3);
+    EXPECT_TRUE(logged("table params"));  // filter parameters are logged in every build
+
+    auto sprite = BaseObject::add_image({.sprite_data = lib_object::ImageDescription::SpriteData{
+                                             .sheet = {.frames = {{0, 0, 8, 8}}},
+                                             .sequenceData = {{.name = "idle", .frames = {1}}}},
+                                         .image = "images/none.png"});
+    EXPECT_TRUE(sprite.sheet);
+    EXPECT_TRUE(std::dynamic_pointer_cast<engine::Sprite>(sprite.object)->isPlaying());
+}
+
 // ---- the object's own sound
 
 TEST_F(LibObjectTest, SecondLoopingSoundStaysStoppable) {

@@ -1,0 +1,44 @@
+#include "game/framework/lib_loading.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/display/image.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/ui_effects.hpp"
+
+namespace lib_loading {
+
+std::shared_ptr<lib_object::BaseObject> new_loading_dots(LoadingDotsOptions o) {
+    game::debug("LIB_LOADING", "new_loading_dots");
+    auto& e = game::G().engine;
+    auto obj = lib_object::new_object();
+    for (int i = 1; i <= o.cnt; ++i) {
+        const std::string name = "dot_" + std::to_string(i);
+        auto dot = engine::Image::make(e.resources(), "images/ui_crosspromotion/crosspromotion_dot.png", 16, 16);
+        dot->name = name;
+        dot->x = -((o.cnt - 1) * o.spacing) / 2 + (i - 1) * o.spacing;
+        dot->y = 0;
+        dot->alpha = o.min_alpha;
+        obj->insert(dot);
+        obj->items[name] = dot;
+
+        // The flashes run along the row, one every time / cnt ms.
+        const auto delay = static_cast<int64_t>(std::llround(static_cast<double>(i - 1) * o.time / o.cnt));
+        std::weak_ptr<engine::DisplayObject> weak = dot;
+        auto h = e.timers().add(delay, [weak, o](const engine::TimerEvent&) {
+            auto d = weak.lock();
+            if (!d || d->removed()) return;
+            lib_object::keep_timer(*d, "timer", {});
+            ui_effects::bounce_alpha(d, {.name = "transition",
+                                         .times = {0, o.time / 2, o.time / 2},
+                                         .values = {1, o.min_alpha, o.min_alpha},
+                                         .loop = true});
+        });
+        lib_object::keep_timer(*dot, "timer", h);
+    }
+    return obj;
+}
+
+}  // namespace lib_loading

@@ -1,0 +1,82 @@
+#include "game/images/sheet_table.hpp"
+
+namespace images::table {
+
+const Folder& respiration() {
+    static const Folder folder{
+        .sheets =
+            {
+                {"images.1_respiration.inhaler.sprite.inhaler_inhalator",
+                 {same_size(85, 76,
+                            {{2, 2}, {2, 82}, {2, 162}, {2, 242}, {2, 322}, {2, 402}, {2, 482}, {2, 562}, {2, 642}}),
+                  87, 718}},
+                {"images.1_respiration.sprites.blue_sprite.blue_blue",
+                 {same_size(23, 41, {{29, 47}, {2, 2}, {29, 2}, {2, 47}, {2, 92}, {29, 92}}), 52, 133}},
+                {"images.1_respiration.sprites.orange_sprite.orange_orange",
+                 {same_size(41, 31, {{2, 177}, {2, 2}, {2, 107}, {2, 247}, {2, 37}, {2, 212}, {2, 72}, {2, 142}}), 43,
+                  278}},
+                {"images.1_respiration.sprites.pink_sprite.pink_pink",
+                 {same_size(37, 32, {{2, 74}, {2, 110}, {2, 146}, {2, 2}, {2, 38}}), 39, 178}},
+                {"images.1_respiration.sprites.purple_sprite.purple_purple",
+                 {same_size(41, 38,
+                            {{2, 170}, {2, 380}, {2, 2}, {2, 254}, {2, 86}, {2, 338}, {2, 44}, {2, 212}, {2, 128},
+                             {2, 296}}),
+                  43, 418}},
+                {"images.1_respiration.sprites.red_sprite.red_red",
+                 {same_size(41, 42,
+                            {{2, 278}, {2, 94}, {2, 370}, {2, 2}, {2, 186}, {2, 416}, {2, 48}, {2, 324}, {2, 140},
+                             {2, 232}}),
+                  43, 466}},
+                {"images.1_respiration.sprites.yellow_sprite.yellow_yellow",
+                 {same_size(30, 34, {{2, 116}, {2, 268}, {2, 40}, {2, 192}, {2, 2}, {2, 230}, {2, 78}, {2, 154}}), 32,
+                  302}},
+                {"images.1_respiration.sprites.white_sprite.white_splash",
+                 {same_size(60, 60, {{2, 2}, {2, 66}, {2, 130}, {2, 194}, {2, 258}}), 62, 318}},
+            },
+        .sequences =
+            {
+                {"images.1_respiration.inhaler.sprite.spray", false,
+                 {.name = "spray", .frames = {1, 2, 3, 4, 5, 6, 7, 8, 9}, .time = 450.000061, .loopCount = 1}},
+                {"images.1_respiration.sprites.blue_sprite.blink", false,
+                 {.name = "blink",
+                  .frames = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1,
+                             1, 1, 1, 1, 1, 3, 4, 5, 6, 5, 4, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                  .time = 4399.998047,
+                  .loopCount = 0}},
+                {"images.1_respiration.sprites.orange_sprite.blink", false,
+                 {.name = "blink",
+                  .frames = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1, 1,
+                             1, 1, 7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 7, 7, 7, 7, 7, 1, 1, 1, 1, 1, 1},
+                  .time = 3675.001709,
+                  .loopCount = 0}},
+                {"images.1_respiration.sprites.pink_sprite.blink", false,
+                 {.name = "blink",
+                  .frames = {4, 4, 4, 4, 5, 5, 5, 5, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5,
+                             5, 5, 5, 4, 4, 4, 4, 4, 1, 2, 3, 3, 3, 3, 2, 1, 4},
+                  .time = 2625.000977,
+                  .loopCount = 0}},
+                {"images.1_respiration.sprites.purple_sprite.blink", false,
+                 {.name = "shake",
+                  .frames = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 2, 2, 4, 6, 8, 10, 5, 10, 5, 10, 5, 8, 8, 8, 1, 3, 9},
+                  .time = 2899.999268,
+                  .loopCount = 0}},
+                {"images.1_respiration.sprites.red_sprite.blink", false,
+                 {.name = "boo",
+                  .frames = {4, 4, 4, 4, 4, 4, 3, 2, 1, 2, 1, 1, 2, 1, 1, 2, 3, 4, 4, 4, 4, 4, 4,
+                             4, 4, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+                  .time = 4499.998047,
+                  .loopCount = 0}},
+                {"images.1_respiration.sprites.yellow_sprite.blink", false,
+                 {.name = "doublelook",
+                  .frames = {8, 8, 3, 3, 3, 8, 8, 8, 3, 3, 3, 8, 8, 8, 8, 8, 8, 8, 5, 6, 1, 2, 4, 4, 4, 4, 4, 4, 4, 4, 7,
+                             7, 7, 4, 4, 4, 4, 7, 7, 7, 7, 4, 4, 7, 7, 4, 4, 4, 4, 2, 1, 6, 5, 8, 8, 8, 8, 8, 8, 8, 8, 8},
+                  .time = 4650,
+                  .loopCount = 0}},
+                {"images.1_respiration.sprites.white_sprite.1", false,
+                 {.name = "1", .frames = {4, 2, 1, 5, 3}, .time = 325, .loopCount = 1}},
+            },
+    };
+    return folder;
+}
+
+}  // namespace images::table

@@ -1,0 +1,83 @@
+#include "game/images/sheet_modules.hpp"
+
+#include <array>
+#include <functional>
+
+#include "game/framework/globals.hpp"
+#include "game/images/sheet_table.hpp"
+
+namespace images {
+
+namespace {
+
+using table::Folder;
+
+std::array<const Folder*, 7> folders() {
+    return {&table::reception(), &table::respiration(), &table::troat(), &table::cardio(),
+            &table::lice(),      &table::infection(),   &table::boat()};
+}
+
+// Built once; the rows it points into are the folders' constant tables.
+const std::map<std::string_view, const table::SheetModule*, std::less<>>& sheet_index() {
+    static const auto index = [] {
+        std::map<std::string_view, const table::SheetModule*, std::less<>> m;
+        for (auto folder : folders())
+            for (const auto& row : folder->sheets) m.emplace(row.module, &row);
+        return m;
+    }();
+    return index;
+}
+
+const std::map<std::string_view, const table::SequenceModule*, std::less<>>& sequence_index() {
+    static const auto index = [] {
+        std::map<std::string_view, const table::SequenceModule*, std::less<>> m;
+        for (auto folder : folders())
+            for (const auto& row : folder->sequences) m.emplace(row.module, &row);
+        return m;
+    }();
+    return index;
+}
+
+}  // namespace
+
+engine::SheetData getSpriteSheetData(std::string_view module) {
+    const auto& index = sheet_index();
+    auto it = index.find(module);
+    if (it == index.end()) {
+        game::debug("IMAGES", "no sheet module " + std::string(module));
+        return {};
+    }
+    return it->second->data;
+}
+
+AnimationSequences getAnimationSequences(std::string_view module) {
+    const auto& index = sequence_index();
+    auto it = index.find(module);
+    if (it == index.end()) {
+        game::debug("IMAGES", "no sequence module " + std::string(module));
+        return {};
+    }
+    AnimationSequences out;
+    const auto& row = *it->second;
+    if (row.keyed)
+        out.keyed.emplace(row.sequence.name, row.sequence);
+    else
+        out.list.push_back(row.sequence);
+    return out;
+}
+
+std::vector<std::string> sheet_modules() {
+    std::vector<std::string> names;
+    for (auto folder : folders())
+        for (const auto& row : folder->sheets) names.emplace_back(row.module);
+    return names;
+}
+
+std::vector<std::string> sequence_modules() {
+    std::vector<std::string> names;
+    for (auto folder : folders())
+        for (const auto& row : folder->sequences) names.emplace_back(row.module);
+    return names;
+}
+
+}  // namespace images

@@ -1,0 +1,31 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/media/image_sheet.hpp"
+#include "engine/media/sprite.hpp"
+
+// The image-sheet and sequence data that goes with the art under images/. Modules are named by their image's
+// folder and file with points between ("images.6_boat.sprite.wave.sea_wave_sea"), so a stage can join a name
+// from a colour word at run time.
+namespace images {
+
+// The frames of a sheet module, new on every call. An unknown module gives no frames and a debug line.
+engine::SheetData getSpriteSheetData(std::string_view module);
+
+// What a sequence module holds: its one sequence either as a list of one record (what a sprite takes) or
+// keyed by the sequence's name, in which case `list` is empty.
+struct AnimationSequences {
+    std::vector<engine::SequenceData> list;
+    std::map<std::string, engine::SequenceData> keyed;
+};
+// New on every call. An unknown module gives both forms empty and a debug line.
+AnimationSequences getAnimationSequences(std::string_view module);
+
+// Every module name, in the order of the data tables.
+std::vector<std::string> sheet_modules();
+std::vector<std::string> sequence_modules();
+
+}  // namespace images

@@ -1,0 +1,88 @@
+#include "game/hub/eyes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/display/shapes.hpp"
+#include "game/framework/globals.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+class EyesTest : public ::testing::Test {
+protected:
+    EyesTest() { game::make_globals(h.engine()); }
+    ~EyesTest() override { game::drop_globals(); }
+
+    std::shared_ptr<eyes::Eye> eye_at(double x, double y, eyes::EyeOptions o) {
+        auto eye = eyes::new_eye(o);
+        eye->x = x;
+        eye->y = y;
+        h.engine().stage()->insert(eye);
+        return eye;
+    }
+
+    testsupport::Harness h;
+};
+
+struct Look {
+    double px, py;  // the point, from the eye's origin
+    double ex, ey;  // where the pupil goes
+};
+const std::vector<Look> kLooks = {
+    {10, 0, 10, 0}, {100, 0, 20, 0}, {0, 0, 0, 0}, {-30, 40, -12, 16}, {0, -19, 0, -19},
+};
+
+TEST_F(EyesTest, PupilStaysWithinFollowDistanceOfTouches) {
+    auto eye = eye_at(100, 200, {.center_x = 3, .center_y = 13, .white_size = 20, .follow_distance = 20});
+    for (const Look& l : kLooks) {
+        eye->touch("began", 100 + l.px, 200 + l.py);
+        EXPECT_NEAR(eye->black->x, l.ex, 1e-9) << l.px << "," << l.py;
+        EXPECT_NEAR(eye->black->y, l.ey, 1e-9) << l.px << "," << l.py;
+    }
+    eye->touch("ended", 0, 0);
+    h.advance(150);
+    EXPECT_DOUBLE_EQ(eye->black->x, 3);
+    EXPECT_DOUBLE_EQ(eye->black->y, 13);
+    eye->destroy();
+}
+
+TEST_F(EyesTest, PupilFollowsATargetEveryFrame) {
+    auto target = engine::Rect::make(4, 4);
+    h.engine().stage()->insert(target);
+    auto eye = eye_at(50, 50, {.white_size = 20, .target = target, .follow_distance = 20});
+    for (const Look& l : kLooks) {
+        target->x = 50 + l.px;
+        target->y = 50 + l.py;
+        h.frames(1);
+        EXPECT_NEAR(eye->black->x, l.ex, 1e-9) << l.px << "," << l.py;
+        EXPECT_NEAR(eye->black->y, l.ey, 1e-9) << l.px << "," << l.py;
+    }
+    eye->destroy();
+    target->x = 500;
+    h.frames(1);  // no listener left
+}
+
+TEST_F(EyesTest, PairMeetsInTheMiddleAndBlinks) {
+    auto pair = eyes::new_eyes({.white_size = 30, .right_white_size = 20, .right_black_size = 10});
+    h.engine().stage()->insert(pair);
+    const auto left = pair->left_eye->parent_bounds(), right = pair->right_eye->parent_bounds();
+    EXPECT_NEAR(left.xMax, right.xMin, 1e-9);
+    EXPECT_NEAR(left.width(), 60, 1e-9);
+    EXPECT_NEAR(right.width(), 40, 1e-9);
+    const auto whole = pair->local_bounds();  // pinned at its centre
+    EXPECT_NEAR(whole.xMin + whole.xMax, 0, 1e-9);
+    EXPECT_NEAR(whole.yMin + whole.yMax, 0, 1e-9);
+    int reopened = 0;
+    pair->blink([&] { ++reopened; });
+    h.advance(300);
+    EXPECT_EQ(reopened, 1);
+    EXPECT_DOUBLE_EQ(pair->yScale, 1);
+    pair->destroy();
+    EXPECT_TRUE(pair->removed());
+}
+
+TEST_F(EyesTest, NeedsAWhite) { EXPECT_EQ(eyes::new_eye({.black_size = 5}), nullptr); }
+
+}  // namespace
