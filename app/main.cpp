@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/characters_demo.hpp"
 #include "app/demo_scene.hpp"
+#include "game/framework/settings.hpp"
+#include "game/framework/sounds.hpp"
 #include "engine/core/engine.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/main.hpp"
@@ -19,7 +22,7 @@ void usage() {
         "  --documents DIR     documents folder\n"
         "  --seed N            random seed (default: the clock)\n"
         "  --size WxH          window size in pixels\n"
-        "  --demo              show the platform demo scene instead of the game\n"
+        "  --demo [NAME]       a demo scene instead of the game: platform (default) or characters\n"
         "  --headless --frames N [--screenshot FILE]\n"
         "                      run N frames without a window and write the last one as PNG");
 }
@@ -31,7 +34,8 @@ int main(int argc, char** argv) {
     opts.seed = static_cast<uint64_t>(std::time(nullptr));
     std::string profile = "desktop", screenshot, documents;
     game::main::StartOptions start;
-    bool headless = false, demo = false;
+    bool headless = false;
+    std::string demo;
     long frames = 120;
     opts.window_w = 405;
     opts.window_h = 640;
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
         else if (a == "--documents") documents = next();
         else if (a == "--seed") start.seed = opts.seed = std::strtoull(next().c_str(), nullptr, 10);
         else if (a == "--debug") start.constants.debug = true;
-        else if (a == "--demo") demo = true;
+        else if (a == "--demo") demo = (i + 1 < argc && argv[i + 1][0] != '-') ? argv[++i] : "platform";
         else if (a == "--size") {
             std::string v = next();
             if (std::sscanf(v.c_str(), "%dx%d", &opts.window_w, &opts.window_h) != 2) {
@@ -88,7 +92,15 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         engine::Engine e(opts);
-        if (demo) {
+        if (demo == "characters") {
+            // The rig needs the game's records and sound service, not the rest of start-up.
+            auto& g = game::make_globals(e);
+            g.kestro_settings = settings::build(start.constants, e.system());
+            g.session = {{"sound", true}, {"music", false}};
+            sounds::start();
+            e.scenes().register_scene("characters", [&e] { return app::make_characters_demo(e); });
+            e.scenes().go_to("characters");
+        } else if (!demo.empty()) {
             e.scenes().register_scene("demo", [&e] { return app::make_demo_scene(e); });
             e.scenes().go_to("demo");
         } else {

@@ -1,4 +1,6 @@
 #include "plugins/analytics.hpp"
+#include "plugins/game_services.hpp"
+#include "plugins/notifications.hpp"
 #include "plugins/registry.hpp"
 
 namespace plugins {
@@ -8,6 +10,9 @@ void add_catalogue(Registry& r) {
     r.add(std::string(GoogleAnalytics::kName), make_stand_in<GoogleAnalytics>());
     r.add(std::string(FirebaseAnalytics::kName), make_stand_in<FirebaseAnalytics>());
     r.add(std::string(GameAnalytics::kName), make_stand_in<GameAnalytics>());
+    r.add(std::string(KestroNotifications::kName), make_stand_in<KestroNotifications>());
+    r.add(std::string(PlatformNotifications::kName), make_stand_in<PlatformNotifications>());
+    r.add(std::string(GameServices::kName), make_stand_in<GameServices>());
 }
 
 }  // namespace plugins

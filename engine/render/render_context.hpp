@@ -61,6 +61,13 @@ public:
     void flush();
 
     int batches() const { return batches_; }
+    // Bytes of the textures held now, four a pixel.
+    size_t texture_bytes() const {
+        size_t n = 0;
+        for (const auto& [id, c] : textures_)
+            if (auto s = c.owner.lock()) n += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+        return n;
+    }
 
 private:
     friend class MaskLayers;

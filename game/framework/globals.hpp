@@ -12,6 +12,10 @@
 namespace lib_ads_v2 { class LibAds; }
 namespace sounds { class Sounds; }
 namespace console { class Console; }
+namespace lib_notification { class LibNotification; }
+namespace lib_gpgs { class LibGpgs; }
+namespace tq_object_browser { class Browser; }
+namespace utils { struct DevTools; }
 
 namespace game {
 
@@ -77,6 +81,12 @@ struct Globals {
     console::Console* console = nullptr;
     // parental_gate: the setting `parental_gate` as it stood when the gate was first asked.
     std::optional<bool> parental_gate_on;
+    // The reminders, the game services and the debug object browser (owned below); null until loaded.
+    lib_notification::LibNotification* lib_notification = nullptr;
+    lib_gpgs::LibGpgs* lib_gpgs = nullptr;
+    tq_object_browser::Browser* tq_object_browser = nullptr;
+    // utils: the developer tools' overlays and counters (owned below); null until one is used.
+    utils::DevTools* dev_tools = nullptr;
 
     // Debug lines go to stdout; tests can also keep them.
     bool keep_log = false;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/display/text.hpp"
 #include "engine/particles/particles.hpp"
 #include "game/framework/analytics.hpp"
 #include "game/framework/game_scene.hpp"
@@ -14,7 +13,11 @@
 #include "game/framework/shaders/shader_water.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
+#include "game/hub/menu.hpp"
+#include "game/hub/scene_lift.hpp"
+#include "game/hub/scene_reception.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/stages/stage_standins.hpp"
 
 namespace game::main {
 
@@ -22,28 +25,12 @@ using nlohmann::json;
 
 namespace {
 
-// Stands in for the title menu until the hub has one.
-class PendingMenu : public GameScene {
-public:
-    void create() override {
-        auto t = engine::Text::make(G().engine.resources(), "The title menu is not built yet.",
-                                    {.font = "FredokaOne-Regular", .size = 16, .width = 280, .align = "center"});
-        t->x = 160;
-        t->y = 240;
-        t->name = "menu_pending";
-        view->insert(t);
-    }
-    void show(engine::Phase p) override {
-        if (p == engine::Phase::Did) is_loaded = true;
-    }
-    void hide(engine::Phase p) override {
-        if (p == engine::Phase::Will) is_loaded = false;
-        else G().engine.scenes().remove_scene(name);
-    }
-};
-
 void register_scenes(engine::Engine& e) {
-    e.scenes().register_scene("menu", [] { return std::make_unique<PendingMenu>(); });
+    menu::register_scene();
+    scene_reception::register_scene();
+    scene_lift::register_scene();
+    // Last, so a stage that exists keeps its own scene.
+    stage_standins::register_scenes(e.scenes());
 }
 
 int64_t now_seconds() { return static_cast<int64_t>(std::floor(G().engine.clock().wall_seconds())); }

@@ -1,10 +1,17 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/event_bus.hpp"
+#include "engine/display/display_object.hpp"
+#include "engine/display/shapes.hpp"
+#include "engine/display/text.hpp"
 #include "engine/render/resources.hpp"
 
 namespace utils {
@@ -63,5 +70,95 @@ bool unhandled_error(const std::string& message, const std::string& trace);
 // Asks the player to rate the game when it is due and returns true; false otherwise. Makes "options.data"
 // on every call. Needs showRateDialog (set by the reception) and a store page `ReviewURL`.
 bool rateDialog();
+
+// Developer tools (utils_devtools.cpp). Ordinary play reaches only testNetworkConnection and the
+// "Loading..." text (G().loading_img, which the key handler reads). memUsage, list_timers and the
+// screenshot strip print in every build; the other lines are debug lines.
+
+// Their overlays and counters, one set per run.
+struct DevTools {
+    engine::DisplayPtr ad;                       // the placeholder banner
+    double mem_high = 0, tex_high = 0;           // highest values measured
+    engine::ListenerId monitor = 0;              // monitorMem's frame listener
+    std::shared_ptr<engine::Group> mem_display;  // displayMemUsage's overlay
+    engine::ListenerId mem_display_listener = 0;
+    bool mem_running = false;                    // while that overlay is up
+    int screenshots = 0;                         // files saved in this run
+};
+DevTools& dev_tools();
+
+// Only with the settings `simulateAds` and `showAds`: a black bar (plain) or "kestro_banner-vertical.png",
+// at the top centre of the visible area, as dev_tools().ad. Always removes the previous one first.
+void simulateAds(engine::TouchListener listener = {}, bool plain = false);
+void removeSimulateAds();
+
+// Layout overlays on the stage; the caller removes them. Steps in units, at most 100 lines each way.
+std::shared_ptr<engine::Group> grid(double hstep = 20, double vstep = 20);
+std::shared_ptr<engine::Rect> safe_frame();
+
+// Prints and returns "| MEM: m - high: mh | TEX: t - high: th |": the heap in use in kilobytes / 1000
+// (8 decimals) and the textures in bytes / 1,000,000 (6 decimals), after the prefix when given.
+std::string memUsage(const std::optional<std::string>& prefix = std::nullopt);
+void monitorMem(bool stop = false);
+void displayMemUsage(bool stop = false);
+
+// "Loading..." in the middle of the content area, as G().loading_img; the back key then reaches no scene.
+void show_loading(bool show);
+// The platform's activity indicator.
+void loading_screen(bool on);
+
+// h:mm:ss, hours unpadded.
+std::string formatTime(double seconds);
+// Local time minus universal time in seconds, without a daylight-saving correction.
+long get_timezone();
+
+// A nearly invisible strip at the visible top. A touch that begins on it saves "shots_android_<n>.jpg" in
+// the documents directory: mode 1 the screen, 3 the whole stage; 2 (the older scene manager's scene) has
+// nothing to save here.
+std::shared_ptr<engine::Rect> screenshotButton(int mode = 1);
+
+// Debug builds only: drag the object about and read its place; the release prints "coords: x = ...".
+void show_coords(const engine::DisplayPtr& object, double offset_x = 0, double offset_y = 0);
+
+// Polygons as flat coordinate lists x1, y1, x2, y2...
+std::shared_ptr<engine::Line> draw_outline(const std::vector<double>& points);
+std::vector<double> polygon2outline(const std::vector<engine::Vec2>& points);
+std::vector<engine::Vec2> outline2polygon(const std::vector<double>& points);
+struct PolygonOptions {
+    std::shared_ptr<engine::Group> group;  // points in its coordinates, the line inside it
+    engine::Color color{1, 0, 0, 1};
+    bool terminal = false;  // print the points
+    std::string filename;   // save the flat list as this name followed by ".json"
+};
+// Every touch that ends unclaimed adds a point; remove the returned listener to stop.
+engine::ListenerId create_polygon(PolygonOptions options = {});
+
+// Splits a skeletal-animation document of the resource directory into one documents file per animation
+// (prefix + name + ".json"), a list of the names and a list of {animation, event}; with output, also the
+// document without its animations. False when there is nothing to read.
+bool spine_export_animations(const std::string& path, const std::string& output = "",
+                             const std::string& prefix = "anim_");
+
+// Debug builds: the number of running timers. list_timers: every timer with its fields, in every build.
+void print_timers();
+void list_timers();
+
+// Standard Base64 with padding; a text that is not Base64 decodes to nothing.
+std::string base64_encode(std::string_view text);
+std::string base64_decode(std::string_view text);
+
+struct TrimOptions {
+    std::optional<double> width;  // units; nothing is trimmed without it
+    std::string align = "left";   // "left", "center" or "right": the edge that stays
+    std::string suffix;           // added when anything was dropped
+};
+// Drops last characters (at most 101) until the text fits the width.
+void trim_new_text(engine::Text& text, const TrimOptions& options);
+
+// Whether value equals an element of the list, up to its length (the first null ends a list).
+bool in_array(const nlohmann::json& value, const nlohmann::json& list);
+
+// Always true: no test is made.
+bool testNetworkConnection();
 
 }  // namespace utils

@@ -158,7 +158,7 @@ void doctor_visit(State& s, const Weak& weak) {
                     next_step(*s, weak);
                 }});
     };
-    // What the doctor does after arriving, by ms since the arrival; the last beat sends it away.
+    // What the doctor does after arriving, by ms since the arrival; 5700 ms after it, it walks off.
     struct Beat {
         int at;
         void (*act)(lib_characters::Character&);

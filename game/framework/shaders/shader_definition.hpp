@@ -35,6 +35,11 @@ struct ShaderDefinition {
 // A parameter's value on a fill: its own when set, else the definition's default.
 double param(const engine::EffectParams& params, const std::string& name, double def);
 
+// The wind wave both flag effects share; they differ only in how much each axis swings.
+engine::Vec2 flag_wave(engine::Vec2 uv, double t, const engine::EffectParams& params, double swing_u, double swing_v);
+// The flag effects' parameters: amount, intensity, speed and offset.
+std::vector<ShaderParam> flag_params();
+
 // Hands a definition to the run's renderer; false when it was refused.
 bool define_effect(engine::Engine& e, const ShaderDefinition& d);
 

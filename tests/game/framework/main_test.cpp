@@ -163,7 +163,7 @@ TEST(Start, PublishesTheRunAndOpensTheMenu) {
 
     h.advance(200);
     EXPECT_EQ(h.current_scene(), "menu");
-    EXPECT_NE(h.find("menu_pending"), nullptr);
+    EXPECT_NE(h.find("start_button"), nullptr);
     EXPECT_TRUE(h.key("q"));          // claimed through the engine's key event
     EXPECT_FALSE(h.key("volumeUp"));
     h.advance(lib_ads_v2::LibAds::kStartDelayMs);

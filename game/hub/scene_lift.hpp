@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/framework/lib_object.hpp"
+#include "game/hub/weather.hpp"
+
+// The lift, the scene "scene_lift": coming from the reception it rides up and opens the first stage of the
+// patient's department; coming from anywhere else it rides down, counts the cure (unless the stage was left
+// through its back button), lets one coin fly into the counter and returns to the reception.
+namespace scene_lift {
+
+// The first stage of each department, by id from 1.
+const std::array<std::string_view, 5>& first_stages();
+// Department 1's when unset or unknown.
+std::string first_stage(std::optional<int> department);
+
+// y of the riding part: at the floor, and up out of sight (the content centre minus 800).
+inline constexpr double kDownY = 0, kUpY = -560;
+
+class SceneLift : public lib_object::BaseObject {
+public:
+    std::shared_ptr<weather::Weather> weather;
+    // Whether the ride down under way follows a back press.
+    bool after_back = false;
+
+    // "up" or "down".
+    void lift_animation(const std::string& direction);
+
+private:
+    friend std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded);
+    explicit SceneLift(engine::Engine& e) : BaseObject(e) {}
+    void ride_up();
+    void ride_down();
+    std::function<bool()> is_loaded_;
+};
+
+// is_loaded: the scene's flag, read before each timed scene change. The direction comes from the scene
+// that is being left.
+std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded);
+
+void register_scene();
+
+}  // namespace scene_lift

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/util/files.hpp"
+#include "engine/util/json.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/main.hpp"
+#include "game/hub/lib_characters.hpp"
+#include "game/hub/scene_lift.hpp"
+#include "game/hub/scene_reception.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+// Lets virtual time pass until the scene is on screen with no change running; false after `limit` ms.
+bool reach(testsupport::Harness& h, const std::string& scene, int limit = 10000) {
+    for (int waited = 0; waited <= limit; waited += 50) {
+        if (h.current_scene() == scene && !h.engine().scenes().changing()) return true;
+        h.advance(50);
+    }
+    return false;
+}
+
+json saved(testsupport::Harness& h, const char* file, const char* key) {
+    auto text = engine::read_file(h.engine().dirs().documents / file);
+    auto table = text ? engine::parse_json(*text) : std::nullopt;
+    return table && table->contains(key) ? (*table)[key] : json();
+}
+
+int shown_patient(testsupport::Harness& h) {
+    auto patient = std::dynamic_pointer_cast<lib_characters::Character>(h.find("patient"));
+    return patient ? patient->id : 0;
+}
+
+std::string department_button(int id) {
+    for (const auto& d : scene_reception::departments())
+        if (d.id == id) return "button_" + std::string(d.name);
+    return {};
+}
+
+// From the menu to the reception, up to the department the patient asks for, through its three stages (or
+// out of the first one by its back button) and down to the reception again.
+TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
+    struct Row {
+        const char* what;
+        bool back;
+        int count_gain, coin_gain;
+    };
+    for (const Row& r : {Row{"next through three stages", false, 1, 1}, Row{"back from the first stage", true, 0, 0}}) {
+        SCOPED_TRACE(r.what);
+        testsupport::Harness h;
+        game::main::start(h.engine(), {.seed = 20261226});
+        auto& g = game::G();
+
+        ASSERT_TRUE(reach(h, "menu"));
+        ASSERT_TRUE(h.tap("start_button"));
+        ASSERT_TRUE(reach(h, "scene_reception"));
+        const json count_before = saved(h, "session.dat", "patient_count");
+        const json coins_before = saved(h, "coins.dat", "coins");
+        ASSERT_TRUE(count_before.is_number_integer());
+        ASSERT_TRUE(coins_before.is_number_integer());
+        ASSERT_TRUE(g.last_disease_id);
+        const int department = *g.last_disease_id;
+        const int first_patient = shown_patient(h);
+        ASSERT_NE(first_patient, 0);
+
+        ASSERT_TRUE(h.tap(department_button(department)));
+        ASSERT_TRUE(reach(h, "scene_lift"));
+        const std::string stage = scene_lift::first_stage(department);
+        ASSERT_TRUE(reach(h, stage));
+
+        if (r.back) {
+            ASSERT_TRUE(h.tap("back_button"));
+            ASSERT_TRUE(reach(h, "scene_lift"));
+        } else {
+            const std::string family = stage.substr(0, stage.size() - 1);
+            for (const std::string& next : {family + "2", family + "3", std::string("scene_lift")}) {
+                ASSERT_TRUE(h.tap("next_button"));
+                ASSERT_TRUE(reach(h, next));
+            }
+        }
+        ASSERT_TRUE(reach(h, "scene_reception"));
+        h.advance(500);
+
+        EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + r.count_gain);
+        EXPECT_EQ(saved(h, "coins.dat", "coins"), coins_before.get<int>() + r.coin_gain);
+        EXPECT_FALSE(g.back_pressed);
+        const int second_patient = shown_patient(h);
+        EXPECT_NE(second_patient, 0);
+        EXPECT_NE(second_patient, first_patient);
+        game::drop_globals();
+    }
+}
+
+// The ringing laptop opens the boat rescue, which makes up its own patient; leaving its first stage by the
+// back button returns straight to the reception, and its third stage's next button reaches the lift for a cure.
+TEST(PatientRoad, BoatRescueFromTheRingingLaptop) {
+    struct Row {
+        const char* what;
+        bool back;
+        int count_gain;
+    };
+    for (const Row& r : {Row{"rescued", false, 1}, Row{"back from the beach", true, 0}}) {
+        SCOPED_TRACE(r.what);
+        testsupport::Harness h;
+        game::main::start(h.engine(), {.seed = 7});
+        auto& g = game::G();
+        g.kestro_settings["fast_forward"] = true;  // every reception visit rings
+        ASSERT_TRUE(reach(h, "menu"));
+        ASSERT_TRUE(h.tap("start_button"));
+        ASSERT_TRUE(reach(h, "scene_reception"));
+        const json count_before = saved(h, "session.dat", "patient_count");
+        h.advance(5100);  // the call has begun
+        ASSERT_TRUE(h.tap("computer"));
+        ASSERT_TRUE(reach(h, "game_boat_1"));
+        EXPECT_TRUE(g.current_weather.is_null());
+        ASSERT_TRUE(g.patient_data.is_object());
+        EXPECT_FALSE(g.patient_data.contains("doctor_id"));
+        const int body = g.patient_data.value("body_id", 0);
+        EXPECT_GE(body, 1);
+        EXPECT_LE(body, 4);
+
+        if (r.back) {
+            ASSERT_TRUE(h.tap("back_button"));
+            ASSERT_TRUE(reach(h, "scene_reception", 1000));
+            EXPECT_FALSE(g.back_pressed);
+        } else {
+            for (const char* next : {"game_boat_2", "game_boat_3", "scene_lift", "scene_reception"}) {
+                if (std::string(next) != "scene_reception") {
+                    ASSERT_TRUE(h.tap("next_button"));
+                }
+                ASSERT_TRUE(reach(h, next));
+            }
+        }
+        EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + r.count_gain);
+        game::drop_globals();
+    }
+}
+
+}  // namespace
