@@ -71,6 +71,7 @@ uint64_t GameServices::increment_achievement(const std::string& achievement_id, 
     record("increment_achievement", {{"achievementId", achievement_id}, {"steps", steps}});
     if (!failure("increment_achievement")) {
         json& a = achievements_[achievement_id];
+        if (!a.is_object()) a = json::object();
         a["currentSteps"] = a.value("currentSteps", 0.0) + steps;
         if (!a.contains("state")) a["state"] = "revealed";
     }
@@ -81,6 +82,7 @@ uint64_t GameServices::unlock_achievement(const std::string& achievement_id) {
     record("unlock_achievement", {{"achievementId", achievement_id}});
     if (!failure("unlock_achievement")) {
         json& a = achievements_[achievement_id];
+        if (!a.is_object()) a = json::object();
         if (!a.contains("currentSteps")) a["currentSteps"] = 0;
         a["state"] = "unlocked";
     }

@@ -15,6 +15,7 @@ uint64_t Alerts::show(const std::string& title, const std::string& message, std:
     Open o{{next_++, title, message, std::move(buttons)}, std::move(cb), nullptr};
     build(o);
     open_.push_back(std::move(o));
+    if (on_open_) on_open_();
     return open_.back().info.id;
 }
 

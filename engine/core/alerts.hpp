@@ -28,6 +28,9 @@ public:
 
     void set_dispatch(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
     void layout(double left, double top, double width, double height);
+    // Called when an alert opens (the engine cancels the running touch, so the finger that opened the
+    // alert cannot press its button on release).
+    void set_on_open(std::function<void()> fn) { on_open_ = std::move(fn); }
 
 private:
     struct Open { Info info; Callback cb; std::shared_ptr<Group> view; };
@@ -38,6 +41,7 @@ private:
     uint64_t next_ = 1;
     double left_ = -20, top_ = -45, width_ = 360, height_ = 570;
     std::function<void(const std::function<void()>&)> guard_;
+    std::function<void()> on_open_;
 };
 
 }  // namespace engine

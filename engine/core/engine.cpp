@@ -64,6 +64,8 @@ Engine::Engine(EngineOptions opts)
     input_ = std::make_unique<Input>(stage_, bus_);
     alerts_ = std::make_unique<Alerts>(overlay_, resources_);
     alerts_->set_dispatch(g);
+    // Deferred to the next frame: the alert may open inside the very touch handler it would cancel.
+    alerts_->set_on_open([this] { post([this] { input_->cancel_touch(now()); }); });
 
     if (opts_.windowed) {
         window_ = SDL_CreateWindow("Medlings 3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.window_w,
@@ -229,7 +231,7 @@ void Engine::render() {
     if (!ctx_) return;
     ctx_->set_view(fit_.content_to_px(), fit_.scale);
     ctx_->set_effects(&service<FillEffects>(), now());
-    ctx_->begin_frame({0, 0, 0, 1});
+    ctx_->begin_frame(background_);
     Bounds visible{fit_.screenOriginX, fit_.screenOriginY, fit_.screenOriginX + fit_.actualContentWidth,
                    fit_.screenOriginY + fit_.actualContentHeight, false};
     ctx_->push_clip(visible);  // black bars outside the design area

@@ -131,6 +131,9 @@ public:
 
     // Rendering: headless frames go to an off-screen surface.
     void resize(int px_w, int px_h);
+    // What a frame is cleared to before the stage is drawn; black unless set.
+    void set_background(Color c) { background_ = c; }
+    Color background() const { return background_; }
     void render();
     bool screenshot(const std::filesystem::path& png);
     SDL_Surface* headless_surface() const { return surface_; }
@@ -162,6 +165,7 @@ private:
     int64_t last_frame_ms_ = 0;
     int64_t virtual_remainder_ = 0;
     bool quit_ = false;
+    Color background_{0, 0, 0, 1};
     ErrorHandler error_handler_;
     int errors_ = 0;
     struct Hook { uint64_t id; Stage stage; std::function<void()> fn; };

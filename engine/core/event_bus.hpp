@@ -30,6 +30,13 @@ public:
     bool remove(ListenerId id);
     bool has_listeners(const std::string& name) const;
     size_t count(const std::string& name) const;
+    // The names that have listeners now, in name order.
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& [name, list] : listeners_)
+            if (!list.empty()) out.push_back(name);
+        return out;
+    }
     // Returns true when any listener claimed the event.
     bool dispatch(const Event& event);
     void set_dispatch(std::function<bool(const std::function<bool()>&)> guard) { guard_ = std::move(guard); }

@@ -143,14 +143,19 @@ void Transitions::erase_dead() {
     any_dead_ = false;
 }
 
+// cancel() erases outside an update, so the ids are gathered first.
 void Transitions::cancel_object(const DisplayObject* obj) {
+    std::vector<uint64_t> ids;
     for (auto& [id, t] : tweens_)
-        if (t.has_obj && t.obj.lock().get() == obj) cancel(TransitionHandle{id});
+        if (t.has_obj && t.obj.lock().get() == obj) ids.push_back(id);
+    for (uint64_t id : ids) cancel(TransitionHandle{id});
 }
 
 void Transitions::cancel_tag(const std::string& tag) {
+    std::vector<uint64_t> ids;
     for (auto& [id, t] : tweens_)
-        if (t.p.tag == tag) cancel(TransitionHandle{id});
+        if (t.p.tag == tag) ids.push_back(id);
+    for (uint64_t id : ids) cancel(TransitionHandle{id});
 }
 
 bool Transitions::pause(TransitionHandle h) {

@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 constexpr int kMaxTiles = 256;          // per axis; a smaller fill scale draws bigger tiles rather than millions
 constexpr int kDistortCells = 8;        // per axis: enough for a bilinear four-corner warp to look smooth
-constexpr double kEffectCellPx = 6;     // warped meshes keep cells this small on screen...
+constexpr double kEffectCellPx = 8;     // warped meshes keep cells this small on screen...
 constexpr int kEffectMinCells = 8, kEffectMaxCells = 96;  // ...within these counts per axis
 
 Vec2 lerp(Vec2 a, Vec2 b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }

@@ -48,6 +48,7 @@ void Input::touch(const std::string& phase, Vec2 p, int64_t time) {
     } else if (!active_) {
         return;
     }
+    last_ = p;
     TouchEvent ev;
     ev.phase = phase;
     ev.x = p.x;
@@ -73,6 +74,11 @@ void Input::touch(const std::string& phase, Vec2 p, int64_t time) {
             route(tap, hit_list(p), true);
         }
     }
+}
+
+void Input::cancel_touch(int64_t time) {
+    if (!active_) return;
+    touch("cancelled", last_, time);
 }
 
 bool Input::dispatch_to(const DisplayPtr& obj, TouchEvent ev) {

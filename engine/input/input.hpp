@@ -22,6 +22,9 @@ public:
     void set_focus(const DisplayPtr& obj);
     DisplayPtr focus() const { return focus_.lock(); }
     bool touch_active() const { return active_; }
+    // Ends the running touch as "cancelled", as a platform does when a system dialog takes the screen;
+    // the finger's later phases are ignored.
+    void cancel_touch(int64_t time);
 
     // Objects under a content point that take the finger, topmost first, each ancestor after its children.
     std::vector<DisplayPtr> hit_list(Vec2 p) const;
@@ -35,7 +38,7 @@ private:
     std::weak_ptr<DisplayObject> focus_;
     bool active_ = false;
     uint64_t touch_id_ = 0;
-    Vec2 start_;
+    Vec2 start_, last_;
     int64_t start_time_ = 0;
 };
 

@@ -135,8 +135,31 @@ void Http::fail_soon(uint64_t id, std::string error, Callback on_done) {
     ready_.push_back(Ready{id, std::move(r), std::move(on_done)});
 }
 
+bool Http::stays_on_machine(const std::string& url) const {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool ok = false;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        std::string h = host, prefix = h + ":" + port + ":";
+        ok = h == "localhost" || h == "[::1]" || h.rfind("127.", 0) == 0;
+        for (const auto& entry : connect_to_) ok = ok || entry.rfind(prefix, 0) == 0;
+    }
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(u);
+    return ok;
+}
+
 uint64_t Http::start(HttpRequest req, std::optional<fs::path> destination, Callback on_done) {
     uint64_t id = next_id_++;
+    if (loopback_only_ && !stays_on_machine(req.url)) {
+        fail_soon(id, "offline: the host is not on this machine", std::move(on_done));
+        return id;
+    }
     for (const auto& [name, value] : req.headers) {
         if (name.empty() || has_line_break(name) || has_line_break(value)) {
             fail_soon(id, "bad header", std::move(on_done));
@@ -176,7 +199,7 @@ uint64_t Http::start(HttpRequest req, std::optional<fs::path> destination, Callb
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, loopback_only_ ? 0L : 1L);  // a redirect could lead off the machine
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -56,6 +56,9 @@ public:
     // Sends requests for host:port to target_host:target_port, keeping the URL's host name.
     void add_connect_to(std::string host, int port, std::string target_host, int target_port);
     void set_ca_file(std::filesystem::path file);
+    // Tests: refuse (as a transport error) every request for a host that is neither on this machine nor
+    // aliased to it with add_connect_to, so nothing, not even a name lookup, leaves the machine.
+    void set_loopback_only(bool on) { loopback_only_ = on; }
 
 private:
     struct Transfer;
@@ -78,6 +81,8 @@ private:
     std::optional<std::filesystem::path> ca_file_;
     std::function<void(const std::function<void()>&)> guard_;
     bool polling_ = false;
+    bool loopback_only_ = false;
+    bool stays_on_machine(const std::string& url) const;
 };
 
 }  // namespace engine

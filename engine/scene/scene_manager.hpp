@@ -42,6 +42,8 @@ public:
     bool remove_scene(const std::string& name);
     bool changing() const { return change_.has_value(); }
     std::string current_name() const { return current_; }
+    // The scene a running change leads to; empty when none runs.
+    std::string next_name() const { return change_ ? change_->to : std::string(); }
     std::string previous_name() const { return previous_; }
     Scene* current() const;
     Scene* get(const std::string& name) const;

@@ -10,12 +10,17 @@
 #include "engine/core/engine.hpp"
 
 namespace lib_ads_v2 { class LibAds; }
+namespace lib_ads_utils { class LibAdsUtils; }
 namespace sounds { class Sounds; }
 namespace console { class Console; }
 namespace lib_notification { class LibNotification; }
 namespace lib_gpgs { class LibGpgs; }
 namespace tq_object_browser { class Browser; }
 namespace utils { struct DevTools; }
+namespace crosspromo { struct State; }
+namespace lib_crosspromo_v2 { struct State; }
+namespace lib_gdpr_notice { struct State; }
+namespace plugins { class KestroLib; }
 
 namespace game {
 
@@ -58,6 +63,10 @@ struct Globals {
     std::optional<int> patient_cnt;
     // lib_gdpr_notice: the notice starts on the first load of the run only.
     bool gdpr_notice_loaded = false;
+    // The two cross-promotion views and the privacy notice (owned below); null until first used.
+    crosspromo::State* crosspromo = nullptr;
+    lib_crosspromo_v2::State* lib_crosspromo_v2 = nullptr;
+    lib_gdpr_notice::State* lib_gdpr_notice = nullptr;
 
     // lib_coins: the count in memory, and the amount text's extra downward offset in units.
     int coins = 0;
@@ -67,6 +76,11 @@ struct Globals {
 
     // The ad manager (owned below); null until start-up loads it.
     lib_ads_v2::LibAds* lib_ads = nullptr;
+    // The ad utilities (owned below); null until first used.
+    lib_ads_utils::LibAdsUtils* lib_ads_utils = nullptr;
+    // The maker's native library as the ad adapters set it ("lib_kestro_win" on windows, "kestroLib" by fyber
+    // on itunes); null until one does. Owned by the engine's plug-in registry.
+    plugins::KestroLib* kestroLib = nullptr;
     // The sound service (owned below); null until start-up publishes it.
     sounds::Sounds* sounds = nullptr;
     // utils: the developer tools' "Loading..." text while it is up; the back key then reaches no scene.

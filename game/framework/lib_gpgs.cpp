@@ -1,7 +1,6 @@
 #include "game/framework/lib_gpgs.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/util/json.hpp"
 #include "game/framework/globals.hpp"
+#include "game/framework/utils.hpp"
 #include "plugins/game_services.hpp"
 #include "plugins/registry.hpp"
 
@@ -102,14 +102,6 @@ bool not_signed_in() {
     return true;
 }
 
-bool secret_key(const std::string& key) {
-    std::string k;
-    for (char c : key) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* word : {"token", "secret", "auth", "password"})
-        if (k.find(word) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace
 
 json redacted(const json& answer) {
@@ -120,7 +112,7 @@ json redacted(const json& answer) {
     }
     if (!answer.is_object()) return answer;
     json out = json::object();
-    for (const auto& [k, v] : answer.items()) out[k] = secret_key(k) ? json("<hidden>") : redacted(v);
+    for (const auto& [k, v] : answer.items()) out[k] = utils::is_secret_key(k) ? json("<hidden>") : redacted(v);
     return out;
 }
 

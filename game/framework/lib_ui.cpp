@@ -21,7 +21,9 @@ engine::Engine& eng() { return game::G().engine; }
 
 NextButtonPtr new_next_button(NextButtonParams params) {
     auto b = std::shared_ptr<NextButton>(new NextButton(eng()));
-    b->params = params;
+    auto kept = params;
+    kept.group.reset();  // the group owns the button; holding it back would keep both alive for ever
+    b->params = kept;
     b->callback = params.callback;
     b->btn = engine::Image::make(eng().resources(), std::string(kFolder) + "button_next_11.png", kSize, kSize);
     b->btn2 = engine::Image::make(eng().resources(), std::string(kFolder) + "button_next_12.png", kSize, kSize);

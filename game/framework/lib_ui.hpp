@@ -23,7 +23,7 @@ public:
     std::function<void()> callback;
     bool inCircle = false;  // the finger is on the button
     bool isFocus = false;   // the button holds the touch
-    // `params` holds the NextButtonParams it was made with.
+    // `params` holds the NextButtonParams it was made with, less the group.
 
 private:
     friend std::shared_ptr<NextButton> new_next_button(NextButtonParams params);

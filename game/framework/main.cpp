@@ -7,16 +7,33 @@
 #include "game/framework/analytics.hpp"
 #include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
+#include "game/framework/lib_notification.hpp"
 #include "game/framework/lib_overlay.hpp"
 #include "game/framework/shaders/shader_flag.hpp"
 #include "game/framework/shaders/shader_flag_h.hpp"
 #include "game/framework/shaders/shader_water.hpp"
 #include "game/framework/sounds.hpp"
+#include "game/framework/tq_object_browser.hpp"
 #include "game/framework/utils.hpp"
 #include "game/hub/menu.hpp"
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/stages/game_respiration_1.hpp"
+#include "game/stages/game_respiration_2.hpp"
+#include "game/stages/game_respiration_3.hpp"
+#include "game/stages/game_throat_1.hpp"
+#include "game/stages/game_throat_2.hpp"
+#include "game/stages/game_throat_3.hpp"
+#include "game/stages/game_cardio_1.hpp"
+#include "game/stages/game_cardio_2.hpp"
+#include "game/stages/game_cardio_3.hpp"
+#include "game/stages/game_lice_1.hpp"
+#include "game/stages/game_lice_2.hpp"
+#include "game/stages/game_lice_3.hpp"
+#include "game/stages/game_infection_1.hpp"
+#include "game/stages/game_infection_2.hpp"
+#include "game/stages/game_infection_3.hpp"
 #include "game/stages/stage_standins.hpp"
 
 namespace game::main {
@@ -29,6 +46,21 @@ void register_scenes(engine::Engine& e) {
     menu::register_scene();
     scene_reception::register_scene();
     scene_lift::register_scene();
+    game_respiration_1::register_scene();
+    game_respiration_2::register_scene();
+    game_respiration_3::register_scene();
+    game_throat_1::register_scene();
+    game_throat_2::register_scene();
+    game_throat_3::register_scene();
+    game_cardio_1::register_scene();
+    game_cardio_2::register_scene();
+    game_cardio_3::register_scene();
+    game_lice_1::register_scene();
+    game_lice_2::register_scene();
+    game_lice_3::register_scene();
+    game_infection_1::register_scene();
+    game_infection_2::register_scene();
+    game_infection_3::register_scene();
     // Last, so a stage that exists keeps its own scene.
     stage_standins::register_scenes(e.scenes());
 }
@@ -100,7 +132,7 @@ void start(engine::Engine& e, const StartOptions& o) {
         analytics::init_firebase_analytics();
     }
     if (setting_bool("push_notifications")) {
-        // TODO(lead): wire lib_notification (init)
+        lib_notification::init();
     }
     lib_ads_v2::load();
     sounds::start().bgMusic("bg_music", 0.4);
@@ -118,7 +150,7 @@ void start(engine::Engine& e, const StartOptions& o) {
     shaders::define_effect(e, shaders::shader_water::definition());
     shaders::define_effect(e, shaders::shader_flag_h::definition());
     if (setting_bool("debug")) {
-        // TODO(lead): wire tq_object_browser (load it; it sets itself up)
+        tq_object_browser::load();
     }
     e.scenes().go_to("menu", g.effect_next, g.effect_time);
 }

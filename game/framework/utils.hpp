@@ -152,7 +152,8 @@ struct TrimOptions {
     std::string align = "left";   // "left", "center" or "right": the edge that stays
     std::string suffix;           // added when anything was dropped
 };
-// Drops last characters (at most 101) until the text fits the width.
+// Drops last characters (at most 101) until the text fits the width; the aligned edge stays where it was,
+// also once the suffix is added.
 void trim_new_text(engine::Text& text, const TrimOptions& options);
 
 // Whether value equals an element of the list, up to its length (the first null ends a list).
@@ -160,5 +161,9 @@ bool in_array(const nlohmann::json& value, const nlohmann::json& list);
 
 // Always true: no test is made.
 bool testNetworkConnection();
+
+// A field name that holds a secret, a token or a code (idToken, serverAuthCode, gameanalytics_secret_key...):
+// its value is never printed or shown in the clear.
+bool is_secret_key(std::string_view name);
 
 }  // namespace utils

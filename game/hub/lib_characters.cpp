@@ -944,7 +944,7 @@ void Character::add_hand_bandage(const std::string& color) {
         say("add_hand_bandage: no needle mark");
         return;
     }
-    destroy_item("plaster");
+    // Earlier plasters stay on the arm beneath the new one; the item names the newest.
     auto plaster = engine::Image::make(engine_.resources(), "images/5_infection/gaze_" + color + ".png", 29, 41);
     plaster->xScale = plaster->yScale = 0.4;
     plaster->rotation = -20;

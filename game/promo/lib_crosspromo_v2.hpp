@@ -1,28 +1,68 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/display/display_object.hpp"
 
-// The second cross-promotion view, chosen by the setting `crosspromo_version` "v2". For now it shows
-// nothing and loads nothing; every call is safe at any time.
+// The second cross-promotion view, chosen by the setting `crosspromo_version` "v2": one wide banner of
+// another game of the maker at a time, changing by itself and through two arrows. The list of games comes
+// from the maker's service once a day ("crosspromo.json", "crosspromo_version.json"); the build's own list
+// in "cross_v2/" stands in. Banner images are fetched one at a time into the documents directory.
 namespace lib_crosspromo_v2 {
 
+struct State;
+
 struct Options {
+    // Receives the loading dots and the banner; without it init builds nothing.
     std::shared_ptr<engine::Group> parent_group;
-    // Hears the touched game's store address; without it the view opens the store page itself.
+    // Hears the touched game's store address; without it the view opens the store page itself, behind
+    // the parental gate.
     std::function<void(const nlohmann::json& token)> item_callback;
     double title_offset_y = 0;  // units
 };
 
 inline constexpr const char* lib_version = "v2";
 
+// The maker's service host; requests go to the setting `network_mode` + this.
+inline constexpr const char* kServiceHost = "services.kestro.example";
+inline constexpr const char* kServicePath = "/brindle_games/crosspromo.php";
+inline constexpr const char* kListFile = "crosspromo.json";
+inline constexpr const char* kVersionFile = "crosspromo_version.json";
+inline constexpr double kBannerWidth = 255, kBannerHeight = 57;
+inline constexpr double kMaxListAge = 86400;  // s before the list is asked for again
+inline constexpr int64_t kDownloadPauseMs = 1000;
+
 void init(const Options& options);
-// Opens a store address (http or https) in the system browser; anything else does nothing.
+// Opens "https://" + the store address (on "windows" "zune:" + it) in the system browser; nothing
+// without an address.
 void openDownloadURL(const nlohmann::json& token);
-// Safe when init never ran.
+// Ends the view: its timers, listeners, request and download stop. Safe when init never ran.
 void destroy();
+
+// The pieces of text between matches of separator, empty pieces kept, and always the piece after the last
+// separator (so a trailing separator gives an empty last piece). The separator is matched literally.
+std::vector<std::string> my_split(std::string_view text, std::string_view separator);
+
+// The last path segment of an image address, when it is a plain file name; nothing otherwise.
+std::optional<std::string> image_name(const std::string& address);
+// The package id in a store address: the text after its first "=" up to the next "=" or the end.
+std::optional<std::string> package_id(const std::string& url_store);
+// Query value text: a number as written (whole numbers without a fraction), a text percent-encoded, 0 else.
+std::string query_value(const nlohmann::json& value);
+
+// The banner on show and the rotation, for readers and tests; nothing while no banner object exists.
+struct BannerInfo {
+    size_t entries = 0;  // banner entries of games whose image is at hand
+    int current_id = 0;  // 1-based
+    bool enabled = false;
+    double rotate_time = 0;  // s between two banners
+};
+std::optional<BannerInfo> banner_info();
 
 }  // namespace lib_crosspromo_v2

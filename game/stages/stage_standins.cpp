@@ -12,17 +12,17 @@
 #include "game/framework/lib_object.hpp"
 #include "game/framework/utils.hpp"
 #include "game/hub/lib_interface.hpp"
+#include "game/stages/stage_template.hpp"
 
 namespace stage_standins {
 
 namespace {
 
-constexpr const char* kLift = "scene_lift";
-constexpr const char* kReception = "scene_reception";
+using stage_template::StageConfig;
 
 class StandIn : public game::GameScene {
 public:
-    explicit StandIn(const Row& row) : row_(row) {}
+    explicit StandIn(const StageConfig& row) : row_(row) {}
 
     void create() override { build_game(); }
 
@@ -70,8 +70,7 @@ private:
         particles.cleanUp();
         particles.startAutoUpdate();
         destroy_game();
-        if (row_.own_patient)
-            g.patient_data = {{"id", g.engine.random().range(1, 8)}, {"body_id", g.engine.random().range(1, 4)}};
+        if (row_.own_patient) stage_template::new_patient_data();
 
         game_ = lib_object::new_object();
         game_->name = "stage_" + std::string(row_.scene);
@@ -105,18 +104,18 @@ private:
     void back_button_pressed() {
         say("back button pressed");
         auto& g = game::G();
-        if (!row_.back_to_reception) g.back_pressed = true;
-        g.engine.scenes().go_to(row_.back_to_reception ? kReception : kLift, g.effect_next, g.effect_time);
+        if (row_.back_sets_back_pressed) g.back_pressed = true;
+        g.engine.scenes().go_to(row_.back_scene, g.effect_next, g.effect_time);
     }
 
     void next_button_pressed() {
         if (!is_loaded) return;
         say("next button pressed");
         auto& g = game::G();
-        g.engine.scenes().go_to(std::string(row_.next), g.effect_next, g.effect_time);
+        g.engine.scenes().go_to(row_.next_scene, g.effect_next, g.effect_time);
     }
 
-    const Row& row_;
+    const StageConfig& row_;
     lib_object::BaseObjectPtr game_;
     lib_interface::NavigationPtr nav_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -124,35 +123,10 @@ private:
 
 }  // namespace
 
-const std::vector<Row>& rows() {
-    static const std::vector<Row> table = {
-        {"game_respiration_1", "game_respiration_2"},
-        {"game_respiration_2", "game_respiration_3"},
-        {"game_respiration_3", kLift},
-        {"game_throat_1", "game_throat_2"},
-        {"game_throat_2", "game_throat_3"},
-        {"game_throat_3", kLift},
-        {"game_cardio_1", "game_cardio_2"},
-        {"game_cardio_2", "game_cardio_3"},
-        {"game_cardio_3", kLift},
-        {"game_lice_1", "game_lice_2"},
-        {"game_lice_2", "game_lice_3"},
-        {"game_lice_3", kLift},
-        {"game_infection_1", "game_infection_2"},
-        {"game_infection_2", "game_infection_3"},
-        {"game_infection_3", kLift},
-        {"game_boat_1", "game_boat_2", true, true},
-        {"game_boat_2", "game_boat_3"},
-        {"game_boat_3", kLift},
-    };
-    return table;
-}
-
 void register_scenes(engine::SceneManager& scenes) {
-    for (const Row& row : rows()) {
-        const std::string name(row.scene);
-        if (scenes.has_scene(name)) continue;
-        scenes.register_scene(name, [&row] { return std::make_unique<StandIn>(row); });
+    for (const StageConfig& row : stage_template::stages()) {
+        if (scenes.has_scene(row.scene)) continue;
+        scenes.register_scene(row.scene, [&row] { return std::make_unique<StandIn>(row); });
     }
 }
 

@@ -58,6 +58,8 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
         testsupport::Harness h;
         game::main::start(h.engine(), {.seed = 20261226});
         auto& g = game::G();
+        // The developer switch that enables each stage's next button from the start: the road, not the minigames.
+        g.kestro_settings["fast_forward"] = true;
 
         ASSERT_TRUE(reach(h, "menu"));
         ASSERT_TRUE(h.tap("start_button"));

@@ -45,7 +45,7 @@ TEST(Registry, RequireFindsKnownAvailableStandInsByName) {
         {std::string(plugins::GoogleAnalytics::kName), true},
         {std::string(plugins::FirebaseAnalytics::kName), true},
         {std::string(plugins::GameAnalytics::kName), false},
-        {"plugin.kestro.nativeutils", false},
+        {"plugin.kestro.nosuchplugin", false},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(reg.require(c.name) != nullptr, c.found) << c.name;

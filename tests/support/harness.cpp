@@ -17,6 +17,8 @@ Harness::Harness(HarnessOptions o) {
     eo.window_h = o.height;
     eo.render_headless = o.render;
     engine_ = std::make_unique<engine::Engine>(eo);
+    // Tests reach only the loopback fixture server; the maker's hosts go nowhere unless a test aliases them.
+    engine_->http().set_loopback_only(true);
 }
 
 void Harness::frames(int n) {

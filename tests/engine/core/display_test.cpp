@@ -222,3 +222,33 @@ TEST(Alerts, AnsweredLaterWithTheButtonPosition) {
     EXPECT_TRUE(e.alerts().cancel(id));
     EXPECT_EQ(answered, 2);
 }
+
+TEST(Alerts, TheFingerThatOpensAnAlertCannotPressItsButton) {
+    Harness h;
+    Engine& e = h.engine();
+    int answered = -1;
+    std::vector<std::string> phases;
+    auto opener = Rect::make(320, 480);
+    opener->x = 160;
+    opener->y = 240;
+    e.scene_layer()->insert(opener);
+    std::weak_ptr<Rect> weak = opener;
+    opener->add_touch([&, weak](TouchEvent& ev) {
+        phases.push_back(ev.phase);
+        if (ev.phase != "began") return true;
+        e.input().set_focus(weak.lock());  // as a button does, so it hears how its touch ends
+        e.alerts().show("t", "m", {"OK"}, [&](int i) { answered = i; });
+        return true;
+    });
+    // Press where the alert's button will be, and let go there.
+    h.touch("began", 160, 240);
+    auto button = h.find("native_alert_button_1");
+    ASSERT_TRUE(button);
+    auto c = h.centre_of(*button);
+    h.touch("moved", c.x, c.y);
+    h.touch("ended", c.x, c.y);
+    EXPECT_EQ(answered, -1);
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "cancelled"}));
+    h.tap(c.x, c.y);  // a new press answers it
+    EXPECT_EQ(answered, 1);
+}

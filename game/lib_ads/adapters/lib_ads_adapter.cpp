@@ -1,0 +1,408 @@
+#include "game/lib_ads/adapters/lib_ads_adapter.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "game/framework/globals.hpp"
+#include "game/framework/utils.hpp"
+#include "game/lib_ads/lib_ads_utils.hpp"
+#include "plugins/ad_network.hpp"
+#include "plugins/appodeal.hpp"
+#include "plugins/kestro_lib.hpp"
+#include "plugins/registry.hpp"
+
+namespace lib_ads_adapter {
+
+using lib_ads::Op;
+
+namespace {
+
+const json& empty_object() {
+    static const json e = json::object();
+    return e;
+}
+
+const char* op_name(Op op) {
+    switch (op) {
+        case Op::init: return "init";
+        case Op::load_interstitial: return "load_interstitial";
+        case Op::show_interstitial: return "show_interstitial";
+        case Op::load_video: return "load_video";
+        case Op::show_video: return "show_video";
+        case Op::load_banner: return "load_banner";
+        case Op::hide_banner: return "hide_banner";
+        case Op::destroy_banner: return "destroy_banner";
+        case Op::load_rewarded_video: return "load_rewarded_video";
+        case Op::show_rewarded_video: return "show_rewarded_video";
+        case Op::is_rewarded_video_ready: return "is_rewarded_video_ready";
+        case Op::load_panel: return "load_panel";
+        case Op::show_panel: return "show_panel";
+        case Op::hide_panel: return "hide_panel";
+        case Op::onSystemEvent: return "onSystemEvent";
+    }
+    return "";
+}
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+std::set<Op> offered(const Profile& p) {
+    std::set<Op> ops = {Op::init};
+    for (const Step& s : p.steps) ops.insert(s.op);
+    if (p.system_events) ops.insert(Op::onSystemEvent);
+    return ops;
+}
+
+json eval(const std::vector<Arg>& args, const Ctx& ctx) {
+    json out = json::array();
+    for (const Arg& a : args) out.push_back(a ? a(ctx) : json());
+    return out;
+}
+
+bool truthy(const json& v) { return v.is_boolean() && v.get<bool>(); }
+
+const char* yes_no(bool v) { return v ? "true" : "false"; }
+
+}  // namespace
+
+namespace arg {
+Arg hook(std::string field) {
+    return [field](const Ctx& c) { return c.hook.is_object() && c.hook.contains(field) ? c.hook[field] : json(); };
+}
+Arg hook_or(std::string field, json fallback) {
+    return [field, fallback](const Ctx& c) {
+        return c.hook.is_object() && c.hook.contains(field) && !c.hook[field].is_null() ? c.hook[field] : fallback;
+    };
+}
+Arg param(std::string field) {
+    return [field](const Ctx& c) { return c.params.is_object() && c.params.contains(field) ? c.params[field] : json(); };
+}
+Arg setting(std::string key) {
+    return [key](const Ctx&) {
+        const json& s = game::G().kestro_settings;
+        return s.is_object() && s.contains(key) ? s[key] : json();
+    };
+}
+Arg setting_or(std::string key, json fallback) {
+    return [key, fallback](const Ctx&) {
+        const json& s = game::G().kestro_settings;
+        return s.is_object() && s.contains(key) && !s[key].is_null() ? s[key] : fallback;
+    };
+}
+Arg word(std::string key, json yes, json no) {
+    return [key, yes, no](const Ctx&) { return game::setting_bool(key) ? yes : no; };
+}
+Arg gdpr_consent() {
+    return [](const Ctx&) { return json(lib_ads_utils::get().gdpr_consent); };
+}
+Arg gdpr_request() {
+    return [](const Ctx&) { return json(lib_ads_utils::get().gdpr_request); };
+}
+Arg test_devices() {
+    return [](const Ctx& c) {
+        const auto& list = c.adapter.test_devices();
+        return list ? json(*list) : json();
+    };
+}
+Arg value(json v) {
+    return [v](const Ctx&) { return v; };
+}
+Arg unset() {
+    return [](const Ctx&) { return json(); };
+}
+}  // namespace arg
+
+const std::vector<EventRow>& base_events() {
+    static const std::vector<EventRow> rows = {
+        {.type = "interstitial", .status = "loaded", .action = "preload", .success = true, .analytics = "interstitial_loaded"},
+        {.type = "interstitial", .status = "noads", .action = "preload", .success = false, .info = true,
+         .analytics = "interstitial_noads"},
+        {.type = "interstitial", .status = "closed", .action = "closed", .analytics = "interstitial_closed"},
+        {.type = "interstitial", .status = "opened", .action = "displayed", .analytics = "interstitial_displayed"},
+        {.type = "interstitial", .status = "clicked", .analytics = "interstitial_clicked"},
+        {.type = "banner", .status = "loaded", .action = "show", .success = true, .analytics = "banner_loaded"},
+        {.type = "banner", .status = "noads", .action = "show", .success = false, .analytics = "banner_noads"},
+        {.type = "banner", .status = "clicked", .analytics = "banner_clicked"},
+        {.type = "rewardedVideo", .status = "loaded", .action = "preload", .success = true,
+         .analytics = "rewarded_loaded", .flag = true},
+        {.type = "rewardedVideo", .status = "noads", .action = "preload", .success = false,
+         .analytics = "rewarded_noads", .flag = false},
+        {.type = "rewardedVideo", .status = "show_video_finished", .action = "playback_ended", .success = true,
+         .analytics = "rewarded_finished"},
+        {.type = "rewardedVideo", .status = "show_video_error", .action = "playback_ended", .success = false,
+         .analytics = "rewarded_error"},
+        {.type = "rewardedVideo", .status = "show_video_aborted", .action = "playback_ended", .success = false,
+         .analytics = "rewarded_aborted"},
+        {.type = "rewardedVideo", .status = "show_video_started", .action = "displayed", .analytics = "rewarded_displayed"},
+        {.type = "rewardedVideo", .status = "left_app", .analytics = "rewarded_clicked"},
+    };
+    return rows;
+}
+
+Carrier carrier_for(const CarrierRule& rule) {
+    const std::string store = game::setting_string("targetPlatform");
+    const bool native = !rule.needs_native || game::setting_bool("nativeBuild");
+    if (store == "itunes") return native ? rule.itunes : Carrier::none;
+    if (store == "windows") return rule.windows;
+    if (lib_ads_utils::get().use_android_plugins) return native ? rule.android : Carrier::none;
+    return rule.elsewhere;
+}
+
+Adapter::Adapter(engine::Engine& engine, const Profile& profile)
+    : Provider(offered(profile)), engine_(engine), profile_(profile), tag_("LIB_ADS_" + upper(profile.key)) {
+    if (profile_.base)
+        for (const EventRow& r : base_events()) rows_[{r.type, r.status}] = r;
+    for (const auto& [type, status] : profile_.unmapped) {
+        for (auto it = rows_.begin(); it != rows_.end();) {
+            if (it->first.first == type && (status == "*" || it->first.second == status)) it = rows_.erase(it);
+            else ++it;
+        }
+    }
+    for (const EventRow& r : profile_.events) rows_[{r.type, r.status}] = r;
+
+    carrier_ = carrier_for(profile_.carrier);
+    auto& registry = engine_.service<plugins::Registry>();
+    switch (carrier_) {
+        case Carrier::plugin:
+            plugin_ = registry.require<plugins::AdNetwork>(std::string(plugins::AdNetwork::kPrefix) + profile_.key);
+            if (!plugin_) debug("no plug-in for this build");
+            break;
+        case Carrier::kestro_lib:
+            game::G().kestroLib = registry.require<plugins::KestroLib>(plugins::KestroLib::kName);
+            break;
+        case Carrier::kestro_win:
+            game::G().kestroLib = registry.require<plugins::KestroLib>(plugins::KestroLib::kWindowsName);
+            break;
+        case Carrier::binding:
+            binding_ = registry.require<plugins::AppodealBinding>(plugins::AppodealBinding::kName);
+            break;
+        case Carrier::none:
+            break;
+    }
+    if (plugin_ && profile_.debug_mode && plugin_->offers("SetDebugMode"))
+        plugin_->call("SetDebugMode", json::array({game::setting_bool("debug")}));
+    if (profile_.test_devices) test_devices_ = lib_ads_utils::get().get_test_devices();
+}
+
+Adapter::~Adapter() {
+    if (listener_) engine_.events().remove(listener_);
+}
+
+plugins::KestroLib* Adapter::native_lib() const {
+    if (plugin_ || binding_ || !game::has_globals()) return nullptr;
+    return game::G().kestroLib;
+}
+
+void Adapter::debug(const std::string& text) { game::debug(tag_, text); }
+
+void Adapter::log(const std::string& action) {
+    lib_ads_utils::get().log({{"category", "ads_" + profile_.key}, {"action", action}});
+}
+
+bool Adapter::has(const json& record, const std::vector<std::string>& fields) {
+    for (const auto& f : fields)
+        if (!record.is_object() || !record.contains(f) || record[f].is_null()) return false;
+    return true;
+}
+
+std::string Adapter::event_name(const std::string& type) {
+    if (type == "interstitial") return "interstitial_event";
+    if (type == "banner") return "banner_event";
+    if (type == "rewardedVideo") return "video_event";
+    if (type == "panelView") return "panel_event";
+    return {};
+}
+
+const Step* Adapter::step(Op op) const {
+    for (const Step& s : profile_.steps)
+        if (s.op == op) return &s;
+    return nullptr;
+}
+
+void Adapter::init(const json& params) {
+    debug("init");
+    if (initialized) return;
+    const Init& in = profile_.init;
+    const bool ids = has(params, in.ids);
+    if (!in.log_needs_ids || ids) log("init");
+    const bool go = in.initialized_by == Init::By::first_call || (ids && (in.initialized_by == Init::By::ids || has_carrier()));
+    if (!go) return;
+    initialized = true;
+    if (in.listen && (!in.listen_needs_carrier || has_carrier())) listen();
+    if (!ids) return;
+    for (const Route& r : in.routes) call(r, empty_object(), params);
+    if (in.hook) in.hook(*this, params);
+}
+
+void Adapter::listen() {
+    if (listener_) engine_.events().remove(listener_);
+    std::weak_ptr<int> alive = alive_;
+    listener_ = engine_.events().add(profile_.event, [this, alive](const engine::Event& ev) {
+        if (!alive.expired()) on_adsRequest(ev.data);
+        return false;
+    });
+}
+
+std::function<void(const json&)> Adapter::listener() {
+    std::weak_ptr<int> alive = alive_;
+    return [this, alive](const json& event) {
+        if (!alive.expired()) on_adsRequest(event);
+    };
+}
+
+bool Adapter::callable(const Route& route) const {
+    if (plugin_) return !route.plugin.method.empty() && plugin_->offers(route.plugin.method);
+    if (binding_) return false;
+    return native_lib() && !route.native.method.empty() && !profile_.native.empty();
+}
+
+json Adapter::call(const Route& route, const json& hook, const json& params, std::function<void(bool)> callback) {
+    if (!callable(route)) return nullptr;
+    const Ctx ctx{*this, hook, params};
+    plugins::AdCallback cb;
+    if (callback) {
+        std::weak_ptr<int> alive = alive_;
+        cb = [alive, callback = std::move(callback)](bool answer) {
+            if (!alive.expired()) callback(answer);
+        };
+    }
+    if (plugin_) return plugin_->call(route.plugin.method, eval(route.plugin.args, ctx), std::move(cb));
+    return native_lib()->call(profile_.native, route.native.method, eval(route.native.args, ctx), std::move(cb));
+}
+
+void Adapter::run(Op op, const json& hook) {
+    const Step* s = step(op);
+    if (!s) return;
+    debug(op_name(op));
+    if (!has(hook, s->needs)) return;
+    if (s->run) return s->run(*this, hook);
+    if (!s->action.empty()) log(s->action);
+    if (s->before) s->before(*this, hook);
+    if (!has(hook, s->call_needs)) return;
+    if (!has_carrier()) {
+        if (!s->missing_line.empty()) debug(s->missing_line);
+        return;
+    }
+    proceed(*s, hook);
+}
+
+void Adapter::proceed(const Step& s, const json& hook) {
+    const bool ready = s.ready == Ready::always || (s.ready == Ready::own_flag ? rewarded_video_preloaded
+                                                                               : is_rewarded_video_ready(hook));
+    if (!ready) {
+        if (!s.not_ready.empty()) debug(s.not_ready);
+        return;
+    }
+    if (!callable(s.check)) return finish(s, hook);
+    if (s.check_async) {
+        const Step* sp = &s;
+        call(s.check, hook, empty_object(), [this, sp, hook](bool answer) {
+            if (!sp->check_line.empty()) debug(sp->check_line + yes_no(answer));
+            if (answer) finish(*sp, hook);
+        });
+        return;
+    }
+    const bool answer = truthy(call(s.check, hook));
+    if (!s.check_line.empty()) debug(s.check_line + yes_no(answer));
+    if (answer) finish(s, hook);
+}
+
+void Adapter::finish(const Step& s, const json& hook) {
+    if (s.clears_flag) rewarded_video_preloaded = false;
+    if (!callable(s.route)) {
+        if (!s.missing_line.empty()) debug(s.missing_line);
+        return;
+    }
+    call(s.route, hook);
+}
+
+bool Adapter::is_rewarded_video_ready(const json& hook) {
+    const Step* s = step(Op::is_rewarded_video_ready);
+    if (!s) return false;
+    debug("is_rewarded_video_ready");
+    bool ready = false;
+    if (s->answer) ready = s->answer(*this, hook);
+    else if (s->ready == Ready::own_flag) ready = rewarded_video_preloaded;
+    else ready = has(hook, s->needs) && has(hook, s->call_needs) && truthy(call(s->route, hook));
+    debug(std::string("is_rewarded_video_ready: ") + yes_no(ready));
+    return ready;
+}
+
+void Adapter::onSystemEvent(const engine::Event& event) {
+    if (!profile_.system_events) return;
+    auto t = event.data.is_object() ? event.data.find("type") : event.data.end();
+    const std::string type = t != event.data.end() && t->is_string() ? t->get<std::string>() : "";
+    debug(type);
+    if (auto h = profile_.system.find(type); h != profile_.system.end() && h->second) h->second(*this);
+}
+
+void Adapter::dispatch(const std::string& type, json fields, const json* carrier_event) {
+    const std::string name = event_name(type);
+    if (name.empty()) return;
+    fields["name"] = name;
+    fields["provider"] = profile_.key;
+    if (carrier_event) fields["_event"] = *carrier_event;
+    engine_.events().dispatch(engine::Event(name, std::move(fields)));
+}
+
+void Adapter::on_adsRequest(const json& event) {
+    const std::string label = profile_.dump_label.empty() ? upper(profile_.key) + " ADS EVENT:" : profile_.dump_label;
+    if (!profile_.dump_rule.empty()) debug(profile_.dump_rule);
+    utils::print_r(event, label);
+    if (!profile_.dump_rule.empty()) debug(profile_.dump_rule);
+
+    // A carrier speaks {name, provider, type, status, info}; a binding {type, phase, data}.
+    const bool from_binding = carrier_ == Carrier::binding;
+    static const std::set<std::string> bus_fields = {"name", "provider", "type", "status", "info"};
+    static const std::set<std::string> binding_fields = {"type", "phase", "data"};
+    const auto& known = from_binding ? binding_fields : bus_fields;
+    if (!event.is_object()) {
+        debug("ignored a carrier answer that is no record");
+        return;
+    }
+    std::string unknown;
+    for (const auto& [k, v] : event.items()) {
+        if (known.count(k)) continue;
+        unknown += (unknown.empty() ? "" : ", ") + k;
+    }
+    const char* status_key = from_binding ? "phase" : "status";
+    auto text = [&event](const char* k) -> std::optional<std::string> {
+        auto it = event.find(k);
+        return it != event.end() && it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt;
+    };
+    auto malformed = [&event, &text](const char* k) { return event.contains(k) && !text(k); };
+    if (!unknown.empty() || malformed("name") || malformed("provider") || malformed("info") || !text("type") ||
+        !text(status_key)) {
+        debug("ignored a carrier answer with unknown fields" + (unknown.empty() ? std::string() : ": " + unknown));
+        return;
+    }
+    if (profile_.check_origin && (text("name") != profile_.event || text("provider") != profile_.key)) return;
+
+    const std::string type = *text("type"), status = *text(status_key);
+    auto row = rows_.find({type, status});
+    if (row == rows_.end()) {
+        debug("not handled: " + type + " " + status);
+        return;
+    }
+    const EventRow& r = row->second;
+    if (!r.analytics.empty()) log(r.analytics);
+    if (r.flag) rewarded_video_preloaded = *r.flag;
+    if (r.also) r.also(*this, event);
+    if (!r.action) return;
+    json fields = {{"action", *r.action}};
+    if (r.success) fields["success"] = *r.success;
+    if (r.info && text("info")) fields["info"] = *text("info");
+    if (r.data && event.contains("data")) fields["data"] = event["data"];
+    dispatch(type, std::move(fields), &event);
+}
+
+lib_ads::ProviderFactory factory(const Profile& profile) {
+    return [&profile](engine::Engine& e, const std::string&) -> std::shared_ptr<lib_ads::Provider> {
+        return std::make_shared<Adapter>(e, profile);
+    };
+}
+
+}  // namespace lib_ads_adapter

@@ -1,0 +1,363 @@
+#include "game/lib_ads/lib_ads_kestro_client.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <strings.h>
+#include <system_error>
+
+#include "engine/core/engine.hpp"
+#include "engine/crypto/cipher.hpp"
+#include "engine/input/screen.hpp"
+#include "engine/net/http.hpp"
+#include "engine/util/files.hpp"
+#include "engine/util/json.hpp"
+#include "engine/util/printable.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/load_save.hpp"
+#include "game/framework/utils.hpp"
+#include "game/lib_ads/lib_ads_kestro_view.hpp"
+#include "game/lib_ads/lib_ads_v2.hpp"
+#include "plugins/kestro_lib.hpp"
+#include "plugins/registry.hpp"
+
+namespace lib_ads_kestro_client {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kTag = "LIB_ADS_KESTRO";
+
+void say(const std::string& text) { game::debug(kTag, text); }
+
+bool status_ok(int status) { return status == 200 || status == 304; }
+
+// Present and neither null nor false.
+bool truthy(const json& record, const char* key) {
+    if (!record.is_object()) return false;
+    auto it = record.find(key);
+    return it != record.end() && !it->is_null() && !(it->is_boolean() && !it->get<bool>());
+}
+
+std::string text_of(const json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_null()) return "nil";
+    if (v.is_number_integer()) return std::to_string(v.get<long long>());
+    if (v.is_number()) return number_text(v.get<double>());
+    return engine::dump_json(v);
+}
+
+std::string header(const engine::HttpResponse& r, const char* name) {
+    for (const auto& [k, v] : r.headers)
+        if (strcasecmp(k.c_str(), name) == 0) return v;
+    return {};
+}
+
+std::string cache_name(const std::string& file) { return std::string(kCacheFolder) + "/" + file; }
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+std::string common_query(engine::Engine& e, const Common& c, const std::string& app_id) {
+    const auto& sys = e.system();
+    std::string q = "?o=" + query_value(game::setting_string("orientation", "portrait")) +
+                    "&s=" + query_value(game::setting_string("targetPlatform")) + "&aaid=" + query_value(c.aaid) +
+                    "&w=" + number_text(c.W) + "&h=" + number_text(c.H) + "&a=" + query_value(app_id) +
+                    "&q=" + query_value(c.suffix) + "&app_version=" + query_value(game::setting_string("app_version")) +
+                    "&app_version_string=" + query_value(sys.app_version_string) + "&build=" + query_value(sys.build);
+    if (sys.platform == "android") q += "&api=" + std::to_string(sys.api_level);
+    return q;
+}
+
+}  // namespace
+
+std::string cipher(std::string_view text, std::string_view key) {
+    auto out = engine::aes256cbc_encrypt_base64(text, key);
+    if (!out) say("cipher failed");
+    return out.value_or("");
+}
+
+std::string query_value(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string number_text(double value) {
+    if (!std::isfinite(value)) return "0";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14g", value);
+    return buf;
+}
+
+std::shared_ptr<Common> make_common(engine::Engine& e, std::string adid) {
+    auto c = std::make_shared<Common>();
+    c->adid = adid.empty() ? game::setting_string("kestro_xp_placeholder_id", kPlaceholderId) : std::move(adid);
+    c->network_mode = game::setting_string("network_mode", "https://");
+    c->service_address = c->network_mode + game::setting_string("kestro_xp_host", kHost) + kPath;
+    c->aaid = cipher(c->adid, c->adid);
+    c->referrer = cipher(c->adid + game::setting_string("sku"), c->adid);
+    c->suffix = utils::getSuffix().suffix;
+    c->W = e.screen().actualContentWidth;
+    c->H = e.screen().actualContentHeight;
+    return c;
+}
+
+Interstitial::Interstitial(engine::Engine& e, Options o)
+    : app_id(o.app_id),
+      request_url(o.common->service_address + common_query(e, *o.common, o.app_id)),
+      engine_(e),
+      common_(std::move(o.common)),
+      timeout_ms_(o.timeout_ms) {}
+
+Interstitial::~Interstitial() {
+    if (download_request) engine_.http().cancel(*download_request);
+}
+
+std::shared_ptr<Interstitial> new_interstitial(Options o) {
+    if (!o.common) return nullptr;
+    return std::make_shared<Interstitial>(game::G().engine, std::move(o));
+}
+
+void Interstitial::cancel_request() {
+    if (download_request) engine_.http().cancel(*download_request);
+    download_request.reset();
+}
+
+void Interstitial::get(const std::string& url, Step on_done) {
+    std::weak_ptr<Interstitial> weak = weak_from_this();
+    download_request = engine_.http().request({.url = url, .timeout_ms = timeout_ms_},
+                                              [weak, on_done, url](const engine::HttpResponse& r) {
+                                                  auto self = weak.lock();
+                                                  if (!self || self->download_request != r.id) return;
+                                                  self->download_request.reset();
+                                                  ((*self).*on_done)(r, url);
+                                              });
+}
+
+void Interstitial::load_creative(const json& hook) {
+    cancel_request();
+    _is_ready = false;
+    request_id = nullptr;
+    sku.reset();
+    download_queue.clear();
+    std::string url = request_url;
+    if (!common_->ia.empty()) url += "&ia=" + query_value(common_->ia);
+    if (hook.is_object())
+        if (auto p = hook.find("url_params"); p != hook.end() && p->is_string()) url += p->get<std::string>();
+    say("creative request " + engine::printable(url));
+    get(url, &Interstitial::on_creative);
+}
+
+void Interstitial::on_creative(const engine::HttpResponse& r, const std::string& url) {
+    if (r.is_error) return fail({{"info", r.error}});
+    if (!status_ok(r.status)) return fail({{"info", "creative status: " + std::to_string(r.status)}, {"url", url}});
+    auto doc = engine::parse_json(r.body);
+    if (!doc || !truthy(*doc, "success")) {
+        json extra = {{"info", "Creative request failed"}};
+        if (doc && doc->is_object() && doc->contains("info")) extra["details"] = (*doc)["info"];
+        return fail(extra);
+    }
+    creative_data = doc->value("assets", json());
+    request_id = doc->value("request_id", json());
+    if (creative_data.is_object())
+        if (auto s = creative_data.find("sku"); s != creative_data.end() && !s->is_null()) sku = text_of(*s);
+    template_step();
+}
+
+std::string Interstitial::template_name() const {
+    if (!creative_data.is_object()) return {};
+    auto t = creative_data.find("template");
+    if (t == creative_data.end() || !t->is_string()) return {};
+    std::string name = t->get<std::string>();
+    return engine::is_plain_name(name) ? name : std::string();
+}
+
+void Interstitial::template_step() {
+    const std::string name = template_name();
+    if (name.empty()) {
+        say("refused or missing template name");
+        return fail({{"info", "Error: template failed"}});
+    }
+    if (auto cached = utils::loadTable(cache_name(name)); cached && cached->is_object()) {
+        auto version = lib_ads_v2::as_number(cached->value("version", json()));
+        auto wanted = lib_ads_v2::as_number(creative_data.value("tpl_version", json()));
+        if (version && wanted && *wanted <= *version) return image_step();
+    }
+    get(request_url + "&tpl=" + query_value(name), &Interstitial::on_template);
+}
+
+void Interstitial::on_template(const engine::HttpResponse& r, const std::string& url) {
+    if (r.is_error) return fail({{"info", r.error}});
+    if (!status_ok(r.status)) return fail({{"info", "template status: " + std::to_string(r.status)}, {"url", url}});
+    auto doc = engine::parse_json(r.body);
+    if (!doc || !truthy(*doc, "success") || !(*doc)["template"].is_object()) {
+        json extra = {{"info", "Error: layout template failed"}};
+        if (doc && doc->is_object() && doc->contains("info")) extra["details"] = (*doc)["info"];
+        return fail(extra);
+    }
+    if (!utils::saveTable((*doc)["template"], cache_name(template_name()))) say("cannot write the template to the cache");
+    image_step();
+}
+
+void Interstitial::image_step() {
+    const json assets = creative_data.value("assets", json());
+    if (!assets.is_object()) return fail({{"info", "Error: missing assets data"}});
+    download_queue.clear();
+    for (const auto& [key, value] : assets.items()) {
+        const std::string address = value.is_string() ? value.get<std::string>() : text_of(value);
+        const size_t slash = address.rfind('/');
+        std::string filename = slash == std::string::npos ? address : address.substr(slash + 1);
+        if (!value.is_string() || !engine::is_plain_name(filename)) {
+            say("refused image address " + engine::printable(address));
+            download_queue.clear();
+            return fail({{"info", "Error: bad asset data" + address}});
+        }
+        std::string url = address;
+        if (!common_->suffix.empty()) {
+            replace_all(filename, ".png", common_->suffix + ".png");
+            replace_all(url, ".png", common_->suffix + ".png");
+        }
+        if (utils::fileExists(cache_name(filename))) continue;
+        download_queue.push_back({filename, url});
+    }
+    download_next();
+}
+
+void Interstitial::download_next() {
+    if (download_queue.empty()) {
+        _is_ready = true;
+        return notify("loaded");
+    }
+    const QueuedImage& next = download_queue.front();
+    auto path = engine::join_plain(engine_.dirs().documents / kCacheFolder, next.filename);
+    if (!path) return fail({{"info", "Error: bad asset data" + next.url}});
+    const std::string url = common_->network_mode + next.url;
+    say("image " + engine::printable(url));
+    std::weak_ptr<Interstitial> weak = weak_from_this();
+    download_request = engine_.http().download({.url = url, .timeout_ms = timeout_ms_}, *path,
+                                               [weak, url](const engine::HttpResponse& r) {
+                                                   auto self = weak.lock();
+                                                   if (!self || self->download_request != r.id) return;
+                                                   self->download_request.reset();
+                                                   self->on_image(r, url);
+                                               });
+}
+
+void Interstitial::on_image(const engine::HttpResponse& r, const std::string& url) {
+    if (r.is_error) return fail({{"info", r.error}});
+    if (!status_ok(r.status)) return fail({{"info", "asset status: " + std::to_string(r.status)}, {"url", url}});
+    const std::string type = header(r, "Content-Type");
+    if (type != "image/png") {
+        if (auto path = engine::join_plain(engine_.dirs().documents / kCacheFolder, download_queue.front().filename)) {
+            std::error_code ec;
+            std::filesystem::remove(*path, ec);
+        }
+        return fail({{"info", "asset content_type error: " + type}, {"url", url}});
+    }
+    download_queue.erase(download_queue.begin());
+    download_next();
+}
+
+void Interstitial::fail(const json& extra) {
+    _is_ready = false;
+    download_queue.clear();
+    say("no ad: " + engine::printable(extra.value("info", std::string())));
+    notify("noads", extra);
+}
+
+void Interstitial::notify(const std::string& status, const json& extra) {
+    auto keep = shared_from_this();
+    json data = {{"name", "KestroAdsEvent"}, {"type", "interstitial"}, {"provider", "kestro"},
+                 {"status", status},         {"request_id", request_id}};
+    for (const auto& [k, v] : extra.items()) data[k] = v;
+    engine_.events().dispatch(engine::Event("KestroAdsEvent", std::move(data)));
+    notify_ad_server(status);
+}
+
+void Interstitial::notify_ad_server(const std::string& status) {
+    if (status != "loaded" && status != "displayed" && status != "clicked" && status != "installed") return;
+    std::string url = request_url + "&cn=" + query_value(status) + "&rid=" + query_value(text_of(request_id));
+    if (status == "clicked" && sku && !sku->empty())
+        url += "&asku=" + query_value(cipher(common_->adid + *sku, common_->adid));
+    engine_.http().request({.url = url, .timeout_ms = timeout_ms_}, [](const engine::HttpResponse&) {});
+}
+
+void Interstitial::show_creative() {
+    _is_ready = false;
+    if (view) {
+        view->destroy();
+        view.reset();
+        game::G().KEY_EVENT_BLOCKED = false;
+    }
+    const std::string name = template_name();
+    std::optional<json> tpl;
+    if (!name.empty() && utils::fileExists(cache_name(name))) tpl = utils::loadTable(cache_name(name));
+    if (!tpl) return notify("display_error", {{"info", "Creative data error"}});
+    auto made = lib_ads_kestro_view::new_creative_view(creative_data, *tpl);
+    if (!made) return notify("display_error", {{"info", "Creative creation error"}});
+    view = made;
+    game::G().KEY_EVENT_BLOCKED = true;
+    std::weak_ptr<Interstitial> weak = weak_from_this();
+    view->on_close = [weak](bool action) {
+        if (auto self = weak.lock()) self->on_view_closed(action);
+    };
+    view->obj->x = engine::kContentWidth / 2;
+    view->obj->y = engine::kContentHeight / 2;
+    engine_.overlay()->insert(view->obj);
+    notify("displayed");
+    creative_data = nullptr;
+}
+
+void Interstitial::on_view_closed(bool action) {
+    game::G().KEY_EVENT_BLOCKED = false;
+    if (action) notify("clicked");
+    notify("closed");
+    view.reset();
+}
+
+void check_referrer(const std::shared_ptr<const Common>& common) {
+    if (!common) return;
+    if (auto marker = utils::loadTable(kReferrerFile); marker && marker->is_object()) {
+        auto checked = marker->find("checked");
+        if (checked != marker->end() && checked->is_boolean() && checked->get<bool>()) return;
+    }
+    const std::string url = common->service_address + "?ref=ref&asku=" + query_value(common->referrer);
+    std::weak_ptr<const Common> weak = common;
+    game::G().engine.http().request({.url = url}, [weak](const engine::HttpResponse& r) {
+        if (weak.expired() || !game::has_globals()) return;
+        auto doc = r.is_error || !status_ok(r.status) ? std::nullopt : engine::parse_json(r.body);
+        if (!doc || !truthy(*doc, "success")) return say("referrer report not accepted; asked again next run");
+        if (!utils::saveTable({{"checked", true}}, kReferrerFile)) say("cannot write " + std::string(kReferrerFile));
+    });
+}
+
+std::string get_packages_string() {
+    if (!game::setting_bool("nativeBuild")) return {};
+    auto* lib = game::G().engine.service<plugins::Registry>().require<plugins::KestroLib>(plugins::KestroLib::kName);
+    auto packages = lib ? lib->Packages("get") : std::nullopt;
+    if (!packages) return {};
+    std::string out;
+    for (std::string id : load_save::split(*packages, ";")) {
+        replace_all(id, "com.kestro.", "k.");
+        replace_all(id, "si.vardon.apps.", "q.");
+        if (out.size() + id.size() + 1 > kMaxInstalledLength) break;
+        out += id + ";";
+    }
+    return out;
+}
+
+}  // namespace lib_ads_kestro_client

@@ -1,0 +1,236 @@
+#include "game/stages/game_cardio_1.hpp"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/display/image.hpp"
+#include "engine/media/image_sheet.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/sounds.hpp"
+#include "game/images/sheet_modules.hpp"
+
+namespace game_cardio_1 {
+
+namespace {
+
+constexpr const char* kFolder = "images/3_cardio/";
+constexpr double kLcdX = -36, kLcdY = -56;
+
+engine::Engine& eng() { return game::G().engine; }
+
+void sfx(const std::string& name) {
+    if (auto* s = game::G().sounds) s->play_sound(name);
+}
+
+std::shared_ptr<engine::Image> picture(const std::string& file, double w, double h, const std::string& name) {
+    auto img = engine::Image::make(eng().resources(), file, w, h);
+    img->name = name;
+    return img;
+}
+
+engine::Vec2 position_on_screen(const engine::DisplayObject& o) {
+    return o.parent() ? o.parent()->local_to_content({o.x, o.y}) : engine::Vec2{o.x, o.y};
+}
+
+void place(lib_object::BaseObject& o, const PieceOptions& params) {
+    o.params = params;
+    o.x = params.x;
+    o.y = params.y;
+    o.add_layer("back");
+    o.add_layer("front");
+}
+
+}  // namespace
+
+// ---- the monitor
+
+std::shared_ptr<engine::Sprite> get_mesure_sprite(bool result) {
+    auto sheet = engine::ImageSheet::make(eng().resources(), std::string(kFolder) + "sprite/blood_presure_screen.png",
+                                          images::getSpriteSheetData("images.3_cardio.sprite.blood_presure_screen"));
+    auto data = images::getAnimationSequences(result ? "images.3_cardio.sprite.result" : "images.3_cardio.sprite.mesure");
+    std::vector<engine::SequenceData> sequences = data.list;
+    if (sequences.empty())
+        for (const auto& [name, seq] : data.keyed) sequences.push_back(seq);
+    auto sprite = engine::Sprite::make(eng(), sheet, sequences);
+    sprite->name = "lcd";
+    sprite->fields["time"] = sequences.empty() ? 0.0 : sequences.front().time;
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> HeartRateMonitor::lcd() const {
+    auto it = items.find("lcd");
+    return it == items.end() ? nullptr : std::dynamic_pointer_cast<engine::Sprite>(it->second);
+}
+
+std::shared_ptr<engine::Sprite> HeartRateMonitor::show_lcd(bool result) {
+    auto it = layers.find("front");
+    if (it == layers.end()) return nullptr;
+    destroy_item("lcd");
+    auto sprite = get_mesure_sprite(result);
+    sprite->x = kLcdX;
+    sprite->y = kLcdY;
+    it->second->insert(sprite);
+    items["lcd"] = sprite;
+    sprite->play();
+    return sprite;
+}
+
+void HeartRateMonitor::start_measure(std::function<void()> callback) {
+    if (destroyed()) return;
+    auto sprite = show_lcd(false);
+    if (!sprite) return;
+    const double* time = sprite->field<double>("time");
+    const auto ms = static_cast<int64_t>(std::lround(time ? *time : 0));
+    std::weak_ptr<HeartRateMonitor> weak = std::static_pointer_cast<HeartRateMonitor>(shared_from_this());
+    cancel_timer("mes_time");
+    timers["mes_time"] = engine_.timers().add(ms, [weak, callback = std::move(callback)](const engine::TimerEvent&) {
+        auto self = weak.lock();
+        if (!self || self->destroyed()) return;
+        self->timers.erase("mes_time");
+        self->show_lcd(true);
+        if (callback) callback();
+    });
+}
+
+std::shared_ptr<HeartRateMonitor> Game::new_heart_rate_monitor(const PieceOptions& params) {
+    auto m = std::make_shared<HeartRateMonitor>(eng());
+    m->name = "hrm";
+    place(*m, params);
+    for (const auto& [key, file] : {std::pair{"monitor_on", "blood_pressure_metter_on.png"},
+                                    std::pair{"monitor_off", "blood_pressure_metter_off.png"}}) {
+        auto img = picture(config().image_folder + file, 146, 194, key);
+        m->layers.at("back")->insert(img);
+        m->items[key] = img;
+    }
+    if (params.group) params.group->insert(m);
+    return m;
+}
+
+// ---- the pad
+
+std::shared_ptr<Cable> Game::new_cable(const PieceOptions& params) {
+    auto c = std::make_shared<Cable>(eng());
+    c->name = "cable";
+    place(*c, params);
+    auto back = c->layers.at("back");
+    auto cable_b = picture(config().image_folder + "bloodpressure_cable.png", 44, 536, "cable_b");
+    cable_b->anchorY = 0;
+    back->insert(cable_b);
+    c->items["cable_b"] = cable_b;
+    auto pad = picture(config().image_folder + "bloodpressure_pad_1.png", 58, 66, "pad");
+    pad->rotation = -25;
+    back->insert(pad);
+    c->items["pad"] = pad;
+
+    std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+    c->listener = c->add_touch([weak](engine::TouchEvent& ev) {
+        auto self = weak.lock();
+        return self && !self->destroyed() ? self->on_pad_touch(ev) : false;
+    });
+    if (params.group) params.group->insert(c);
+    return c;
+}
+
+bool Game::on_pad_touch(engine::TouchEvent& ev) {
+    Cable& c = *cable;
+    if (ev.phase == "began") {
+        eng().input().set_focus(cable);
+        c.touched = true;
+        const engine::Vec2 at = position_on_screen(c);
+        c.offset = {ev.x - at.x, ev.y - at.y};
+        c.cancel_transition("scale");
+        c.transitions["scale"] = eng().transitions().to(cable, {.time = 200, .xScale = 0.8, .yScale = 0.8,
+                                                                .easing = "inSine"});
+    } else if (ev.phase == "moved" && c.touched) {
+        engine::Vec2 to = position_on_screen(c);
+        to.x = ev.x - c.offset.x;
+        if (ev.y - c.offset.y > kTopLimit) to.y = ev.y - c.offset.y;
+        const engine::Vec2 local = c.parent() ? c.parent()->content_to_local(to) : to;
+        c.x = local.x;
+        c.y = local.y;
+    } else if ((ev.phase == "ended" || ev.phase == "cancelled") && c.touched) {
+        eng().input().set_focus(nullptr);
+        c.touched = false;
+        drop();
+    }
+    return true;
+}
+
+// The pad can be dropped once, wherever the finger lets go: it flies to the arm, tightens, and the
+// measurement begins.
+void Game::drop() {
+    Cable& c = *cable;
+    if (c.listener) c.remove_touch(c.listener);
+    c.listener = 0;
+    engine::Vec2 target = position_on_screen(c);
+    if (patient)
+        if (auto arm = patient->items.find("arm_right"); arm != patient->items.end()) {
+            target = position_on_screen(*arm->second);
+            target.x -= 4;
+            target.y -= 20;
+        }
+    if (c.parent()) target = c.parent()->content_to_local(target);
+    std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+    c.transitions["to_pos"] = eng().transitions().to(cable, {.time = kFlyMs, .x = target.x, .y = target.y,
+        .easing = "outSine", .on_complete = [weak] {
+            auto self = weak.lock();
+            if (!self || self->destroyed() || !self->cable) return;
+            sfx("heart_strap_on");
+            self->cable->transitions["to_pos1"] = eng().transitions().to(
+                self->cable, {.time = kTightenMs, .xScale = 0.5, .yScale = 0.5, .easing = "inSine",
+                              .on_complete = [weak] {
+                                  auto self = weak.lock();
+                                  if (!self || self->destroyed() || !self->hrm) return;
+                                  self->heart_audio_handle = self->play_looped("heart_rythm");
+                                  std::weak_ptr<Game> again = weak;
+                                  self->hrm->start_measure([again] {
+                                      if (auto self = again.lock(); self && !self->destroyed()) self->measured();
+                                  });
+                              }});
+        }});
+}
+
+void Game::measured() {
+    stop_heartbeat();
+    heart_audio_handle = play_looped("heartbeat_fast_01");
+    win();
+}
+
+void Game::stop_heartbeat() {
+    if (heart_audio_handle) eng().audio().stop(*heart_audio_handle);
+    heart_audio_handle.reset();
+}
+
+// ---- the stage
+
+void Game::build() {
+    const auto m = stage_template::measures();
+    auto chair = picture("images/2_troat/low_chair.png", 277, 184, "chair");
+    chair->anchorY = 1;
+    chair->x = m.center_x;
+    chair->y = m.bottom - 140;
+    layer("middle")->insert(0, chair);  // behind the patient
+    items["chair"] = chair;
+
+    hrm = new_heart_rate_monitor({.x = m.center_x + 140, .y = m.bottom - 90, .group = layer("front")});
+    items["hrm"] = hrm;
+    cable = new_cable({.x = m.center_x - 20, .y = m.bottom - 100, .group = layer("front")});
+    items["cable"] = cable;
+
+    if (patient) {
+        const int id = patient->id;
+        const double lift = id == 2 || id == 3 || id == 4 || id == 6 ? 90 : id == 5 || id == 7 ? 80 : 60;
+        patient->x = m.center_x;
+        patient->y = chair->y + lift;
+        patient->set_scale(0.7);
+        patient->mouth_expression("sad");
+    }
+}
+
+void Game::clean_up() { stop_heartbeat(); }
+
+void register_scene() { stage_template::register_stage<Game>(kScene); }
+
+}  // namespace game_cardio_1

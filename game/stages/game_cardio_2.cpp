@@ -1,0 +1,463 @@
+#include "game/stages/game_cardio_2.hpp"
+
+#include <any>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.hpp"
+#include "engine/display/image.hpp"
+#include "engine/media/image_sheet.hpp"
+#include "engine/particles/particles.hpp"
+#include "engine/physics/physics.hpp"
+#include "game/framework/beachPhysics1.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/sounds.hpp"
+#include "game/framework/utils.hpp"
+#include "game/images/sheet_modules.hpp"
+
+namespace game_cardio_2 {
+
+namespace {
+
+constexpr const char* kScene = "game_cardio_2";
+constexpr const char* kSplashImage = "images/4_lice/white_splash.png";
+constexpr int kSplashMs = 325;
+
+engine::Engine& eng() { return game::G().engine; }
+engine::Particles& particles() { return eng().service<engine::Particles>(); }
+int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
+
+std::optional<int> sfx(const std::string& name, std::optional<int> channel = std::nullopt) {
+    if (auto* s = game::G().sounds) return s->play_sound(name, std::nullopt, 0, channel);
+    return std::nullopt;
+}
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string enemy_key(int id) { return "enemy" + std::to_string(id); }
+
+// The splash sheet: five 60 x 60 cells; its one sequence runs them from the top of the sheet down.
+engine::SheetData splash_sheet() {
+    return {{{2, 130, 60, 60}, {2, 66, 60, 60}, {2, 258, 60, 60}, {2, 2, 60, 60}, {2, 194, 60, 60}}, 62, 318};
+}
+
+}  // namespace
+
+// ---- the heart
+
+std::weak_ptr<Heart> Heart::weak() { return std::static_pointer_cast<Heart>(shared_from_this()); }
+
+void Heart::beat() {
+    if (destroyed()) return;
+    auto picture = items.count("heart") ? items.at("heart") : nullptr;
+    auto glow = items.count("glow") ? items.at("glow") : nullptr;
+    if (!picture || !glow) return;
+    const int half = static_cast<int>(std::lround(250 * speed));
+    auto w = weak();
+    auto& tr = engine_.transitions();
+    const engine::TweenParams squash{.time = half, .x1 = 7.5, .y1 = 5, .x2 = -7.5, .y2 = -5, .x3 = 7.5, .y3 = -5,
+                                     .x4 = -7.5, .y4 = 5, .easing = "inBounce"};
+    const engine::TweenParams release{.time = half, .x1 = 0, .y1 = 0, .x2 = 0, .y2 = 0, .x3 = 0, .y3 = 0,
+                                      .x4 = 0, .y4 = 0, .easing = "outSine"};
+
+    engine::TweenParams p = squash;
+    p.on_complete = [w, picture, release] {
+        auto self = w.lock();
+        if (!self || self->destroyed()) return;
+        engine::TweenParams back = release;
+        back.on_complete = [w] {
+            auto s = w.lock();
+            if (!s || s->destroyed()) return;
+            if (auto g = s->game_.lock()) g->debug_print("speed " + number(s->speed));
+        };
+        self->transitions["beat_heart"] = self->engine_.transitions().to(picture, back);
+    };
+    transitions["beat_heart"] = tr.to(picture, p);
+
+    engine::TweenParams q = squash;
+    q.on_complete = [w, glow, release] {
+        auto self = w.lock();
+        if (!self || self->destroyed()) return;
+        if (auto g = self->game_.lock(); g && !g->destroyed()) g->on_beat_sound();
+        engine::TweenParams back = release;
+        back.on_complete = [w] {
+            if (auto s = w.lock(); s && !s->destroyed()) s->beat();
+        };
+        self->transitions["beat_glow"] = self->engine_.transitions().to(glow, back);
+    };
+    transitions["beat_glow"] = tr.to(glow, q);
+}
+
+void Heart::flash() {
+    cancel_timer("flash");
+    auto glow = items.count("glow") ? items.at("glow") : nullptr;
+    if (!glow) return;
+    glow->isVisible = true;
+    auto w = weak();
+    timers["flash"] = engine_.timers().add(40, [w](const engine::TimerEvent&) {
+        auto self = w.lock();
+        if (!self || self->destroyed()) return;
+        if (auto it = self->items.find("glow"); it != self->items.end()) it->second->isVisible = false;
+    });
+}
+
+// ---- the game object
+
+std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
+
+std::shared_ptr<engine::Sprite> Game::enemy(int id) const {
+    auto it = items.find(enemy_key(id));
+    return it == items.end() ? nullptr : std::dynamic_pointer_cast<engine::Sprite>(it->second);
+}
+
+void Game::build() {
+    auto& physics = eng().service<engine::Physics>();
+    physics.set_gravity(0, 0);
+    physics.start();
+
+    const auto m = stage_template::measures();
+    auto bg = engine::Image::make(eng().resources(), "images/1_respiration/bg.png", m.width, m.height);
+    bg->name = "bg";
+    bg->x = m.center_x;
+    bg->y = m.center_y;
+    bg->fill.effect = "filter.monotone";
+    bg->fill.params.numbers["r"] = 1;
+    if (auto back = layer("back")) back->insert(bg);
+    items["bg"] = bg;
+
+    heart_ = new_heart({.x = m.center_x, .y = m.center_y, .group = layer("middle")});
+    items["heart"] = heart_;
+
+    spawn_enemies();
+
+    prog_bar_ = ambulance_progress_bar::new_ambulance_progress_bar(
+        {.floor = config().bar_floor.value_or(ambulance_progress_bar::kEmpty)});
+    prog_bar_->name = "prog_bar";
+    prog_bar_->x = m.center_x;
+    prog_bar_->y = utils::calcY(20);
+    if (auto ui = layer("ui")) ui->insert(prog_bar_);
+    items["prog_bar"] = prog_bar_;
+
+    auto w = weak();
+    collision_listener_ = eng().events().add("collision", [w](const engine::Event& ev) {
+        auto self = w.lock();
+        return self && !self->destroyed() ? self->on_collision(ev) : false;
+    });
+}
+
+void Game::clean_up() {
+    if (collision_listener_) eng().events().remove(collision_listener_);
+    collision_listener_ = 0;
+    if (heart_handle) eng().audio().stop(*heart_handle);
+    heart_handle.reset();
+    auto& physics = eng().service<engine::Physics>();
+    physics.stop();
+    physics.set_gravity(0, 9.8);
+}
+
+std::shared_ptr<Heart> Game::new_heart(const HeartOptions& options) {
+    auto heart = std::make_shared<Heart>(eng());
+    heart->name = "heart";
+    heart->game_ = weak();
+    heart->x = options.x;
+    heart->y = options.y;
+    if (options.group) options.group->insert(heart);
+    else insert(heart);
+    auto back = heart->add_layer("back");
+    auto front = heart->add_layer("front");
+    auto picture = engine::Image::make(eng().resources(), config().image_folder + "heart.png", 165, 235);
+    picture->name = "heart_picture";
+    back->insert(picture);
+    heart->items["heart"] = picture;
+    auto glow = engine::Image::make(eng().resources(), config().image_folder + "heart_glow.png", 165, 235);
+    glow->name = "heart_glow";
+    glow->alpha = 0.5;
+    glow->isVisible = false;
+    front->insert(glow);
+    heart->items["glow"] = glow;
+    eng().service<engine::Physics>().add_body(heart, beachPhysics1::physicsData(1).get("heart"));
+    heart->beat();
+    return heart;
+}
+
+std::shared_ptr<engine::Sprite> Game::new_enemy_sprite(std::optional<int> index) {
+    const int colour = index && *index >= 1 && *index <= 5 ? *index : rnd(1, 5);
+    const std::string word = kColors[colour - 1];
+    const std::string module = "images.3_cardio.germ_sprites." + word + ".";
+    auto sheet = engine::ImageSheet::make(eng().resources(), config().image_folder + "germ_sprites/" + word + "/" +
+                                                                 word + "_germ.png",
+                                          images::getSpriteSheetData(module + word + "_germ"));
+    auto seq = images::getAnimationSequences(module + "look");
+    std::vector<engine::SequenceData> sequences = seq.list;
+    for (auto& [name, s] : seq.keyed) sequences.push_back(s);
+    auto germ = engine::Sprite::make(eng(), sheet, sequences);
+    germ->fields["color"] = word;
+    germ->fields["time"] = sequences.empty() ? 0.0 : sequences.front().time;
+    return germ;
+}
+
+void Game::place_enemy(int id, int colour_index, double radius, double angle_deg, int approach_min,
+                       int approach_max) {
+    const auto m = stage_template::measures();
+    auto germ = new_enemy_sprite(colour_index);
+    germ->play();
+    if (auto front = layer("front")) front->insert(germ);
+    const double a = angle_deg * M_PI / 180;
+    germ->x = m.center_x + radius * std::cos(a);
+    germ->y = m.center_y + radius * std::sin(a);
+    germ->fields["id"] = id;
+    germ->name = "enemy";
+    eng().service<engine::Physics>().add_body(
+        germ, {.fixtures = {{.isSensor = true, .radius = 25.0}}, .isSensor = true});
+    germ->xScale = germ->yScale = 0.001;
+    items[enemy_key(id)] = germ;
+
+    auto w = weak();
+    std::weak_ptr<engine::Sprite> gw = germ;
+    const int approach = rnd(approach_min, approach_max);
+    const double tx = m.center_x + rnd(-40, 40), ty = m.center_y + rnd(-80, 80);
+    const std::string k = std::to_string(id);
+    transitions["grow" + k] = eng().transitions().to(
+        germ, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outElastic", .on_complete = [w, gw, k, approach, tx, ty] {
+                   auto self = w.lock();
+                   auto g = gw.lock();
+                   if (!self || self->destroyed() || !g) return;
+                   self->transitions["to_center" + k] = eng().transitions().to(
+                       g, {.time = approach, .x = tx, .y = ty, .on_complete = [w, gw] {
+                               auto s = w.lock();
+                               auto gg = gw.lock();
+                               if (s && !s->destroyed() && gg) s->animate_enemy(gg);
+                           }});
+               }});
+    enemy_touch_[id] = germ->add_touch([w, id](engine::TouchEvent& ev) {
+        auto self = w.lock();
+        return self && !self->destroyed() ? self->enemy_touch(id, ev) : true;
+    });
+}
+
+void Game::spawn_enemies() {
+    for (int i = 1; i <= kEnemies; ++i) place_enemy(i, i, 280 + rnd(-100, 100), 36.0 * i, 5000, 10000);
+}
+
+void Game::spawn_enemy(int id, int position) {
+    cancel_transition("grow" + std::to_string(id));
+    cancel_transition("to_center" + std::to_string(id));
+    place_enemy(id, 0, 350 + rnd(-100, 100), 36.0 * position, 8000, 10000);
+}
+
+void Game::animate_enemy(const std::shared_ptr<engine::Sprite>& germ) {
+    if (!germ || destroyed()) return;
+    const int* idp = germ->field<int>("id");
+    if (!idp) return;
+    const std::string k = std::to_string(*idp);
+    const int dx = rnd(-300, 300), dy = rnd(-300, 300), t = rnd(5000, 10000);
+    const double x0 = germ->x, y0 = germ->y;
+    auto w = weak();
+    std::weak_ptr<engine::Sprite> gw = germ;
+    auto& tr = eng().transitions();
+    transitions["ensq1" + k] = tr.to(germ, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine",
+                                            .on_complete = [w, gw, k] {
+                                                auto self = w.lock();
+                                                auto g = gw.lock();
+                                                if (!self || self->destroyed() || !g) return;
+                                                self->transitions["ensq2" + k] = eng().transitions().to(
+                                                    g, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
+                                            }});
+    transitions["entrans" + k] = tr.to(
+        germ, {.time = t, .x = x0 + dx, .y = y0 + dy, .easing = "inSine", .on_complete = [w, gw, k, t, x0, y0] {
+                   auto self = w.lock();
+                   auto g = gw.lock();
+                   if (!self || self->destroyed() || !g) return;
+                   self->transitions["entrans1" + k] = eng().transitions().to(
+                       g, {.time = t, .x = x0, .y = y0, .easing = "inSine", .on_complete = [w, gw] {
+                               auto s = w.lock();
+                               auto gg = gw.lock();
+                               if (s && !s->destroyed() && gg) s->animate_enemy(gg);
+                           }});
+               }});
+}
+
+void Game::cancel_enemy_animations(int id) {
+    const std::string k = std::to_string(id);
+    for (const char* name : {"grow", "to_center", "ensq1", "ensq2", "entrans", "entrans1"})
+        cancel_transition(name + k);
+}
+
+bool Game::enemy_touch(int id, engine::TouchEvent& ev) {
+    if (ev.phase != "began") return true;
+    auto germ = enemy(id);
+    if (!germ) return true;
+    show_white_splash(id, germ->x, germ->y);
+    if (const auto* colour = germ->field<std::string>("color")) burst_fragments(*colour, germ->x, germ->y);
+    sfx("monster_smash_0" + std::to_string(rnd(1, 6)));
+    if (score < kWinScore) {
+        ++score;
+        apply_speed_rule();
+    }
+    if (prog_bar_) prog_bar_->update(1.0 / kWinScore);
+    debug_print("score" + std::to_string(score));
+    cancel_enemy_animations(id);
+    heart_contacts_.erase(germ.get());
+    germ->remove_self();
+    items.erase(enemy_key(id));
+    enemy_touch_.erase(id);
+    if (score != kWinScore) spawn_enemy(id, rnd(1, kEnemies));
+    if (score == kWinScore && !game_done) {
+        const auto m = stage_template::measures();
+        play_sparkle(m.center_x, m.center_y);
+        debug_print("done");
+        game_done = true;
+        destroy_all_enemies();
+        win();
+    }
+    return true;
+}
+
+void Game::burst_fragments(const std::string& colour, double x, double y) {
+    const std::string name = colour + "Emitter";
+    if (!particles().getEmitter(name)) init_germ_particles();
+    auto emitter = particles().getEmitter(name);
+    if (!emitter) return;
+    if (auto front = layer("front")) front->insert(emitter);
+    emitter->x = x;
+    emitter->y = y;
+    particles().startEmitter(name, true);
+}
+
+void Game::burst(int id) {
+    cancel_enemy_animations(id);
+    auto germ = enemy(id);
+    if (!germ) return;
+    if (const auto* colour = germ->field<std::string>("color")) burst_fragments(*colour, germ->x, germ->y);
+    sfx("monster_smash_0" + std::to_string(rnd(1, 6)));
+    heart_contacts_.erase(germ.get());
+    germ->remove_self();
+    items.erase(enemy_key(id));
+}
+
+void Game::destroy_all_enemies() {
+    cancel_timer("dest_timer");
+    for (auto& [id, listener] : enemy_touch_)
+        if (auto germ = enemy(id)) germ->remove_touch(listener);
+    enemy_touch_.clear();
+    auto w = weak();
+    auto next = std::make_shared<int>(0);
+    timers["dest_timer"] = eng().timers().add(
+        10,
+        [w, next](const engine::TimerEvent&) {
+            auto self = w.lock();
+            if (self && !self->destroyed()) self->burst(++*next);
+        },
+        kEnemies);
+}
+
+void Game::show_white_splash(int id, double x, double y) {
+    const std::string key = "white_splash" + std::to_string(id);
+    if (items.count(key)) return;
+    auto sheet = engine::ImageSheet::make(eng().resources(), kSplashImage, splash_sheet());
+    auto splash = engine::Sprite::make(
+        eng(), sheet, {{.name = "1", .frames = {4, 2, 1, 5, 3}, .time = kSplashMs, .loopCount = 1}});
+    splash->name = key;
+    splash->x = x;
+    splash->y = y;
+    splash->blendMode = engine::BlendMode::Add;
+    if (auto front = layer("front")) front->insert(splash);
+    items[key] = splash;
+    splash->play();
+    auto w = weak();
+    timers["hide_delay" + std::to_string(id)] = eng().timers().add(kSplashMs, [w, key](const engine::TimerEvent&) {
+        auto self = w.lock();
+        if (!self || self->destroyed()) return;
+        if (auto it = self->items.find(key); it != self->items.end()) {
+            it->second->remove_self();
+            self->items.erase(it);
+        }
+    });
+}
+
+bool Game::on_collision(const engine::Event& ev) {
+    const auto* c = std::any_cast<engine::CollisionEvent>(&ev.extra);
+    if (!c || !heart_) return false;
+    const engine::DisplayObject* a = c->object1.get();
+    const engine::DisplayObject* b = c->object2.get();
+    const engine::DisplayObject* other = a == heart_.get() ? b : b == heart_.get() ? a : nullptr;
+    if (!other || other->name != "enemy") return false;
+    int& touching = heart_contacts_[other];
+    if (c->phase != "began") {
+        if (touching > 0) --touching;
+        return false;
+    }
+    if (touching++ > 0 || game_done) return false;
+    heart_->flash();
+    if (score > 0) {
+        --score;
+        apply_speed_rule();
+        if (prog_bar_) prog_bar_->update(-1.0 / kWinScore);
+    }
+    return false;
+}
+
+void Game::apply_speed_rule() {
+    if (heart_) heart_->speed = 0.5 + 2.0 * score / kWinScore;
+}
+
+void Game::on_beat_sound() {
+    auto& audio = eng().audio();
+    audio.stop(kHeartChannel);
+    const bool calm = heart_ && heart_->speed >= 2;
+    heart_handle = sfx(calm ? "heartbeat_fast" : "heartbeat_small", kHeartChannel);
+}
+
+// ---- the head
+
+void init_germ_particles() {
+    const auto m = stage_template::measures();
+    auto& p = particles();
+    const std::string folder = "images/3_cardio/germ_particles/";
+    struct Kind {
+        double w, h, speed_var, scale_max, rate;
+    };
+    const Kind kinds[] = {{12, 12, 50, 2, 1}, {13, 13, 100, 1, 2}, {11, 14, 100, 1, 2}};
+    for (const char* colour : kColors) {
+        const std::string c = colour;
+        const std::string emitter = c + "Emitter";
+        p.newEmitter(emitter, 0, 0, 180, false, false);
+        for (int i = 0; i < 3; ++i) {
+            const Kind& k = kinds[i];
+            engine::ParticleTypeSettings t;
+            t.imagePath = folder + "particle_" + std::to_string(i + 1) + "_" + c + ".png";
+            t.imageWidth = k.w;
+            t.imageHeight = k.h;
+            t.velocityStart = 100;
+            t.velocityVariation = k.speed_var;
+            t.directionVariation = 360;
+            t.alphaStart = 1;
+            t.fadeInSpeed = 1;
+            t.fadeOutSpeed = -8;
+            t.fadeOutDelay = 500;
+            t.scaleStart = 0.2;
+            t.scaleVariation = 1;
+            t.scaleInSpeed = 0.5;
+            t.scaleMax = k.scale_max;
+            t.emissionShape = 2;
+            t.emissionRadius = 10;
+            t.rotationChange = 200;
+            t.rotationVariation = 150;
+            t.weight = 0.5;
+            t.drawArea = engine::ParticleArea{0, 0, m.right, m.bottom};
+            t.killOutsideScreen = false;
+            t.lifeTime = 5000;
+            const std::string type = c + "Particles" + std::to_string(i + 1);
+            p.newParticleType(type, t);
+            p.attachParticleType(emitter, type, k.rate, 3000);
+        }
+    }
+}
+
+void register_scene() { stage_template::register_stage<Game>(kScene); }
+
+}  // namespace game_cardio_2

@@ -1,0 +1,110 @@
+#include "game/stages/game_cardio_3.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.hpp"
+#include "game/framework/globals.hpp"
+
+namespace game_cardio_3 {
+
+namespace {
+
+constexpr const char* kScene = "game_cardio_3";
+
+// Whole numbers print without a fraction ("190", not "190.000000").
+std::string number_text(double v) {
+    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.14g", v);
+    return buf;
+}
+
+}  // namespace
+
+std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
+
+void Game::build() {
+    if (!patient) return;
+    const int id = patient->id;
+    const bool tall = id == 1 || id == 4 || id == 5 || id == 7 || id == 8;
+    patient->x = stage_template::measures().center_x + 5;
+    patient->y = engine::kContentHeight / 2 + (tall ? 190 : 225);
+    patient->xScale = patient->yScale = 0.8;
+    patient->mouth_expression("happy");
+    patient->add_backpack();
+}
+
+engine::DisplayPtr Game::backpack(const char* which) const {
+    if (!patient) return nullptr;
+    auto it = patient->items.find(which);
+    return it == patient->items.end() ? nullptr : it->second;
+}
+
+engine::Vec2 Game::backpack_point(const std::string& in_layer) const {
+    auto into = layer(in_layer);
+    engine::Vec2 p{};
+    if (auto open = backpack("backpack_o")) p = open->local_to_content({0, 0});
+    else if (patient) p = patient->local_to_content({0, 0});
+    return into ? into->content_to_local(p) : p;
+}
+
+void Game::on_slot_began(engine::Group& slot) { debug_print("current x " + number_text(slot.x)); }
+
+void Game::on_grab(const engine::DisplayPtr&) {
+    if (auto closed = backpack("backpack_c")) closed->isVisible = false;
+}
+
+void Game::deliver(const engine::DisplayPtr& copy) {
+    const engine::Vec2 b = backpack_point("front");
+    auto w = weak();
+    transitions["transition"] = engine_.transitions().to(
+        copy, {.time = kToBackpackMs, .x = b.x, .y = b.y - 5, .xScale = 0.4, .yScale = 0.4, .easing = "inSine",
+               .on_complete = [w, copy] {
+                   if (auto self = w.lock(); self && !self->destroyed()) self->arrived(copy);
+               }});
+}
+
+void Game::arrived(const engine::DisplayPtr& copy) {
+    if (auto middle = layer("middle")) middle->insert_keep_position(copy);
+    const engine::Vec2 spark = backpack_point("front");
+    sparkle_at(spark.x, spark.y - 5);
+
+    const engine::Vec2 b = backpack_point("middle");
+    auto w = weak();
+    auto step = [w](auto&& next) {
+        return [w, next] {
+            if (auto self = w.lock(); self && !self->destroyed()) next(*self);
+        };
+    };
+    transitions["transition"] = engine_.transitions().to(
+        copy, {.time = kHopMs, .y = b.y - 20, .easing = "outSine", .on_complete = step([copy, b, step](Game& g) {
+                   g.transitions["transition"] = g.engine_.transitions().to(
+                       copy, {.time = kHopMs, .y = b.y - 14, .xScale = 0.2, .yScale = 0.2, .easing = "outSine",
+                              .on_complete = step([copy, step](Game& g2) {
+                                  g2.transitions["transition"] = g2.engine_.transitions().to(
+                                      copy, {.time = kSinkMs, .xScale = 0.01, .yScale = 0.01, .easing = "inSine",
+                                             .on_complete = step([](Game& g3) { g3.sunk(); })});
+                              })});
+               })});
+}
+
+void Game::sunk() {
+    if (auto c = copy()) c->isVisible = false;
+    remove_copy();
+    if (auto closed = backpack("backpack_c")) closed->isVisible = true;
+    if (patient) {
+        patient->mouth_expression("smile");
+        auto w = weak();
+        timers["smile"] = engine_.timers().add(kSmileMs, [w](const engine::TimerEvent&) {
+            if (auto self = w.lock(); self && !self->destroyed() && self->patient)
+                self->patient->mouth_expression("normal");
+        });
+    }
+    complete();
+    attach_slot_touch();
+}
+
+void register_scene() { stage_template::register_stage<Game>(kScene); }
+
+}  // namespace game_cardio_3

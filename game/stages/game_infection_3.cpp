@@ -1,0 +1,80 @@
+#include "game/stages/game_infection_3.hpp"
+
+#include "engine/core/engine.hpp"
+#include "game/framework/globals.hpp"
+
+namespace game_infection_3 {
+
+namespace {
+
+constexpr const char* kScene = "game_infection_3";
+
+engine::Engine& eng() { return game::G().engine; }
+
+}  // namespace
+
+std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
+
+std::string Game::colour_of(int slot) {
+    if (slot < 1 || slot > static_cast<int>(kColours.size())) return {};
+    return kColours[static_cast<size_t>(slot - 1)];
+}
+
+void Game::build() {
+    if (!patient) return;
+    const auto m = stage_template::measures();
+    patient->x = m.center_x + 5;
+    patient->y = m.bottom - 50;
+    patient->set_scale(0.8);
+    patient->mouth_expression("happy");
+    patient->add_needle_mark();
+}
+
+engine::Vec2 Game::mark_point() const {
+    const auto m = stage_template::measures();
+    engine::Vec2 p{m.center_x, m.center_y};
+    if (patient)
+        if (auto it = patient->items.find("infusion_mark"); it != patient->items.end())
+            p = it->second->local_to_content({0, 0});
+    auto front = layer("front");
+    return front ? front->content_to_local(p) : p;
+}
+
+void Game::deliver(const engine::DisplayPtr& copy) {
+    const engine::Vec2 target = mark_point();
+    auto sparkle = ensure_sparkle();
+    sparkle->x = target.x;
+    sparkle->y = target.y;
+    auto w = weak();
+    std::weak_ptr<engine::DisplayObject> wc = copy;
+    transitions["spin"] = eng().transitions().to(copy, {.time = kFlightMs, .rotation = 700, .easing = "inSine"});
+    transitions["to_pos"] = eng().transitions().to(
+        copy, {.time = kFlightMs, .x = target.x, .y = target.y, .xScale = 0.4, .yScale = 0.4, .easing = "inSine",
+               .on_complete = [w, wc] {
+                   auto self = w.lock();
+                   auto c = wc.lock();
+                   if (self && !self->destroyed() && c) self->landed(c);
+               }});
+}
+
+void Game::landed(const engine::DisplayPtr& copy) {
+    const engine::Vec2 target = mark_point();
+    sparkle_at(target.x, target.y);
+    copy->isVisible = false;
+    if (patient) patient->add_hand_bandage(colour_of(id_of(*copy)));
+    remove_copy();
+    if (patient) {
+        patient->mouth_expression("smile");
+        auto w = weak();
+        timers["normal_delay"] = eng().timers().add(kSmileMs, [w](const engine::TimerEvent&) {
+            auto self = w.lock();
+            if (self && !self->destroyed() && self->patient) self->patient->mouth_expression("normal");
+        });
+    }
+    complete();
+    attach_slot_touch();
+}
+
+void register_scene() { stage_template::register_stage<Game>(kScene); }
+
+}  // namespace game_infection_3

@@ -1,0 +1,504 @@
+#include "game/stages/game_respiration_2.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/engine.hpp"
+#include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
+#include "engine/media/image_sheet.hpp"
+#include "engine/particles/particles.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/sounds.hpp"
+#include "game/framework/utils.hpp"
+#include "game/images/sheet_modules.hpp"
+#include "game/stages/minigame_scene.hpp"
+
+namespace game_respiration_2 {
+
+namespace {
+
+constexpr const char* kScene = "game_respiration_2";
+constexpr const char* kFolder = "images/1_respiration/";
+constexpr double kWheelRest = 345;  // degrees the wheel is left at once every body is welded
+constexpr int kFlashMs = 40;
+constexpr int kBlowUpMs = 800;
+constexpr int kSpinEveryMs = 8000;
+constexpr int kSpinMs = 4000;
+constexpr int kBreathMs = 1000;
+
+struct Layout {
+    double w, h, x, y;
+};
+constexpr std::array<Layout, 6> outgrowth_layout = {{
+    {42, 31, -59, 21}, {40, 38, -49, -49}, {32, 46, 20, -58}, {32, 47, -20, 59}, {44, 38, 49, 49}, {42, 32, 61, -19},
+}};
+constexpr std::array<engine::Vec2, 6> germ_layout = {{{-48, 5}, {-39, -37}, {11, -43}, {-12, 43}, {37, 34}, {44, -12}}};
+
+engine::Engine& eng() { return game::G().engine; }
+engine::Particles& particles() { return eng().service<engine::Particles>(); }
+engine::Physics& physics() { return eng().service<engine::Physics>(); }
+
+void sfx(const std::string& name) {
+    if (auto* s = game::G().sounds) s->play_sound(name);
+}
+
+std::string folder(const std::string& file) { return std::string(kFolder) + file; }
+
+engine::FixtureDef fixture(Filter f, bool sensor, double density = 1) {
+    return {.density = density, .friction = 1, .bounce = 0, .isSensor = sensor, .categoryBits = f.category,
+            .maskBits = f.mask};
+}
+
+engine::Vec2 point_in(const engine::DisplayObject& object, const std::shared_ptr<engine::Group>& layer) {
+    const engine::Vec2 p = object.local_to_content({0, 0});
+    return layer ? layer->content_to_local(p) : p;
+}
+
+}  // namespace
+
+void init_color_particles() {
+    auto& p = particles();
+    const auto m = stage_template::measures();
+    for (const char* c : germ_colors) {
+        const std::string colour = c;
+        const std::string emitter = colour + "Emitter";
+        p.newEmitter(emitter, 0, 0, 180, false, false);
+        for (int n = 1; n <= 2; ++n) {
+            engine::ParticleTypeSettings t;
+            t.imagePath = folder("particles/" + colour + "_particle_" + std::to_string(n) + ".png");
+            t.imageWidth = t.imageHeight = n == 1 ? 9 : 5;
+            t.velocityStart = 200;
+            t.velocityVariation = n == 1 ? 150 : 100;
+            t.directionVariation = 360;
+            t.alphaStart = 1;
+            t.fadeInSpeed = 1;
+            t.fadeOutSpeed = 0;
+            t.fadeOutDelay = 10000;
+            t.scaleStart = 0.2;
+            t.scaleVariation = 1;
+            t.scaleMax = 2;
+            t.scaleInSpeed = 0.5;
+            t.emissionShape = 2;
+            t.emissionRadius = 10;
+            t.killOutsideScreen = false;
+            t.rotationChange = 200;
+            t.rotationVariation = 150;
+            t.weight = 0.5;
+            t.drawArea = engine::ParticleArea{m.left, m.top, m.width, m.height};
+            t.lifeTime = 5000;
+            const std::string type = colour + "Particles" + std::to_string(n);
+            p.newParticleType(type, t);
+            p.attachParticleType(emitter, type, n == 1 ? 3 : 2, 3000, 0);
+        }
+    }
+}
+
+std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
+
+std::shared_ptr<engine::Group> Game::wheel() const {
+    auto it = items.find("wheel_center");
+    return it == items.end() ? nullptr : std::dynamic_pointer_cast<engine::Group>(it->second);
+}
+
+engine::DisplayPtr Game::germ(const std::string& colour) const {
+    auto it = items.find(colour);
+    return it == items.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<lib_object::BaseObject> Game::new_arrow(const std::string& kind) {
+    auto dart = lib_object::new_object();
+    auto img = engine::Image::make(engine_.resources(), folder("shot.png"), 24, 52);
+    dart->insert(img);
+    dart->items["image"] = img;
+    if (kind == "floor") {
+        dart->xScale = dart->yScale = 0.75;
+    } else if (kind == "target") {
+        if (auto w = wheel()) {
+            dart->x = w->x;
+            dart->y = w->y + wheel_config.wheelRadius;
+        }
+        img->rotation = 90;
+    }
+    dart->on_destroy = [](lib_object::BaseObject& o) {
+        if (auto* joint = o.field<engine::JointPtr>("joint"); joint && *joint) (*joint)->remove();
+    };
+    return dart;
+}
+
+void Game::create() {
+    debug_print("new_minigame_archer()");
+    times_hit = 0;
+    add_layers({"back", "game", "front"});
+    const auto m = stage_template::measures();
+
+    auto bg = engine::Image::make(engine_.resources(), folder("bg.png"), m.width, m.height);
+    bg->x = m.center_x;
+    bg->y = m.center_y;
+    bg->name = "bg";
+    layer("back")->insert(bg);
+    items["bg"] = bg;
+    auto lungs = engine::Image::make(engine_.resources(), folder("lungs.png"), 296, 268);
+    lungs->x = m.center_x;
+    lungs->y = m.center_y;
+    layer("back")->insert(lungs);
+    items["lungs"] = lungs;
+
+    auto gun = engine::Image::make(engine_.resources(), folder("airgun_1.png"), 122, 170);
+    gun->x = m.center_x;
+    gun->y = m.bottom - 10;
+    gun->name = "airgun";
+    layer("front")->insert(gun);
+    items["airgun"] = gun;
+
+    add_wheel();
+
+    auto sc = engine::Circle::make(wheel_config.snapRadius);
+    sc->name = "snap";
+    sc->x = wheel()->x;
+    sc->y = wheel()->y;
+    sc->isVisible = false;
+    layer("back")->insert(sc);
+    items["sc"] = sc;
+    engine::FixtureDef snap = fixture(outgrowth_filter, true);
+    snap.radius = wheel_config.centerRadius;
+    physics().add_body(sc, {.type = "static", .fixtures = {snap}, .isSensor = true});
+
+    add_germs();
+
+    auto glow = engine::Image::make(engine_.resources(), folder("germ_glow.png"), 157, 157);
+    glow->x = wheel()->x;
+    glow->y = wheel()->y;
+    glow->isVisible = false;
+    layer("front")->insert(glow);
+    items["lightning"] = glow;
+
+    // Outgrowth bodies after the germs, thorn bodies before, as the wheel's pieces were first put together.
+    for (int k = 1; k <= 6; ++k) add_dart("outgrowth_" + std::to_string(k), "outgrowth", 60.0 * k - 15, 61);
+
+    add_interface(layer("front"));
+    set_new_level();
+
+    auto w = weak();
+    collision_listener_ = engine_.events().add("collision", [w](const engine::Event& e) {
+        auto self = w.lock();
+        if (!self || self->destroyed()) return false;
+        if (const auto* ev = std::any_cast<engine::CollisionEvent>(&e.extra)) self->on_collision(*ev);
+        return false;
+    });
+    bg->add_touch([w](engine::TouchEvent& ev) {
+        auto self = w.lock();
+        return self && !self->destroyed() ? self->shoot_touch(ev) : true;
+    });
+}
+
+void Game::add_wheel() {
+    auto target = engine::Group::make();
+    target->name = "wheel_center";
+    target->x = stage_template::measures().center_x;
+    target->y = utils::calcY(109);
+    for (int i = 1; i <= 6; ++i) {
+        const double a = (60.0 * i + 15) * std::numbers::pi / 180;
+        auto thorn = engine::Image::make(engine_.resources(), folder("germ_thorn.png"), 49, 48);
+        thorn->x = 85 * std::cos(a);
+        thorn->y = 85 * std::sin(a);
+        thorn->rotation = 60.0 * i + 105;
+        target->insert(thorn);
+    }
+    auto big = engine::Image::make(engine_.resources(), folder("germ.png"), 158, 158);
+    big->name = "germ";
+    target->insert(big);
+    layer("front")->insert(target);
+    items["wheel_center"] = target;
+
+    // The wheel takes its resting angle first; each body is then put where the turn would have carried it.
+    target->rotation = kWheelRest;
+    engine::FixtureDef body = fixture(wheel_filter, true, 1000000);
+    body.radius = wheel_config.centerRadius;
+    wheel_body_ = physics().add_body(target, {.fixtures = {body}, .isSensor = true, .gravityScale = 0});
+    for (int k = 1; k <= 6; ++k) add_dart("target_arrow_" + std::to_string(k), "ball", 60.0 * k + 15, 50);
+}
+
+void Game::add_dart(const std::string& key, const std::string& body_name, double angle, double below) {
+    auto w = wheel();
+    auto game_layer = layer("game");
+    if (!w || !game_layer) return;
+    auto dart = new_arrow("target");
+    dart->name = body_name;
+    dart->fields["key"] = key;
+    dart->isVisible = false;
+    // Straight below the centre with the wheel turned to `angle`, then carried round to the rest angle.
+    const double d = wheel_config.wheelRadius - below;
+    const double turn = (kWheelRest - angle) * std::numbers::pi / 180;
+    dart->x = w->x - d * std::sin(turn);
+    dart->y = w->y + d * std::cos(turn);
+    dart->rotation = kWheelRest - angle;
+    game_layer->insert(0, dart);
+    items[key] = dart;
+
+    const bool thorn = body_name == "ball";
+    engine::FixtureDef f = fixture(thorn ? wheel_filter : outgrowth_filter, false);
+    f.shape = thorn ? std::vector<engine::Vec2>{{-20, -10}, {0, 20}, {20, -10}}
+                    : std::vector<engine::Vec2>{{-30, 10}, {0, 0}, {30, 10}};
+    auto body = physics().add_body(dart, {.fixtures = {f}, .gravityScale = 0});
+    if (!body || !wheel_body_) return;
+    dart->fields["joint"] = physics().add_weld_joint(wheel_body_, body, dart->x, dart->y, {.dampingRatio = 0, .frequency = 0});
+}
+
+void Game::add_germs() {
+    auto w = wheel();
+    if (!w) return;
+    for (size_t i = 0; i < 6; ++i) {
+        const std::string colour = germ_colors[i];
+        const Layout& o = outgrowth_layout[i];
+        auto outgrowth = engine::Image::make(engine_.resources(), folder("outgrowth_" + colour + ".png"), o.w, o.h);
+        outgrowth->x = o.x;
+        outgrowth->y = o.y;
+        w->insert(outgrowth);
+        items["outgrowth" + std::to_string(i + 1)] = outgrowth;
+    }
+    for (size_t i = 0; i < 6; ++i) {
+        const std::string colour = germ_colors[i];
+        const std::string base = "images.1_respiration.sprites." + colour + "_sprite.";
+        auto sheet = engine::ImageSheet::make(engine_.resources(),
+                                              folder("sprites/" + colour + "_sprite/" + colour + "_" + colour + ".png"),
+                                              images::getSpriteSheetData(base + colour + "_" + colour));
+        auto sequences = images::getAnimationSequences(base + "blink").list;
+        for (auto& s : sequences) s.loopCount = 0;
+        auto sprite = engine::Sprite::make(engine_, sheet, sequences);
+        sprite->name = colour;
+        sprite->x = germ_layout[i].x;
+        sprite->y = germ_layout[i].y;
+        w->insert(sprite);
+        items[colour] = sprite;
+        sprite->play();
+        start_floating(colour);
+        start_breathing(colour);
+    }
+    start_spin();
+}
+
+void Game::start_breathing(const std::string& colour) {
+    auto g = germ(colour);
+    if (!g) return;
+    auto w = weak();
+    transitions["b12" + colour] = engine_.transitions().to(
+        g, {.time = kBreathMs, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [w, g, colour] {
+                auto self = w.lock();
+                if (!self || self->destroyed()) return;
+                self->transitions["b22" + colour] = self->engine_.transitions().to(
+                    g, {.time = kBreathMs, .xScale = 1, .yScale = 1, .easing = "outSine", .on_complete = [w, colour] {
+                            if (auto s = w.lock(); s && !s->destroyed()) s->start_breathing(colour);
+                        }});
+            }});
+}
+
+void Game::start_floating(const std::string& colour) {
+    auto g = germ(colour);
+    if (!g) return;
+    auto& random = engine_.random();
+    const double d = random.range(-2, 2);
+    const int down = random.range(1000, 2000), up = random.range(1000, 2000);
+    auto w = weak();
+    transitions["t1" + colour] = engine_.transitions().to(
+        g, {.time = down, .x = d, .y = 5, .easing = "inSine", .delta = true, .on_complete = [w, g, colour, d, up] {
+                auto self = w.lock();
+                if (!self || self->destroyed()) return;
+                self->transitions["t2" + colour] = self->engine_.transitions().to(
+                    g, {.time = up, .x = -d, .y = -5, .easing = "outSine", .delta = true, .on_complete = [w, colour] {
+                            if (auto s = w.lock(); s && !s->destroyed()) s->start_floating(colour);
+                        }});
+            }});
+}
+
+void Game::start_spin() {
+    auto w = weak();
+    timers["spin_org"] = engine_.timers().add(
+        kSpinEveryMs,
+        [w](const engine::TimerEvent&) {
+            auto self = w.lock();
+            if (!self || self->destroyed()) return;
+            auto g = self->germ(germ_colors[static_cast<size_t>(self->engine_.random().range(1, 6) - 1)]);
+            if (!g) return;
+            self->transitions["spin"] = self->engine_.transitions().to(
+                g, {.time = kSpinMs, .rotation = 360, .easing = "inSine", .on_complete = [w, g] {
+                        auto s = w.lock();
+                        if (!s || s->destroyed()) return;
+                        s->transitions["spin_op"] =
+                            s->engine_.transitions().to(g, {.time = kSpinMs, .rotation = -360, .easing = "inSine"});
+                    }});
+        },
+        0);
+}
+
+void Game::set_level_speed(int level) {
+    const WheelLevel& row = wheel_levels[static_cast<size_t>(std::clamp(level, 1, 5) - 1)];
+    const double high = row.rotationSpeedHigh + wheel_config.speedGain;
+    if (engine_.random().range(1, 2) == 2) {
+        spin_direction = 1;
+        if (wheel_body_) wheel_body_->setAngularVelocity(high);
+    } else {
+        spin_direction = -1;
+        if (wheel_body_) wheel_body_->setAngularVelocity(-high);
+    }
+    debug_print("CurrentLevel: " + std::to_string(level));
+    debug_print("Play speed: " + std::to_string(static_cast<int>(high)));
+}
+
+std::shared_ptr<engine::Sprite> Game::get_projectile_destroy_sprite() {
+    auto sheet = engine::ImageSheet::make(engine_.resources(), folder("sprites/white_sprite/white_splash.png"),
+                                          images::getSpriteSheetData("images.1_respiration.sprites.white_sprite.white_splash"));
+    auto sequences = images::getAnimationSequences("images.1_respiration.sprites.white_sprite.1").list;
+    auto sprite = engine::Sprite::make(engine_, sheet, sequences);
+    sprite->fields["time"] = sequences.empty() ? 0.0 : sequences.front().time;
+    return sprite;
+}
+
+void Game::set_new_level() {
+    set_level_speed(1);
+    is_paused = false;
+    can_shoot = true;
+}
+
+bool Game::shoot_touch(engine::TouchEvent& ev) {
+    if (ev.phase != "began" || !can_shoot) return true;
+    sfx("lung_laser_shoot");
+    can_shoot = false;
+    auto shot = new_arrow("floor");
+    shot->name = "top_ball";
+    if (auto gun = items.find("airgun"); gun != items.end()) {
+        shot->x = gun->second->x;
+        shot->y = gun->second->y;
+    }
+    layer("back")->insert(shot);
+    items["top_ball"] = shot;
+    engine::FixtureDef f = fixture(shot_filter, true);
+    f.radius = 12;
+    if (auto body = physics().add_body(shot, {.fixtures = {f}, .isBullet = true, .isSensor = true, .gravityScale = 0}))
+        body->setLinearVelocity(0, -wheel_config.shootBallSpeed);
+    return true;
+}
+
+void Game::on_collision(const engine::CollisionEvent& ev) {
+    if (is_paused || ev.phase != "began" || !ev.object1 || !ev.object2) return;
+    const std::string& n1 = ev.object1->name;
+    const std::string& n2 = ev.object2->name;
+    if (n1.empty() || n2.empty()) return;
+    engine::DisplayPtr shot, other;
+    if (n1 == "top_ball") shot = ev.object1, other = ev.object2;
+    else if (n2 == "top_ball") shot = ev.object2, other = ev.object1;
+    if (!shot || !other) return;
+    if (other->name != "outgrowth" && other->name != "ball" && other->name != "snap") return;
+    debug_print("name 1: " + n1 + "; name 2: " + n2);
+    if (other->name == "outgrowth") outgrowth_struck(shot, other);
+    else splash(shot);
+}
+
+void Game::destroy_shot(const engine::DisplayPtr& shot) {
+    if (auto it = items.find("top_ball"); it != items.end() && it->second == shot) items.erase(it);
+    if (auto* d = dynamic_cast<lib_object::BaseObject*>(shot.get())) d->destroy();
+    else shot->remove_self();
+}
+
+void Game::outgrowth_struck(const engine::DisplayPtr& shot, const engine::DisplayPtr& outgrowth) {
+    if (auto body = physics().body_of(shot.get())) body->setLinearVelocity(0, 0);
+    const std::string* key = outgrowth->field<std::string>("key");
+    const int k = key && key->size() > 10 ? (*key)[10] - '0' : 0;
+    if (k >= 1 && k <= 6) {
+        const size_t index = static_cast<size_t>(guarded_germ[static_cast<size_t>(k - 1)]);
+        const std::string colour = germ_colors[index];
+        auto g = germ(colour);
+        if (g && g->isVisible) {
+            sfx("lung_evil_smash");
+            g->isVisible = false;
+            if (auto it = items.find("outgrowth" + std::to_string(index + 1)); it != items.end())
+                it->second->isVisible = false;
+            burst(colour, point_in(*g, layer("front")));
+            ++times_hit;
+        }
+    }
+    destroy_shot(shot);
+
+    auto flash = timers.find("body_remove_delay");
+    if (flash == timers.end() || !engine_.timers().exists(flash->second)) {
+        if (auto it = items.find("lightning"); it != items.end()) it->second->isVisible = true;
+        auto w = weak();
+        timers["body_remove_delay"] = engine_.timers().add(kFlashMs, [w](const engine::TimerEvent&) {
+            auto self = w.lock();
+            if (!self || self->destroyed()) return;
+            if (auto it = self->items.find("lightning"); it != self->items.end()) it->second->isVisible = false;
+            self->timers.erase("body_remove_delay");
+            self->can_shoot = self->times_hit < 6;
+        });
+    }
+    set_level_speed(engine_.random().range(1, 5));
+    if (times_hit == 6) {
+        debug_print("finished");
+        times_hit = 7;
+        blow_up();
+    }
+}
+
+void Game::blow_up() {
+    auto target = wheel();
+    if (!target) return;
+    auto w = weak();
+    transitions["blow_up"] = engine_.transitions().to(
+        target, {.time = kBlowUpMs, .xScale = 0.5, .yScale = 0.5, .easing = "inElastic", .on_complete = [w, target] {
+                     auto self = w.lock();
+                     if (!self || self->destroyed()) return;
+                     target->isVisible = false;
+                     const engine::Vec2 at = point_in(*target, self->layer("front"));
+                     self->burst("green", at);
+                     sfx("lung_evil_smash");
+                     self->play_sparkle(at.x, at.y);
+                     self->win();
+                 }});
+}
+
+void Game::burst(const std::string& colour, engine::Vec2 at) {
+    const std::string name = colour + "Emitter";
+    if (!particles().getEmitter(name)) init_color_particles();
+    auto emitter = particles().getEmitter(name);
+    if (!emitter) return;
+    if (auto front = layer("front")) front->insert(emitter);
+    emitter->x = at.x;
+    emitter->y = at.y;
+    particles().startEmitter(name, true);
+}
+
+void Game::splash(const engine::DisplayPtr& shot) {
+    const engine::Vec2 at = point_in(*shot, layer("front"));
+    destroy_shot(shot);
+    destroy_item("dest_sprite");
+    auto sprite = get_projectile_destroy_sprite();
+    sprite->name = "dest_sprite";
+    sprite->x = at.x;
+    sprite->y = at.y;
+    layer("front")->insert(sprite);
+    items["dest_sprite"] = sprite;
+    sprite->play();
+    const double* time = sprite->field<double>("time");
+    if (auto it = timers.find("dest_timer"); it != timers.end()) engine_.timers().cancel(it->second);
+    auto w = weak();
+    timers["dest_timer"] = engine_.timers().add(static_cast<int64_t>(time ? *time : 0), [w](const engine::TimerEvent&) {
+        auto self = w.lock();
+        if (!self || self->destroyed()) return;
+        self->destroy_item("dest_sprite");
+        self->timers.erase("dest_timer");
+        self->can_shoot = true;
+    });
+    set_level_speed(5);
+}
+
+void Game::clean_up() {
+    debug_print("Destroy minigame ARCHER");
+    if (collision_listener_) engine_.events().remove(collision_listener_);
+    collision_listener_ = 0;
+    stage_template::reset_particles(true);
+}
+
+void register_scene() { minigame_scene::register_minigame<Game>(kScene); }
+
+}  // namespace game_respiration_2

@@ -1,0 +1,97 @@
+#include <vector>
+
+#include "game/stages/stage_template.hpp"
+
+namespace stage_template {
+
+namespace {
+
+constexpr const char* kRespiration = "images/1_respiration/";
+constexpr const char* kThroat = "images/2_troat/";
+constexpr const char* kCardio = "images/3_cardio/";
+constexpr const char* kLice = "images/4_lice/";
+constexpr const char* kInfection = "images/5_infection/";
+constexpr const char* kBoat = "images/6_boat/";
+
+constexpr double kBarRaised = 0.01, kBarEmptied = 0.00001;
+
+const MaskRule kMaskFolderWide{.in_image_folder = true, .hd_scale_x = 0.5, .hd_scale_y = 1, .takes_offset = true};
+const MaskRule kMaskPathWide{.in_image_folder = false, .hd_scale_x = 0.5, .hd_scale_y = 1, .takes_offset = true};
+const MaskRule kMaskPathHalf{.in_image_folder = false, .hd_scale_x = 0.5, .hd_scale_y = 0.5};
+const MaskRule kMaskFolderNarrow{.in_image_folder = true, .hd_scale_x = 0.35, .hd_scale_y = 0.5};
+
+}  // namespace
+
+const std::vector<StageConfig>& stages() {
+    static const std::vector<StageConfig> table = {
+        {.scene = "game_respiration_1", .image_folder = kRespiration, .board_type = "respiration", .step = 1,
+         .dim_delay = 500, .show_delay = 750, .next_scene = "game_respiration_2", .patient = PatientDefault{1, 1},
+         .own_backdrop = true, .resets = {.on_destroy_end = true}},
+        {.scene = "game_respiration_2", .image_folder = kRespiration, .board_type = "respiration", .step = 2,
+         .dim_delay = 750, .show_delay = 1000, .next_scene = "game_respiration_3", .photo = PhotoRule::Reads,
+         .own_backdrop = true, .debug_tag = "game_respiration_2 (", .next_waits_for_loaded = false,
+         .sparkle = {.rate = 50},
+         .minigame = MinigameTail{.gravity = engine::Vec2{0, 0}, .restore_gravity = true, .stop_physics = true}},
+        {.scene = "game_respiration_3", .image_folder = kRespiration, .board_type = "respiration", .step = 3,
+         .dim_delay = 250, .show_delay = 500, .next_scene = kLift, .patient = PatientDefault{2, 1},
+         .sparkle = {.keep_offscreen = true}, .resets = {.on_destroy_end = true}},
+
+        {.scene = "game_throat_1", .image_folder = kThroat, .board_type = "throat", .step = 1, .dim_delay = 750,
+         .show_delay = 1000, .next_scene = "game_throat_2", .patient = PatientDefault{8, 1}, .bar_floor = kBarRaised},
+        {.scene = "game_throat_2", .image_folder = kThroat, .board_type = "throat", .step = 2, .dim_delay = 250,
+         .show_delay = 500, .next_scene = "game_throat_3", .photo = PhotoRule::Reads, .own_backdrop = true,
+         .debug_tag = "MINIGAME BUBBLES(", .next_waits_for_loaded = false,
+         .minigame = MinigameTail{.clear_restarts_particles = true}},
+        {.scene = "game_throat_3", .image_folder = kThroat, .board_type = "throat", .step = 3, .dim_delay = 750,
+         .show_delay = 1000, .next_scene = kLift, .patient = PatientDefault{1, 1},
+         .resets = {.destroy_event_first = false}},
+
+        {.scene = "game_cardio_1", .image_folder = kCardio, .board_type = "cardio", .step = 1, .dim_delay = 750,
+         .show_delay = 1000, .next_scene = "game_cardio_2", .patient = PatientDefault{1, 2}, .mask = kMaskFolderWide},
+        {.scene = "game_cardio_2", .image_folder = kCardio, .board_type = "cardio", .step = 2, .dim_delay = 750,
+         .show_delay = 2000, .next_scene = "game_cardio_3", .photo = PhotoRule::Reads, .own_backdrop = true,
+         .sparkle = {.rate = 50}, .mask = kMaskFolderNarrow, .resets = {.hide_will_before_destroy = true},
+         .bar_floor = kBarEmptied},
+        {.scene = "game_cardio_3", .image_folder = kCardio, .board_type = "cardio", .step = 3, .dim_delay = 250,
+         .show_delay = 500, .next_scene = kLift, .patient = PatientDefault{1, 1}},
+
+        {.scene = "game_lice_1", .image_folder = kLice, .board_type = "lice", .step = 1, .dim_delay = 750,
+         .show_delay = 1000, .next_scene = "game_lice_2", .patient = PatientDefault{1, 1}, .mask = kMaskFolderWide},
+        {.scene = "game_lice_2", .image_folder = kLice, .board_type = "lice", .step = 2, .dim_delay = 750,
+         .show_delay = 1000, .next_scene = "game_lice_3", .photo = PhotoRule::Reads, .own_backdrop = true,
+         .debug_tag = "HOSPITAL FLEAS(", .sparkle = {.delay = 500, .keep_offscreen = true}, .mask = kMaskPathWide,
+         .bar_floor = kBarRaised,
+         .minigame = MinigameTail{.gravity = engine::Vec2{0, 9.8}, .stop_physics = true, .sets_is_loaded = true}},
+        {.scene = "game_lice_3", .image_folder = kLice, .board_type = "lice", .step = 3, .dim_delay = 250,
+         .show_delay = 500, .next_scene = kLift, .patient = PatientDefault{1, 1}, .sparkle = {.keep_offscreen = true}},
+
+        {.scene = "game_infection_1", .image_folder = kInfection, .board_type = "infection", .step = 1,
+         .dim_delay = 750, .show_delay = 1000, .next_scene = "game_infection_2", .patient = PatientDefault{1, 1},
+         .mask = kMaskPathHalf},
+        {.scene = "game_infection_2", .image_folder = kInfection, .board_type = "infection", .step = 2,
+         .dim_delay = 750, .show_delay = 1000, .next_scene = "game_infection_3", .photo = PhotoRule::Reads,
+         .own_backdrop = true, .sparkle = {.rate = 50}, .mask = kMaskPathHalf,
+         .resets = {.hide_will_after_destroy = true}, .bar_floor = kBarEmptied},
+        {.scene = "game_infection_3", .image_folder = kInfection, .board_type = "infection", .step = 3,
+         .dim_delay = 750, .show_delay = 1000, .next_scene = kLift, .patient = PatientDefault{1, 1}},
+
+        {.scene = "game_boat_1", .image_folder = kBoat, .board_type = "boat", .step = 1, .dim_delay = 750,
+         .show_delay = 1000, .next_scene = "game_boat_2", .photo = PhotoRule::Own, .back_scene = kReception,
+         .back_sets_back_pressed = false, .own_patient = true, .own_backdrop = true, .mask = kMaskPathHalf,
+         .resets = {.destroy_event_first = true, .hide_did_clean_up = true}, .bar_floor = kBarRaised},
+        {.scene = "game_boat_2", .image_folder = kBoat, .board_type = "boat", .step = 2, .dim_delay = 1700,
+         .show_delay = 1950, .next_scene = "game_boat_3", .patient = PatientDefault{1, 1}, .own_backdrop = true,
+         .mask = kMaskFolderNarrow},
+        {.scene = "game_boat_3", .image_folder = kBoat, .board_type = "boat", .step = 3, .dim_delay = 250,
+         .show_delay = 500, .next_scene = kLift, .patient = PatientDefault{1, 1}},
+    };
+    return table;
+}
+
+const StageConfig* stage(std::string_view scene) {
+    for (const auto& row : stages())
+        if (row.scene == scene) return &row;
+    return nullptr;
+}
+
+}  // namespace stage_template

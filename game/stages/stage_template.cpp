@@ -1,0 +1,442 @@
+#include "game/stages/stage_template.hpp"
+
+#include <cmath>
+#include <map>
+
+#include "engine/core/engine.hpp"
+#include "engine/display/image.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/sounds.hpp"
+#include "game/framework/ui_effects.hpp"
+#include "game/framework/utils.hpp"
+
+namespace stage_template {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSparkleType = "ShineEnd";
+constexpr const char* kSparkleEmitter = "SparkleEmmiter";
+constexpr double kFrameMs = 1000.0 / 30;
+
+engine::Engine& eng() { return game::G().engine; }
+
+engine::Particles& particles() { return eng().service<engine::Particles>(); }
+
+void sfx(const std::string& name) {
+    if (auto* s = game::G().sounds) s->play_sound(name);
+}
+
+int record_int(const json& record, const char* key, int def) {
+    if (!record.is_object()) return def;
+    auto it = record.find(key);
+    return it != record.end() && it->is_number_integer() ? it->get<int>() : def;
+}
+
+std::optional<lib_characters::Photo> photo_of(const json& record) {
+    if (!record.is_object()) return std::nullopt;
+    auto image = record.find("image"), w = record.find("width"), h = record.find("height");
+    if (image == record.end() || !image->is_string() || image->get<std::string>().empty()) return std::nullopt;
+    if (w == record.end() || !w->is_number() || h == record.end() || !h->is_number()) return std::nullopt;
+    return lib_characters::Photo{image->get<std::string>(), w->get<double>(), h->get<double>()};
+}
+
+// The frame_delta marks by scene name, kept for the whole run as a stage module's would be.
+struct FrameMarks {
+    explicit FrameMarks(engine::Engine&) {}
+    std::map<std::string, int64_t> marks;
+};
+
+std::shared_ptr<engine::Image> bottom_centred(const std::string& file, double w, double h) {
+    const Measures m = measures();
+    auto img = engine::Image::make(eng().resources(), file, w, h);
+    img->anchorX = 0.5;
+    img->anchorY = 1;
+    img->x = m.center_x;
+    img->y = m.bottom;
+    return img;
+}
+
+}  // namespace
+
+Measures measures() {
+    const auto& s = eng().screen();
+    Measures m;
+    m.left = s.screenOriginX;
+    m.right = engine::kContentWidth - s.screenOriginX;
+    m.top = s.screenOriginY;
+    m.bottom = engine::kContentHeight - s.screenOriginY;
+    m.center_x = engine::kContentWidth / 2;
+    m.center_y = engine::kContentHeight / 2;
+    m.width = engine::kContentWidth - 2 * s.screenOriginX;
+    m.height = engine::kContentHeight - 2 * s.screenOriginY;
+    return m;
+}
+
+void debug_print(const StageConfig& config, const std::string& text) {
+    if (!game::setting_bool("debug")) return;
+    const long secs = static_cast<long>(std::floor(eng().clock().wall_seconds()));
+    const std::string tag = config.debug_tag.empty() ? config.scene + ": (" : config.debug_tag;
+    game::debug_raw(tag + std::to_string(secs) + "): " + text);
+}
+
+void reset_particles(bool restart) {
+    auto& p = particles();
+    p.cleanUp();
+    if (restart) p.startAutoUpdate();
+}
+
+std::shared_ptr<engine::ParticleEmitter> init_end_particles(const StageConfig& config) {
+    engine::ParticleTypeSettings t;
+    t.imagePath = "images/4_lice/ui_particle_blink.png";
+    t.imageWidth = t.imageHeight = 20;
+    t.weight = 0;
+    t.velocityStart = 130;
+    t.velocityVariation = 120;
+    t.directionVariation = 360;
+    t.rotationStart = 180;
+    t.scaleStart = 0.6;
+    t.scaleVariation = 0.3;
+    t.scaleInSpeed = 0.05;
+    t.scaleMax = 3;
+    t.fadeOutSpeed = 1.25;
+    t.fadeOutDelay = 600;
+    t.lifeTime = 2500;
+    t.blendMode = engine::BlendMode::Add;
+    t.emissionShape = 0;
+    t.emissionRadius = 200;
+    t.killOutsideScreen = !config.sparkle.keep_offscreen;
+    auto& p = particles();
+    p.newParticleType(kSparkleType, t);
+    auto emitter =
+        p.newEmitter(kSparkleEmitter, engine::kContentWidth / 2, engine::kContentHeight / 2, 180, false, false);
+    p.attachParticleType(kSparkleEmitter, kSparkleType, config.sparkle.rate, 300, config.sparkle.delay);
+    return emitter;
+}
+
+json new_patient_data() {
+    auto& g = game::G();
+    auto& r = g.engine.random();
+    const int id = r.range(1, 8);
+    const int body_id = r.range(1, 4);
+    g.patient_data = {{"id", id}, {"body_id", body_id}};
+    return g.patient_data;
+}
+
+// ---- the game object
+
+StageGame::StageGame() : BaseObject(game::G().engine) {}
+
+void StageGame::setup(const StageConfig& config, std::function<bool()> is_loaded, std::any p) {
+    config_ = &config;
+    scene_name = config.scene;
+    name = "stage_" + config.scene;
+    is_loaded_ = std::move(is_loaded);
+    params = p.has_value() ? std::move(p) : std::any(json::object());
+    on_destroy = [](lib_object::BaseObject& o) { static_cast<StageGame&>(o).destroy_shared(); };
+}
+
+std::weak_ptr<StageGame> StageGame::weak_self() {
+    return std::static_pointer_cast<StageGame>(shared_from_this());
+}
+
+std::shared_ptr<engine::Group> StageGame::layer(const std::string& layer_name) const {
+    auto it = layers.find(layer_name);
+    return it == layers.end() ? nullptr : it->second;
+}
+
+void StageGame::create() {
+    add_layers();
+    create_backdrop();
+    if (config().patient) add_patient();
+    build();
+    add_interface(layer("ui"));
+}
+
+void StageGame::create_backdrop() {
+    if (!config().own_backdrop) add_backdrop();
+}
+
+void StageGame::add_layers(const std::vector<std::string>& names) {
+    for (const auto& n : names) add_layer(n);
+}
+
+void StageGame::add_backdrop() {
+    auto bg = bottom_centred("images/bg.png", 360, 672);
+    bg->name = "bg";
+    if (auto back = layer("back")) back->insert(bg);
+    items["bg"] = bg;
+    auto table = bottom_centred("images/table.png", 360, 150);
+    table->name = "table";
+    if (auto front = layer("front")) front->insert(table);
+    items["table"] = table;
+}
+
+void StageGame::add_patient() {
+    const PatientDefault def = config().patient.value_or(PatientDefault{});
+    const json& record = game::G().patient_data;
+    const int id = record_int(record, "id", def.id);
+    const int body_id = record.is_object() ? record_int(record, "body_id", 1) : def.body_id;
+    patient = lib_characters::new_character({.id = id, .body_id = body_id});
+    if (!patient) {
+        debug_print("no patient " + std::to_string(id));
+        return;
+    }
+    patient->name = "patient";
+    items["patient"] = patient;
+    patient->start_blinking(true);
+    if (auto middle = layer("middle")) middle->insert(patient);
+    else insert(patient);
+}
+
+void StageGame::resolve_board_photo() {
+    auto& g = game::G();
+    switch (config().photo) {
+        case PhotoRule::Writes:
+            if (patient && patient->record().photo) {
+                board_photo = patient->record().photo;
+                g.patient_image = {
+                    {"image", board_photo->image}, {"width", board_photo->width}, {"height", board_photo->height}};
+            }
+            break;
+        case PhotoRule::Reads:
+            board_photo = photo_of(g.patient_image);
+            break;
+        case PhotoRule::Own:
+            break;
+    }
+    if (!board_photo) board_photo = kDefaultPhoto;
+}
+
+void StageGame::add_interface(const std::shared_ptr<engine::Group>& into) {
+    engine::Group& parent = into ? *into : static_cast<engine::Group&>(*this);
+    resolve_board_photo();
+    auto weak = weak_self();
+
+    scoreboard = lib_interface::new_scoreboard(lib_interface::ScoreboardOptions{
+        .type = config().board_type,
+        .patient_image = board_photo,
+        .on_before_show = [weak] {
+            if (auto g = weak.lock(); g && g->coins_display) g->coins_display->show(true);
+        },
+        .on_after_show = [weak] {
+            auto g = weak.lock();
+            if (!g || !g->navigation || !g->navigation->is_visible("next_button")) return;
+            ui_effects::bounce(g->navigation->button("next_button"),
+                               {.times = {400, 300, 200, 100}, .scales = {1.2, 1, 1.1, 1}});
+        },
+        .on_hide = [weak] {
+            if (auto g = weak.lock(); g && g->coins_display) g->coins_display->show(false);
+        }});
+    if (scoreboard) {
+        for (int s = 1; s < config().step; ++s) scoreboard->check_step(s, true, false);
+        scoreboard->name = "scoreboard";
+        parent.insert(scoreboard);
+        items["scoreboard"] = scoreboard;
+    }
+
+    const Measures m = measures();
+    coins_display = lib_coins::new_coins_display(
+        {.x = m.left, .y = utils::calcY(20), .update_effect_on_create = false, .update_effect = false});
+    coins_display->name = "coins_display";
+    parent.insert(coins_display);
+    items["coins_display"] = coins_display;
+    coins_display->show(false);
+
+    navigation = lib_interface::new_navigation(std::vector<lib_interface::NavigationEntry>{
+        {.key = "back_button", .action = [weak] {
+             if (auto g = weak.lock(); g && !g->destroyed()) g->back_button_pressed();
+         }},
+        {.key = "next_button", .action = [weak] {
+             if (auto g = weak.lock(); g && !g->destroyed()) g->next_button_pressed();
+         }}});
+    navigation->name = "navigation";
+    parent.insert(navigation);
+    items["navigation"] = navigation;
+    if (!game::setting_bool("fast_forward")) navigation->disable_button("next_button");
+}
+
+void StageGame::win(std::optional<int> dim_delay, std::optional<int> show_delay) {
+    if (!scoreboard || destroyed()) return;
+    auto weak = weak_self();
+    scoreboard->show({.callback = [weak] {
+                          auto g = weak.lock();
+                          if (!g || g->destroyed()) return;
+                          if (g->navigation) {
+                              if (g->config().step == 3) g->navigation->disable_button("back_button");
+                              g->navigation->enable_button("next_button");
+                          }
+                          if (g->scoreboard) g->scoreboard->check_step(g->config().step, true);
+                      },
+                      .show_delay = show_delay.value_or(config().show_delay),
+                      .dim_delay = dim_delay.value_or(config().dim_delay)});
+}
+
+void StageGame::next_button_pressed() {
+    if (config().next_waits_for_loaded && !scene_is_loaded()) return;
+    debug_print("next button pressed");
+    if (!game::setting_bool("fast_forward") && navigation) navigation->disable_button("next_button");
+    auto leave = [next = config().next_scene] {
+        auto& g = game::G();
+        g.engine.scenes().go_to(next, g.effect_next, g.effect_time);
+    };
+    if (scoreboard) scoreboard->hide({.callback = leave});
+    else leave();
+}
+
+void StageGame::back_button_pressed() {
+    debug_print("back button pressed");
+    auto& g = game::G();
+    if (config().back_sets_back_pressed) g.back_pressed = true;
+    g.engine.scenes().go_to(config().back_scene, g.effect_next, g.effect_time);
+}
+
+void StageGame::enable(bool flag) {
+    for (auto& [key, item] : items)
+        if (auto* e = dynamic_cast<Enableable*>(item.get())) e->enable(flag);
+    enabled = flag;
+}
+
+void StageGame::destroy_shared() {
+    if (patient) patient->destroy();
+    items.erase("patient");
+    patient.reset();
+    if (navigation) navigation->destroy();
+    items.erase("navigation");
+    navigation.reset();
+    clean_up();
+    scoreboard.reset();
+    coins_display.reset();
+    if (config().resets.on_destroy_end) reset_particles(*config().resets.on_destroy_end);
+}
+
+std::shared_ptr<engine::ParticleEmitter> StageGame::ensure_sparkle() {
+    if (auto e = particles().getEmitter(kSparkleEmitter)) return e;
+    auto emitter = init_end_particles(config());
+    if (auto front = layer("front")) front->insert(emitter);
+    else insert(emitter);
+    return emitter;
+}
+
+void StageGame::play_sparkle(double x, double y) {
+    auto emitter = ensure_sparkle();
+    emitter->x = x;
+    emitter->y = y;
+    particles().startEmitter(kSparkleEmitter);
+    sfx("success");
+}
+
+void StageGame::debug_print(const std::string& text) const { stage_template::debug_print(config(), text); }
+
+double StageGame::frame_delta() {
+    const int64_t now = engine_.now();
+    int64_t& mark = engine_.service<FrameMarks>().marks[scene_name];
+    const double frames = static_cast<double>(now - mark) / kFrameMs;
+    mark = now;
+    return frames;
+}
+
+void StageGame::reset_frame_delta() { engine_.service<FrameMarks>().marks[scene_name] = engine_.now(); }
+
+void StageGame::apply_mask(engine::DisplayObject& object, const std::string& file, std::optional<double> offset_x) {
+    object.mask.reset();
+    const MaskRule rule = config().mask.value_or(MaskRule{});
+    const std::string path = (rule.in_image_folder ? config().image_folder : std::string()) + file;
+    const bool hd = game::G().suffix == "-hd";
+    engine::Mask m;
+    m.image = path + (hd ? "-hd.png" : ".png");
+    m.xScale = hd ? rule.hd_scale_x : 1;
+    m.yScale = hd ? rule.hd_scale_y : 1;
+    if (rule.takes_offset && offset_x) m.x = *offset_x;
+    object.mask = m;
+}
+
+std::optional<int> StageGame::play_looped(const std::string& sound) {
+    auto* s = game::G().sounds;
+    if (!s) return std::nullopt;
+    return s->play_sound(sound, std::nullopt, -1);
+}
+
+// ---- the tail
+
+StageScene::StageScene(const StageConfig& config, GameFactory factory)
+    : config_(config), factory_(std::move(factory)) {}
+
+StageScene::~StageScene() = default;
+
+void StageScene::build_game() {
+    reset_particles(true);
+    destroy_game();
+    std::weak_ptr<bool> alive = alive_;
+    game_ = factory_ ? factory_(config_, [this, alive] { return !alive.expired() && is_loaded; }) : nullptr;
+    if (!game_) {
+        debug_print(config_, "no game object");
+        return;
+    }
+    view->insert(game_);
+    game_->enable(true);
+}
+
+void StageScene::destroy_game() {
+    auto game = std::move(game_);
+    game_.reset();
+    if (game) game->destroy();
+}
+
+void StageScene::create() { build_game(); }
+
+void StageScene::show(engine::Phase phase) {
+    if (phase == engine::Phase::Will) {
+        if (!game_) build_game();
+        return;
+    }
+    is_loaded = true;
+    utils::logScreen(eng().scenes().current_name());
+}
+
+void StageScene::hide(engine::Phase phase) {
+    const ExtraResets& r = config_.resets;
+    if (phase == engine::Phase::Will) {
+        if (r.hide_will_before_destroy) reset_particles(*r.hide_will_before_destroy);
+        destroy_game();
+        is_loaded = false;
+        if (r.hide_will_after_destroy) reset_particles(*r.hide_will_after_destroy);
+        return;
+    }
+    if (r.hide_did_clean_up) particles().cleanUp();
+    eng().scenes().remove_scene(config_.scene);
+}
+
+void StageScene::destroy() {
+    if (config_.resets.destroy_event_first) reset_particles(*config_.resets.destroy_event_first);
+    destroy_game();
+}
+
+void StageScene::onBackButtonPressed() {
+    debug_print(config_, "onBackButtonPressed " + config_.scene);
+    if (!game_ || !game_->navigation) return;
+    auto back = game_->navigation->button("back_button");
+    if (!back) return;
+    auto& input = eng().input();
+    input.dispatch_to(back, {.phase = "began"});
+    input.dispatch_to(back, {.phase = "ended"});
+}
+
+void register_scene(const StageConfig& config, GameFactory factory) {
+    eng().scenes().register_scene(config.scene, [&config, factory = std::move(factory)] {
+        return std::make_unique<StageScene>(config, factory);
+    });
+}
+
+bool register_scene(std::string_view scene, GameFactory factory) {
+    const StageConfig* row = stage(scene);
+    if (!row) {
+        game::debug_raw("STAGE TEMPLATE: no stage " + std::string(scene));
+        return false;
+    }
+    register_scene(*row, std::move(factory));
+    return true;
+}
+
+}  // namespace stage_template

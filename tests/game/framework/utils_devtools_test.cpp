@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/display/image.hpp"
+#include "engine/util/base64.hpp"
+#include "engine/util/files.hpp"
+#include "engine/util/json.hpp"
+#include "game/framework/game_scene.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/main.hpp"
+#include "game/framework/settings.hpp"
+#include "game/framework/utils.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+class DevTools : public ::testing::Test {
+protected:
+    void SetUp() override { start({}); }
+    void TearDown() override { game::drop_globals(); }
+    void start(settings::BuildConstants c) {
+        auto& g = game::make_globals(h.engine());
+        g.kestro_settings = settings::build(c, h.engine().system());
+        g.keep_log = true;
+    }
+    std::vector<std::string>& log() { return game::G().log; }
+    bool exists(const std::string& name) { return std::filesystem::exists(h.engine().dirs().documents / name); }
+    testsupport::Harness h;
+};
+
+class Probe : public game::GameScene {
+public:
+    explicit Probe(int& told) : told_(told) {}
+    bool has_back_handler() const override { return true; }
+    void onBackButtonPressed() override { ++told_; }
+
+private:
+    int& told_;
+};
+
+}  // namespace
+
+TEST_F(DevTools, ListTimersShowsEveryRunningTimerInEveryBuild) {
+    auto& timers = h.engine().timers();
+    timers.cancel_all();
+    timers.add(500, [](const engine::TimerEvent&) {}, 1, "one");
+    timers.add(1000, [](const engine::TimerEvent&) {}, 0, "two");
+    utils::list_timers();
+    const std::string rule(41, '-');
+    const std::vector<std::string> fields = {"tag", "delay", "iterations", "count", "paused", "remaining"};
+    auto& l = log();
+    ASSERT_EQ(l.size(), 3 + 2 * (2 + fields.size()) + 1);
+    EXPECT_EQ(l[0], rule);
+    EXPECT_EQ(l[1], "-- TIMER LIST ---------------------------");
+    EXPECT_EQ(l[2], rule);
+    EXPECT_EQ(l.back(), rule);
+    const std::vector<std::string> tags = {"one", "two"};
+    for (size_t t = 0; t < 2; ++t) {
+        const size_t at = 3 + t * (2 + fields.size());
+        EXPECT_TRUE(std::regex_match(l[at], std::regex(std::to_string(t + 1) + "\ttimer: [0-9]+"))) << l[at];
+        for (size_t f = 0; f < fields.size(); ++f)
+            EXPECT_EQ(l[at + 1 + f].rfind("\t" + fields[f] + "\t", 0), 0u) << l[at + 1 + f];
+        EXPECT_EQ(l[at + 1], "\ttag\t" + tags[t]);
+        EXPECT_EQ(l[at + 1 + fields.size()], rule);
+    }
+    EXPECT_EQ(l[3 + 3], "\titerations\t1");
+    EXPECT_EQ(l[3 + 8 + 3], "\titerations\t0");
+
+    log().clear();
+    utils::print_timers();  // debug builds only
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(DevTools, MemUsagePrintsItsLineInEveryBuild) {
+    const std::string line = utils::memUsage("boot ");
+    ASSERT_EQ(log(), std::vector<std::string>{line});
+    const std::regex shape(R"(boot \| MEM: \d+\.\d{8} - high: \d+\.\d{8} \| TEX: \d+\.\d{6} - high: \d+\.\d{6} \|)");
+    EXPECT_TRUE(std::regex_match(line, shape)) << line;
+}
+
+TEST_F(DevTools, LoadingTextKeepsTheBackKeyFromTheScene) {
+    int told = 0;
+    h.engine().scenes().register_scene("probe", [&] { return std::make_unique<Probe>(told); });
+    h.engine().scenes().go_to("probe");
+    h.frames(3);
+    struct Row {
+        bool loading;
+        int told;
+    } rows[] = {{true, 0}, {false, 1}, {true, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.loading);
+        told = 0;
+        utils::show_loading(r.loading);
+        auto text = std::dynamic_pointer_cast<engine::Text>(game::G().loading_img);
+        EXPECT_EQ(text != nullptr, r.loading);
+        if (text) {
+            EXPECT_EQ(text->text(), "Loading...");
+            EXPECT_EQ(text->style().font, "FredokaOne-Regular");
+            EXPECT_TRUE(text->on_stage());
+        }
+        EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
+        EXPECT_EQ(told, r.told);
+    }
+}
+
+TEST_F(DevTools, PlaceholderBannerOnlyWhereBothSettingsAllowIt) {
+    struct Row {
+        settings::BuildConstants build;
+        bool plain;
+        const char* kind;  // none when empty
+    };
+    const std::vector<Row> rows = {
+        {{.targetPlatform = "play", .debug = true}, false, "image"},
+        {{.targetPlatform = "play", .debug = true}, true, "rect"},
+        {{.targetPlatform = "play", .debug = false}, false, ""},
+        {{.targetPlatform = "itunes", .debug = true}, false, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.build.targetPlatform) + (r.build.debug ? " debug" : "") + (r.plain ? " plain" : ""));
+        start(r.build);
+        auto& d = utils::dev_tools();
+        auto earlier = engine::Rect::make(10, 10);  // a placeholder shown before
+        h.engine().stage()->insert(earlier);
+        d.ad = earlier;
+        utils::simulateAds({}, r.plain);
+        EXPECT_FALSE(earlier->on_stage());
+        if (!*r.kind) {
+            EXPECT_EQ(d.ad, nullptr);
+            continue;
+        }
+        ASSERT_NE(d.ad, nullptr);
+        EXPECT_STREQ(d.ad->kind(), r.kind);
+        EXPECT_TRUE(d.ad->on_stage());
+        const auto b = d.ad->content_bounds();
+        EXPECT_DOUBLE_EQ(b.yMin, h.engine().screen().screenOriginY);
+        EXPECT_DOUBLE_EQ((b.xMin + b.xMax) / 2, 160);
+        EXPECT_DOUBLE_EQ(b.yMax - b.yMin, 50);
+    }
+}
+
+TEST_F(DevTools, ScreenshotStripSavesNumberedShots) {
+    struct Row {
+        int mode;
+        bool file;
+    } rows[] = {{1, true}, {3, true}, {2, false}};
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        auto strip = utils::screenshotButton(r.mode);
+        log().clear();
+        h.touch("began", 160, 10);
+        h.touch("ended", 160, 10);
+        const std::string name = "shots_android_" + std::to_string(++n) + ".jpg";
+        EXPECT_EQ(log(), std::vector<std::string>{"taking screenshot: " + name});
+        EXPECT_EQ(exists(name), r.file);
+        strip->remove_self();
+    }
+}
+
+TEST_F(DevTools, TextAndListHelpers) {
+    const struct {
+        double seconds;
+        const char* text;
+    } times[] = {{59, "0:00:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {36000 + 61, "10:01:01"}};
+    for (const auto& t : times) EXPECT_EQ(utils::formatTime(t.seconds), t.text);
+
+    std::string big;
+    for (int i = 0; i < 1000; ++i) big += static_cast<char>(i * 7);
+    const struct {
+        std::string plain, coded;
+    } codes[] = {{"abc", "YWJj"}, {"", ""}, {"ab", "YWI="}, {big, engine::base64_encode(big)}};
+    for (const auto& c : codes) {
+        EXPECT_EQ(utils::base64_encode(c.plain), c.coded);
+        EXPECT_EQ(utils::base64_decode(c.coded), c.plain);
+    }
+    EXPECT_EQ(utils::base64_decode("not base64!"), "");
+
+    const struct {
+        json value, list;
+        bool found;
+    } lists[] = {
+        {2, {1, 2, 3}, true},  {"b", {"a", "b"}, true}, {4, {1, 2, 3}, false},
+        {3, {1, nullptr, 3}, false},  // the gap ends the list
+        {nullptr, {1}, false}, {1, nullptr, false},     {1, {{"a", 1}}, false},
+    };
+    for (const auto& l : lists) EXPECT_EQ(utils::in_array(l.value, l.list), l.found) << l.value << l.list;
+
+    EXPECT_TRUE(utils::testNetworkConnection());
+}
+
+TEST_F(DevTools, TrimKeepsTheAlignedEdge) {
+    struct Row {
+        const char* align;
+        double width;
+        const char* suffix;
+    } rows[] = {{"left", 60, "..."}, {"center", 60, ""}, {"right", 60, ".."}, {"left", 1000, "..."}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.align) + " " + std::to_string(r.width));
+        const std::string original = "Grüße aus dem Krankenhaus";
+        auto t = engine::Text::make(h.engine().resources(), original, {.size = 12});
+        t->anchorX = 0.25;
+        t->x = 100;
+        auto edges = [&] {
+            const double w = t->get_width(), left = t->x - t->anchorX * w;
+            return std::array<double, 3>{left, left + w / 2, left + w};
+        };
+        const auto before = edges();
+        ASSERT_GT(before[2] - before[0], 60);
+        utils::trim_new_text(*t, {.width = r.width, .align = r.align, .suffix = r.suffix});
+        if (r.width >= before[2] - before[0]) {
+            EXPECT_EQ(t->text(), original);
+            EXPECT_EQ(t->x, 100);
+            continue;
+        }
+        const std::string shown = t->text(), suffix = r.suffix;
+        ASSERT_GE(shown.size(), suffix.size());
+        EXPECT_EQ(shown.substr(shown.size() - suffix.size()), suffix);
+        const std::string kept = shown.substr(0, shown.size() - suffix.size());
+        EXPECT_EQ(original.rfind(kept, 0), 0u);
+        auto probe = engine::Text::make(h.engine().resources(), kept, {.size = 12});
+        EXPECT_LE(probe->get_width(), r.width);
+        const int edge = std::string(r.align) == "left" ? 0 : std::string(r.align) == "center" ? 1 : 2;
+        EXPECT_NEAR(edges()[edge], before[edge], 1e-9);
+    }
+}
+
+TEST_F(DevTools, PolygonRecorderAddsAPointPerUnclaimedTouch) {
+    auto id = utils::create_polygon({.filename = "shape"});
+    const double pts[][2] = {{10, 20}, {100, 40}, {50, 200}};
+    for (const auto& p : pts) h.tap(p[0], p[1]);
+    h.engine().events().remove(id);
+    h.tap(5, 5);
+    auto saved = utils::loadTable("shape.json");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, json({10, 20, 100, 40, 50, 200}));
+}

@@ -1,0 +1,121 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.hpp"
+#include "engine/util/files.hpp"
+#include "game/framework/globals.hpp"
+#include "game/promo/crosspromo.hpp"
+#include "game/promo/lib_crosspromo_v2.hpp"
+#include "game/promo/lib_gdpr_notice.hpp"
+#include "tests/support/fixture_server.hpp"
+#include "tests/support/harness.hpp"
+
+namespace promo_test {
+
+using nlohmann::json;
+
+inline constexpr const char* kHost = "services.kestro.example";
+
+// A headless run whose maker host answers from the loopback fixture server (or, refused, from nobody).
+// One per test or table row, so documents and recorded requests start empty.
+class World {
+public:
+    explicit World(bool refused = false) {
+        auto& g = game::make_globals(h.engine());
+        g.kestro_settings = {{"targetPlatform", "play"},
+                             {"nativeBuild", true},
+                             {"showAds", true},
+                             {"debug", true},
+                             {"network_mode", "http://"},
+                             {"more_games_app_id", "medlings3"},
+                             {"sku", "com.kestro.medlings3"},
+                             {"appURL", "https://www.kestro.example/"}};
+        g.keep_log = true;
+        h.engine().http().add_connect_to(kHost, 80, "127.0.0.1",
+                                         refused ? testsupport::FixtureServer::refused_port() : server.port());
+        parent = engine::Group::make();
+        parent->x = 160;
+        parent->y = 300;
+        h.engine().stage()->insert(parent);
+    }
+    ~World() {
+        lib_crosspromo_v2::destroy();
+        crosspromo::destroy();
+        lib_gdpr_notice::destroy();
+        game::drop_globals();
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Delivers every answer under way, without moving the clock.
+    void settle() {
+        auto& http = h.engine().http();
+        for (int i = 0; i < 20000 && http.active() > 0; ++i) {
+            http.poll();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_EQ(http.active(), 0u) << "answers still under way";
+    }
+    // Frames and answers in turn until the clock has moved by ms.
+    void run(int64_t ms) {
+        for (int64_t t = 0; t < ms; t += engine::Engine::kFrameMs) {
+            settle();
+            h.frames(1);
+        }
+        settle();
+    }
+
+    std::filesystem::path doc(const std::string& name) { return h.engine().dirs().documents / name; }
+    bool has_doc(const std::string& name) { return std::filesystem::exists(doc(name)); }
+    void put_doc(const std::string& name, const std::string& content) {
+        EXPECT_TRUE(engine::write_file_atomic(doc(name), content));
+    }
+    std::string read_doc(const std::string& name) { return engine::read_file(doc(name)).value_or(""); }
+    double now_s() { return h.engine().clock().wall_seconds(); }
+
+    std::vector<testsupport::RecordedRequest> requests_to(const std::string& path) {
+        std::vector<testsupport::RecordedRequest> out;
+        for (auto& r : server.requests())
+            if (r.path == path) out.push_back(r);
+        return out;
+    }
+    size_t requests_under(const std::string& prefix) {
+        size_t n = 0;
+        for (auto& r : server.requests()) n += r.path.rfind(prefix, 0) == 0;
+        return n;
+    }
+    bool logged(const std::string& piece) {
+        for (auto& l : game::G().log)
+            if (l.find(piece) != std::string::npos) return true;
+        return false;
+    }
+
+    // The server outlives the engine, so the engine's connections close before the server stops.
+    testsupport::FixtureServer server;
+    testsupport::Harness h;
+    std::shared_ptr<engine::Group> parent;
+};
+
+// A game record of the cross-promotion lists, its images under the fixture host.
+inline json game_record(const std::string& id, const std::string& icon) {
+    const std::string base = std::string(kHost) + "/icons/";
+    auto dot = icon.rfind('.');
+    const std::string hd = dot == std::string::npos ? icon + "-hd" : icon.substr(0, dot) + "-hd" + icon.substr(dot);
+    return {{"app_id", id},
+            {"app_name", "Game " + id},
+            {"url_icon", base + icon},
+            {"url_icon_hd", base + hd},
+            {"url_icon_xhd", base + icon},
+            {"url_store", "play.google.com/store/apps/details?id=com.kestro." + id}};
+}
+
+}  // namespace promo_test

@@ -1,0 +1,122 @@
+#include "game/stages/game_throat_2.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "game/stages/minigame_scene.hpp"
+#include "tests/game/stages/stage_support.hpp"
+
+namespace {
+
+using game_throat_2::MinigameBubbles;
+
+class Bubbles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run.h.engine().scenes().register_scene("game_throat_3", [] { return std::make_unique<stagetest::Empty>(); });
+        game_throat_2::register_scene();
+    }
+    // Enters the stage and waits until the first bubble is loaded and the spin handler runs.
+    std::shared_ptr<MinigameBubbles> enter() {
+        if (!run.enter(game_throat_2::kScene)) return nullptr;
+        run.h.advance(1100);
+        auto* scene = run.scene<minigame_scene::MinigameScene>(game_throat_2::kScene);
+        return scene ? std::dynamic_pointer_cast<MinigameBubbles>(scene->stored()) : nullptr;
+    }
+    // Leaves only the sore and the given cells on the board.
+    static void lay(MinigameBubbles& g, const std::vector<std::tuple<int, int, int>>& cells) {
+        for (int r = 1; r <= game_throat_2::kRows; ++r)
+            for (int c = 1; c <= game_throat_2::cells_in_row(r); ++c)
+                if (r != game_throat_2::kSoreRow || c != game_throat_2::kSoreColumn) g.set_cell(r, c, std::nullopt);
+        for (auto [r, c, colour] : cells) g.set_cell(r, c, colour);
+    }
+    // Loads the cannon with the colour and fires straight up.
+    void shoot_up(MinigameBubbles& g, int colour) {
+        g.next_color.reset();
+        g.show_new_bubble(colour);
+        run.h.advance(300);
+        ASSERT_EQ(g.tube_color(), colour);
+        run.h.tap(160, 100);
+    }
+    stagetest::StageRun run;
+};
+
+TEST_F(Bubbles, BuildsAFreshBoardOnEveryVisitAndTearsDown) {
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        auto g = enter();
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->board.check_not_nil_bubbles(), 16);
+        EXPECT_EQ(g->board.cell(8, 7).color, 0);
+        EXPECT_TRUE(g->tube_color());
+        EXPECT_TRUE(g->bowl_color());
+        EXPECT_EQ(g->scoreboard->values, (std::map<int, bool>{{1, true}}));
+        EXPECT_FALSE(g->navigation->is_visible("next_button"));
+        ASSERT_TRUE(run.enter("test_next"));
+        EXPECT_TRUE(g->destroyed());
+        EXPECT_EQ(run.h.engine().scenes().get(game_throat_2::kScene), nullptr);
+        run.h.advance(3000);  // nothing left behind acts on the gone object
+    }
+}
+
+TEST_F(Bubbles, ThreeOfAColourPopAndTheSoreAloneWins) {
+    auto g = enter();
+    ASSERT_TRUE(g);
+    lay(*g, {{9, 7, 2}, {9, 8, 2}});
+    g->board.colors_in_play = {2};
+    shoot_up(*g, 2);
+    run.h.frames(30);
+    EXPECT_FALSE(g->flying());
+    EXPECT_TRUE(g->won());
+    EXPECT_EQ(g->board.check_not_nil_bubbles(), 1);
+    EXPECT_EQ(g->vel, 0);  // straight below the sore: no push
+    run.h.advance(4000);
+    EXPECT_EQ(g->scoreboard->values, (std::map<int, bool>{{1, true}, {2, true}}));
+    ASSERT_TRUE(g->navigation->is_visible("next_button"));
+    ASSERT_TRUE(run.h.tap("next_button"));
+    EXPECT_TRUE(run.reach("game_throat_3"));
+}
+
+TEST_F(Bubbles, OneMatchAloneSticksWithoutPopping) {
+    auto g = enter();
+    ASSERT_TRUE(g);
+    lay(*g, {{9, 8, 2}, {9, 6, 3}});
+    g->board.colors_in_play = {2, 3};
+    shoot_up(*g, 2);
+    run.h.frames(30);
+    EXPECT_FALSE(g->won());
+    EXPECT_EQ(g->board.check_not_nil_bubbles(), 4);  // the shot's bubble stays
+    EXPECT_TRUE(g->can_shoot);
+}
+
+TEST_F(Bubbles, ABubbleTurnedIntoTheBandRestartsTheBoard) {
+    auto g = enter();
+    ASSERT_TRUE(g);
+    lay(*g, {{14, 5, 1}});
+    run.h.frames(5);
+    EXPECT_EQ(g->restarts(), 0);  // lying in the band without turning is no restart
+    g->vel = 1;
+    run.h.frames(2);
+    EXPECT_EQ(g->restarts(), 1);
+    EXPECT_EQ(g->vel, 0);
+    EXPECT_EQ(g->board.check_not_nil_bubbles(), 16);
+    EXPECT_FALSE(g->item(MinigameBubbles::cell_key(14, 5)));
+    run.h.advance(500);
+    EXPECT_TRUE(g->tube_color());
+}
+
+TEST_F(Bubbles, BackGoesToTheLift) {
+    auto g = enter();
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(run.h.tap("back_button"));
+    EXPECT_TRUE(run.reach("scene_lift"));
+    EXPECT_TRUE(game::G().back_pressed);
+}
+
+}  // namespace

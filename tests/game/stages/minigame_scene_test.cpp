@@ -1,0 +1,151 @@
+#include "game/stages/minigame_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.hpp"
+#include "game/framework/main.hpp"
+#include "tests/game/stages/stage_support.hpp"
+
+namespace {
+
+using minigame_scene::MinigameScene;
+using stage_template::MinigameTail;
+using stage_template::StageConfig;
+
+// A minigame game object: its own three layers, the interface pieces in "front", no patient.
+class Minigame : public stage_template::StageGame {
+public:
+    static inline std::optional<engine::Vec2> gravity_at_build;
+    static inline bool physics_at_build = false;
+
+protected:
+    void create() override {
+        auto& physics = game::G().engine.service<engine::Physics>();
+        physics_at_build = physics.started();
+        gravity_at_build = physics.gravity();
+        add_layers({"back", "game", "front"});
+        add_interface(layer("front"));
+    }
+};
+
+StageConfig minigame(MinigameTail tail, bool waits) {
+    return {.scene = "test_minigame", .image_folder = "images/1_respiration/", .board_type = "respiration",
+            .step = 2, .dim_delay = 750, .show_delay = 1000, .next_scene = "test_next",
+            .photo = stage_template::PhotoRule::Reads, .back_scene = "test_back", .own_backdrop = true,
+            .debug_tag = "MINIGAME TEST(", .next_waits_for_loaded = waits, .minigame = tail};
+}
+
+const MinigameTail kGermWheel{.gravity = engine::Vec2{0, 0}, .restore_gravity = true, .stop_physics = true};
+const MinigameTail kBubbles{.clear_restarts_particles = true};
+const MinigameTail kFleas{.gravity = engine::Vec2{0, 9.8}, .stop_physics = true, .sets_is_loaded = true};
+
+TEST(MinigameScene, PhysicsRunsFromCreateUntilTheSceneIsRemoved) {
+    struct Row {
+        const char* what;
+        MinigameTail tail;
+        bool started_at_build;
+        engine::Vec2 gravity_at_build, gravity_after;
+        bool started_after;
+    };
+    const std::vector<Row> rows = {
+        {"germ wheel", kGermWheel, true, {0, 0}, {0, 9.8}, false},
+        {"bubble shooter", kBubbles, false, {0, -3}, {0, -3}, false},
+        {"fleas", kFleas, true, {0, 9.8}, {0, 9.8}, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const StageConfig c = minigame(r.tail, true);
+        stagetest::StageRun run;
+        auto& physics = run.h.engine().service<engine::Physics>();
+        physics.set_gravity(0, -3);  // whatever the scene before left
+        minigame_scene::register_minigame<Minigame>(c);
+        ASSERT_TRUE(run.enter("test_minigame"));
+        EXPECT_EQ(Minigame::physics_at_build, r.started_at_build);
+        EXPECT_EQ(Minigame::gravity_at_build->x, r.gravity_at_build.x);
+        EXPECT_EQ(Minigame::gravity_at_build->y, r.gravity_at_build.y);
+        EXPECT_EQ(physics.started(), r.started_at_build);
+        ASSERT_TRUE(run.enter("test_next"));
+        EXPECT_EQ(run.h.engine().scenes().get("test_minigame"), nullptr);
+        EXPECT_EQ(physics.started(), r.started_after);
+        EXPECT_EQ(physics.gravity().x, r.gravity_after.x);
+        EXPECT_EQ(physics.gravity().y, r.gravity_after.y);
+    }
+}
+
+// The germ wheel and the bubble shooter never set is_loaded and act on next at once; the fleas wait for it.
+TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
+    for (bool waits : {false, true}) {
+        SCOPED_TRACE(waits);
+        const StageConfig c = minigame(waits ? kFleas : kGermWheel, waits);
+        stagetest::StageRun run;
+        auto& g = game::G();
+        g.kestro_settings["debug"] = true;
+        g.keep_log = true;
+        minigame_scene::register_minigame<Minigame>(c);
+        run.h.engine().scenes().go_to("test_minigame", "crossFade", 100);
+        run.h.frames(1);
+        auto* s = run.scene<MinigameScene>("test_minigame");
+        ASSERT_TRUE(s && s->stored());
+        EXPECT_FALSE(s->stored()->enabled);  // the older tail calls no enable
+        const auto pressed = [&g] {
+            return std::count_if(g.log.begin(), g.log.end(), [](const std::string& line) {
+                return line.rfind("MINIGAME TEST(", 0) == 0 && line.ends_with("): next button pressed");
+            });
+        };
+        s->stored()->next_button_pressed();
+        EXPECT_EQ(pressed(), waits ? 0 : 1);
+        ASSERT_TRUE(run.reach("test_minigame"));
+        EXPECT_EQ(s->is_loaded, waits);
+        s->stored()->next_button_pressed();
+        EXPECT_EQ(pressed(), waits ? 1 : 2);
+        ASSERT_TRUE(run.reach("test_next", 500));
+    }
+}
+
+TEST(MinigameScene, TheBackKeyTapsTheStoredObjectsBackButton) {
+    const StageConfig c = minigame(kGermWheel, false);
+    stagetest::StageRun run;
+    minigame_scene::register_minigame<Minigame>(c);
+    ASSERT_TRUE(run.enter("test_minigame"));
+    auto* s = run.scene<MinigameScene>("test_minigame");
+    EXPECT_FALSE(s->is_loaded);
+    auto game = s->stored();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->navigation->parent(), game->layer("front").get());
+    EXPECT_EQ(game->scoreboard->values, (std::map<int, bool>{{1, true}}));
+
+    s->clear_scene_objects();  // as between hide "will" and the removal
+    EXPECT_FALSE(s->stored());
+    EXPECT_TRUE(game->destroyed());
+    EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
+    run.h.advance(1000);
+    EXPECT_EQ(run.h.current_scene(), "test_minigame");
+
+    s->build_game();
+    EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
+    ASSERT_TRUE(run.reach("test_back", 500));
+    EXPECT_TRUE(game::G().back_pressed);
+}
+
+TEST(MinigameScene, ClearingTheStoreRunsTheStagesExtraCleanUp) {
+    const StageConfig c = minigame(kBubbles, false);
+    stagetest::StageRun run;
+    int after_clear = 0;
+    minigame_scene::register_minigame<Minigame>(c, [&after_clear] { ++after_clear; });
+    ASSERT_TRUE(run.enter("test_minigame"));
+    EXPECT_EQ(after_clear, 1);  // building clears the store first
+    auto& p = run.h.engine().service<engine::Particles>();
+    p.stopAutoUpdate();
+    p.newParticleType("probe", {});
+    ASSERT_TRUE(run.enter("test_next"));
+    EXPECT_EQ(after_clear, 2);
+    EXPECT_FALSE(p.hasParticleType("probe"));
+    EXPECT_TRUE(p.autoUpdating());
+}
+
+}  // namespace

@@ -1,0 +1,450 @@
+#include "game/stages/stage_template.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
+#include "game/framework/main.hpp"
+#include "game/stages/minigame_scene.hpp"
+#include "game/stages/stage_standins.hpp"
+#include "tests/game/stages/stage_support.hpp"
+
+namespace {
+
+using nlohmann::json;
+using stage_template::PatientDefault;
+using stage_template::PhotoRule;
+using stage_template::StageConfig;
+using stage_template::StageScene;
+
+// The smallest stage: its goal is a tap on the square "goal", which wins once.
+class GoalStage : public stage_template::StageGame {
+public:
+    static inline int builds = 0, clean_ups = 0;
+    bool won = false;
+
+protected:
+    void build() override {
+        ++builds;
+        auto goal = engine::Rect::make(60, 60);
+        goal->name = "goal";
+        goal->x = 160;
+        goal->y = 150;
+        goal->add_tap([this](engine::TouchEvent&) {
+            if (!won) {
+                won = true;
+                win();
+            }
+            return true;
+        });
+        layer("tools")->insert(goal);
+        items["goal"] = goal;
+        if (patient) {
+            patient->x = 165;
+            patient->y = 420;
+            patient->mouth_expression("happy");
+        }
+    }
+    void clean_up() override { ++clean_ups; }
+};
+
+// A game object with nothing in it, so that only the tail touches the particle effects.
+class EmptyStage : public stage_template::StageGame {
+protected:
+    void create() override {}
+};
+
+StageConfig third_stage() {
+    return {.scene = "test_stage", .image_folder = "images/2_troat/", .board_type = "throat", .step = 3,
+            .dim_delay = 250, .show_delay = 500, .next_scene = "test_next", .patient = PatientDefault{2, 1},
+            .back_scene = "test_back"};
+}
+
+class StageTemplateTest : public ::testing::Test {
+protected:
+    void use(StageConfig c) {
+        config = std::move(c);
+        stage_template::register_stage<GoalStage>(config);
+        GoalStage::builds = GoalStage::clean_ups = 0;
+    }
+    StageScene* scene() { return run.scene<StageScene>(config.scene); }
+    GoalStage& game() { return static_cast<GoalStage&>(*scene()->game()); }
+    lib_interface::Navigation& nav() { return *game().navigation; }
+
+    StageConfig config;  // outlives the run, whose scenes refer to it
+    stagetest::StageRun run;
+};
+
+TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
+    const auto& rows = stage_template::stages();
+    ASSERT_EQ(rows.size(), 18u);
+    const std::map<std::string, std::string> folders = {
+        {"respiration", "images/1_respiration/"}, {"throat", "images/2_troat/"}, {"cardio", "images/3_cardio/"},
+        {"lice", "images/4_lice/"},                {"infection", "images/5_infection/"}, {"boat", "images/6_boat/"}};
+    std::set<std::string> names;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.scene);
+        names.insert(r.scene);
+        EXPECT_EQ(stage_template::stage(r.scene), &r);
+        const auto cut = r.scene.rfind('_');
+        const std::string family = r.scene.substr(5, cut - 5);
+        const int n = std::stoi(r.scene.substr(cut + 1));
+        EXPECT_EQ(r.board_type, family);
+        EXPECT_EQ(r.image_folder, folders.at(family));
+        EXPECT_EQ(r.step, n);
+        EXPECT_EQ(r.next_scene, n < 3 ? r.scene.substr(0, cut + 1) + std::to_string(n + 1) : "scene_lift");
+        EXPECT_TRUE(lib_interface::boards().count(r.board_type));
+        EXPECT_EQ(r.patient.has_value(), r.photo == PhotoRule::Writes);
+        const bool rescue_start = r.scene == "game_boat_1";
+        EXPECT_EQ(r.back_scene, rescue_start ? "scene_reception" : "scene_lift");
+        EXPECT_EQ(r.back_sets_back_pressed, !rescue_start);
+        EXPECT_EQ(r.own_patient, rescue_start);
+        EXPECT_GT(r.show_delay, r.dim_delay);
+    }
+    EXPECT_EQ(names.size(), rows.size());
+    EXPECT_EQ(stage_template::stage("scene_lift"), nullptr);
+}
+
+// Each of the eighteen rows on the template (the older tail for its three stages): the earlier steps are
+// ticked, the goal brings the board with the row's step, and next leads to the row's next scene.
+TEST(StageTemplate, EveryRowPlaysThroughToItsNextScene) {
+    for (const StageConfig& row : stage_template::stages()) {
+        SCOPED_TRACE(row.scene);
+        stagetest::StageRun run;
+        auto& scenes = run.h.engine().scenes();
+        if (!scenes.has_scene(row.next_scene))
+            scenes.register_scene(row.next_scene, [] { return std::make_unique<stagetest::Empty>(); });
+        if (row.minigame) {
+            minigame_scene::register_minigame<GoalStage>(row);
+        } else {
+            stage_template::register_stage<GoalStage>(row);
+        }
+        ASSERT_TRUE(run.enter(row.scene));
+        auto* scene = scenes.get(row.scene);
+        auto* stage = dynamic_cast<StageScene*>(scene);
+        auto* older = dynamic_cast<minigame_scene::MinigameScene*>(scene);
+        ASSERT_TRUE(stage || older);
+        EXPECT_EQ(!stage, row.minigame.has_value());
+        auto game = stage ? stage->game() : older->stored();
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game->patient != nullptr, row.patient.has_value());
+        EXPECT_EQ(game->items.count("table") == 1, !row.own_backdrop);
+        EXPECT_EQ(game->scoreboard->type, row.board_type);
+        EXPECT_EQ(game->scoreboard->values.size(), static_cast<size_t>(row.step - 1));
+        ASSERT_TRUE(run.h.tap("goal"));
+        run.h.advance(row.show_delay + 500 + 100);
+        EXPECT_EQ(game->scoreboard->values.count(row.step), 1u);
+        EXPECT_EQ(game->navigation->is_visible("back_button"), row.step < 3);
+        ASSERT_TRUE(run.h.tap("next_button"));
+        EXPECT_TRUE(run.reach(row.next_scene, 300 + 500 + 250 + 200));
+    }
+}
+
+TEST_F(StageTemplateTest, BuildsTheSharedPiecesInTheirLayers) {
+    use(third_stage());
+    ASSERT_TRUE(run.enter("test_stage"));
+    auto& g = game();
+    const auto m = stage_template::measures();
+    EXPECT_EQ(g.scene_name, "test_stage");
+    EXPECT_TRUE(g.enabled);
+    EXPECT_TRUE(scene()->is_loaded);
+
+    std::vector<std::string> order;
+    for (const auto& child : g.children())
+        for (const auto& [name, layer] : g.layers)
+            if (layer == child) order.push_back(name);
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "middle", "front", "tools", "ui"}));
+
+    for (const auto& [item, layer, height] : {std::tuple{"bg", "back", 672.0}, std::tuple{"table", "front", 150.0}}) {
+        SCOPED_TRACE(item);
+        auto obj = g.items.at(item);
+        EXPECT_EQ(obj->parent(), g.layer(layer).get());
+        const auto b = obj->content_bounds();
+        EXPECT_NEAR((b.xMin + b.xMax) / 2, m.center_x, 1e-9);
+        EXPECT_NEAR(b.yMax, m.bottom, 1e-9);
+        EXPECT_NEAR(b.yMax - b.yMin, height, 1e-9);
+    }
+
+    ASSERT_TRUE(g.patient);
+    EXPECT_EQ(g.patient->id, 2);  // the row's default: patient_data is unset
+    EXPECT_EQ(g.patient->parent(), g.layer("middle").get());
+    EXPECT_EQ(game::G().patient_image, (json{{"image", "board-photo_c2.png"}, {"width", 73}, {"height", 73}}));
+
+    auto ui = g.layer("ui");
+    ASSERT_EQ(ui->num_children(), 3u);
+    EXPECT_EQ(ui->child(0), g.scoreboard);
+    EXPECT_EQ(ui->child(1), g.coins_display);
+    EXPECT_EQ(ui->child(2), g.navigation);
+    EXPECT_EQ(g.scoreboard->type, "throat");
+    EXPECT_EQ(g.scoreboard->patient_image->image, "board-photo_c2.png");
+    EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}, {2, true}}));
+    EXPECT_FALSE(g.scoreboard->is_displayed);
+    EXPECT_EQ(run.plays("board_checked"), 0);
+    EXPECT_TRUE(g.coins_display->is_hidden);
+    EXPECT_TRUE(nav().is_visible("back_button"));
+    EXPECT_FALSE(nav().is_visible("next_button"));
+}
+
+TEST_F(StageTemplateTest, PatientDataChoosesThePatient) {
+    use(third_stage());
+    game::G().patient_data = {{"id", 5}, {"body_id", 2}};
+    ASSERT_TRUE(run.enter("test_stage"));
+    EXPECT_EQ(game().patient->id, 5);
+    EXPECT_EQ(game().patient->body_id, 2);
+    EXPECT_EQ(game::G().patient_image["image"], "board-photo_c5.png");
+}
+
+// The goal swings the board in; then the third stage loses its back button, the next button shows and
+// step 3 is ticked; next swings the board out and leads on.
+TEST_F(StageTemplateTest, WinningShowsTheBoardAndNextLeadsOn) {
+    use(third_stage());
+    ASSERT_TRUE(run.enter("test_stage"));
+    ASSERT_TRUE(run.h.tap("goal"));
+    run.h.advance(400);
+    EXPECT_FALSE(game().scoreboard->board_group()->isVisible);  // it swings in after 500 ms
+    run.h.advance(500 + 500 + 100);
+    auto& g = game();
+    EXPECT_TRUE(g.scoreboard->is_displayed);
+    EXPECT_EQ(g.scoreboard->values.at(3), true);
+    EXPECT_EQ(run.plays("board_checked"), 1);
+    EXPECT_FALSE(g.coins_display->is_hidden);
+    EXPECT_FALSE(nav().is_visible("back_button"));
+    EXPECT_TRUE(nav().is_visible("next_button"));
+
+    ASSERT_TRUE(run.h.tap("next_button"));
+    run.h.advance(300 + 500);
+    EXPECT_EQ(run.h.current_scene(), "test_stage");  // the board swings out first, then 250 ms
+    EXPECT_FALSE(nav().is_visible("next_button"));
+    EXPECT_TRUE(g.coins_display->is_hidden);
+    ASSERT_TRUE(run.reach("test_next", 600));
+    EXPECT_EQ(run.h.engine().scenes().get("test_stage"), nullptr);  // removed once hidden
+    EXPECT_EQ(GoalStage::clean_ups, 1);
+    EXPECT_FALSE(game::G().back_pressed);
+}
+
+TEST(StageTemplate, FastForwardShowsNextFromTheStartAndSkipsTheBoard) {
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        const StageConfig c = third_stage();
+        stagetest::StageRun local;
+        game::G().kestro_settings["fast_forward"] = fast;
+        stage_template::register_stage<GoalStage>(c);
+        ASSERT_TRUE(local.enter("test_stage"));
+        auto* s = local.scene<StageScene>("test_stage");
+        EXPECT_EQ(s->game()->navigation->is_visible("next_button"), fast);
+        if (!fast) continue;
+        ASSERT_TRUE(local.h.tap("next_button"));
+        ASSERT_TRUE(local.reach("test_next", 400 + 100 + 100));
+    }
+}
+
+TEST_F(StageTemplateTest, NextIsIgnoredUntilTheSceneHasAppeared) {
+    use(third_stage());
+    game::G().kestro_settings["fast_forward"] = true;
+    run.h.engine().scenes().go_to("test_stage", "crossFade", 100);
+    run.h.frames(1);
+    ASSERT_TRUE(scene() && scene()->game());
+    EXPECT_FALSE(scene()->is_loaded);
+    game().next_button_pressed();
+    ASSERT_TRUE(run.reach("test_stage"));
+    run.h.advance(1000);
+    EXPECT_EQ(run.h.current_scene(), "test_stage");
+    EXPECT_TRUE(nav().is_visible("next_button"));
+    game().next_button_pressed();
+    EXPECT_TRUE(run.reach("test_next", 400));
+}
+
+TEST(StageTemplate, BackLeavesByTheRowsTargetAndTheBackKeyReplaysATap) {
+    struct Row {
+        const char* what;
+        bool sets_back_pressed;
+        bool by_key;
+    };
+    for (const Row& r : {Row{"the lift's way", true, false}, Row{"the rescue's way", false, false},
+                         Row{"the back key", true, true}}) {
+        SCOPED_TRACE(r.what);
+        StageConfig c = third_stage();
+        c.back_sets_back_pressed = r.sets_back_pressed;
+        stagetest::StageRun local;
+        stage_template::register_stage<GoalStage>(c);
+        ASSERT_TRUE(local.enter("test_stage"));
+        if (r.by_key) {
+            EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
+        } else {
+            ASSERT_TRUE(local.h.tap("back_button"));
+        }
+        EXPECT_EQ(local.h.current_scene(), "test_stage");  // the button's 300 ms feedback first
+        ASSERT_TRUE(local.reach("test_back", 300 + 200));
+        EXPECT_EQ(game::G().back_pressed, r.sets_back_pressed);
+    }
+}
+
+TEST_F(StageTemplateTest, AfterTheWinOfAThirdStageTheBackKeyFindsNoButton) {
+    use(third_stage());
+    ASSERT_TRUE(run.enter("test_stage"));
+    ASSERT_TRUE(run.h.tap("goal"));
+    run.h.advance(1500);
+    ASSERT_FALSE(nav().is_visible("back_button"));
+    EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
+    run.h.advance(1000);
+    EXPECT_EQ(run.h.current_scene(), "test_stage");
+    EXPECT_FALSE(game::G().back_pressed);
+}
+
+TEST(StageTemplate, AStageWithoutPatientReadsThePhoto) {
+    struct Row {
+        json patient_image;
+        const char* shown;
+    };
+    for (const Row& r : {Row{json(), "board-photo_c1.png"},
+                         Row{{{"image", "board-photo_c7.png"}, {"width", 73}, {"height", 73}}, "board-photo_c7.png"},
+                         Row{{{"image", 7}}, "board-photo_c1.png"}}) {
+        SCOPED_TRACE(r.patient_image.dump());
+        StageConfig c = third_stage();
+        c.step = 2;
+        c.patient.reset();
+        c.photo = PhotoRule::Reads;
+        stagetest::StageRun local;
+        game::G().patient_image = r.patient_image;
+        stage_template::register_stage<GoalStage>(c);
+        ASSERT_TRUE(local.enter("test_stage"));
+        auto& g = *local.scene<StageScene>("test_stage")->game();
+        EXPECT_FALSE(g.patient);
+        EXPECT_FALSE(g.items.count("patient"));
+        EXPECT_EQ(g.scoreboard->patient_image->image, r.shown);
+        EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}}));
+        EXPECT_EQ(game::G().patient_image, r.patient_image);  // read, never written
+    }
+}
+
+TEST_F(StageTemplateTest, EveryVisitBuildsTheStageAnew) {
+    use(third_stage());
+    ASSERT_TRUE(run.enter("test_stage"));
+    ASSERT_TRUE(run.h.tap("goal"));
+    run.h.advance(1500);
+    ASSERT_EQ(game().scoreboard->values.count(3), 1u);
+    ASSERT_TRUE(run.enter("test_next"));
+    ASSERT_TRUE(run.enter("test_stage"));
+    EXPECT_EQ(GoalStage::builds, 2);
+    EXPECT_FALSE(game().won);
+    EXPECT_EQ(game().scoreboard->values.count(3), 0u);
+    EXPECT_TRUE(nav().is_visible("back_button"));
+}
+
+// Where the tails clear the particle effects besides the build: seen after the stage has been left for a
+// scene that clears nothing, with the update stopped and a probe type made just before leaving. (The
+// patient and the coin counter clear them too when destroyed, so the stage here has neither.)
+TEST(StageTemplate, ExtraParticleResetsOfTheTail) {
+    struct Row {
+        const char* what;
+        stage_template::ExtraResets resets;
+        bool cleared, updating;
+    };
+    const std::vector<Row> rows = {
+        {"none", {}, false, false},
+        {"hide will, before the destroy", {.hide_will_before_destroy = true}, true, true},
+        {"hide will, after the destroy", {.hide_will_after_destroy = false}, true, false},
+        {"destroy event first", {.destroy_event_first = false}, true, false},
+        {"hide did", {.hide_did_clean_up = true}, true, false},
+        {"end of on_destroy", {.on_destroy_end = true}, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        StageConfig c = third_stage();
+        c.resets = r.resets;
+        stagetest::StageRun local;
+        stage_template::register_stage<EmptyStage>(c);
+        ASSERT_TRUE(local.enter("test_stage"));
+        auto& p = local.h.engine().service<engine::Particles>();
+        EXPECT_TRUE(p.autoUpdating());  // restarted by the build
+        p.stopAutoUpdate();
+        p.newParticleType("probe", {});
+        ASSERT_TRUE(local.enter("test_next"));
+        EXPECT_EQ(p.hasParticleType("probe"), !r.cleared);
+        EXPECT_EQ(p.autoUpdating(), r.updating);
+    }
+}
+
+TEST_F(StageTemplateTest, SparkleIsMadeOnceInTheFrontLayer) {
+    use(third_stage());
+    ASSERT_TRUE(run.enter("test_stage"));
+    auto& p = run.h.engine().service<engine::Particles>();
+    EXPECT_FALSE(p.getEmitter("SparkleEmmiter"));
+    game().play_sparkle(100, 200);
+    auto emitter = p.getEmitter("SparkleEmmiter");
+    ASSERT_TRUE(emitter);
+    EXPECT_EQ(emitter->parent(), game().layer("front").get());
+    EXPECT_EQ(emitter->x, 100);
+    EXPECT_EQ(emitter->y, 200);
+    EXPECT_TRUE(p.isAttached("SparkleEmmiter", "ShineEnd"));
+    EXPECT_TRUE(p.emitterIsActive("SparkleEmmiter"));
+    EXPECT_EQ(game().ensure_sparkle(), emitter);
+    EXPECT_EQ(run.plays("success"), 1);
+}
+
+TEST_F(StageTemplateTest, FrameDeltaCountsThirtiethsOfASecondSinceTheMark) {
+    use(third_stage());
+    ASSERT_TRUE(run.enter("test_stage"));
+    const auto now = run.h.engine().now();
+    EXPECT_NEAR(game().frame_delta(), now / (1000.0 / 30), 1e-9);  // the first call counts from the clock's start
+    game().reset_frame_delta();
+    run.h.advance(100);
+    EXPECT_NEAR(game().frame_delta(), (run.h.engine().now() - now) / (1000.0 / 30), 1e-9);
+    EXPECT_NEAR(game().frame_delta(), 0, 1e-9);
+}
+
+TEST(StageTemplate, ApplyMaskByTheRowsRule) {
+    struct Row {
+        const char* what;
+        stage_template::MaskRule rule;
+        std::string suffix;
+        std::optional<double> offset;
+        std::string image;
+        double sx, sy, x;
+    };
+    const std::vector<Row> rows = {
+        {"folder, hd", {.in_image_folder = true, .hd_scale_x = 0.5, .hd_scale_y = 1, .takes_offset = true}, "-hd", 7,
+         "images/2_troat/bug_mask-hd.png", 0.5, 1, 7},
+        {"folder, plain", {.in_image_folder = true, .hd_scale_x = 0.5, .hd_scale_y = 1, .takes_offset = true}, "", 7,
+         "images/2_troat/bug_mask.png", 1, 1, 7},
+        {"full path, hd, no offset", {}, "-hd", 7, "bug_mask-hd.png", 0.5, 0.5, 0},
+        {"narrow, hd", {.in_image_folder = true, .hd_scale_x = 0.35, .hd_scale_y = 0.5}, "-hd", std::nullopt,
+         "images/2_troat/bug_mask-hd.png", 0.35, 0.5, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        StageConfig c = third_stage();
+        c.mask = r.rule;
+        stagetest::StageRun local;
+        game::G().suffix = r.suffix;
+        auto g = stage_template::new_game<GoalStage>(c);
+        auto target = engine::Rect::make(10, 10);
+        target->mask = engine::Mask{.image = "old.png", .x = 3};
+        g->apply_mask(*target, "bug_mask", r.offset);
+        ASSERT_TRUE(target->mask);
+        EXPECT_EQ(target->mask->image, r.image);
+        EXPECT_EQ(target->mask->xScale, r.sx);
+        EXPECT_EQ(target->mask->yScale, r.sy);
+        EXPECT_EQ(target->mask->x, r.x);
+        g->destroy();
+    }
+}
+
+TEST_F(StageTemplateTest, StandInsFillOnlyTheStagesNotBuilt) {
+    const StageConfig* row = stage_template::stage("game_throat_3");
+    ASSERT_TRUE(row);
+    stage_template::register_stage<GoalStage>(*row);
+    stage_standins::register_scenes(run.h.engine().scenes());
+    ASSERT_TRUE(run.enter("game_throat_3"));
+    EXPECT_TRUE(run.scene<StageScene>("game_throat_3"));
+    ASSERT_TRUE(run.enter("game_throat_1"));
+    EXPECT_FALSE(run.scene<StageScene>("game_throat_1"));
+    EXPECT_TRUE(run.h.find("stage_title"));
+}
+
+}  // namespace
