@@ -232,4 +232,8 @@ Sounds& start() {
     return s;
 }
 
+void sfx(const std::string& name) {
+    if (auto* s = game::G().sounds) s->play_sound(name);
+}
+
 }  // namespace sounds

@@ -64,4 +64,7 @@ std::map<std::string, SoundDef> catalogue(const std::string& suffix);
 // Makes the service, publishes it as the process-wide `sounds` and returns it.
 Sounds& start();
 
+// Plays a catalogue sound through the run's service; nothing before the service exists.
+void sfx(const std::string& name);
+
 }  // namespace sounds

@@ -84,9 +84,7 @@ Screen visible() {
     return {f.screenOriginX, f.screenOriginX + f.actualContentWidth, f.screenOriginY + f.actualContentHeight};
 }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 void button_sound() {
     if (auto* s = game::G().sounds) s->buttonSound();

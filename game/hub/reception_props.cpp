@@ -27,9 +27,7 @@ void say(const std::string& text) {
     game::debug_raw("SCENE RECEPTION(" + std::to_string(secs) + "): " + text);
 }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 int random_range(int lo, int hi) { return eng().random().range(lo, hi); }
 

@@ -38,9 +38,7 @@ void say(const std::string& text) {
     game::debug_raw("SCENE LIFT(" + std::to_string(secs) + "): " + text);
 }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 int record_int(const json& record, const char* key, int def) {
     if (!record.is_object()) return def;

@@ -20,15 +20,9 @@ constexpr double kLcdX = -36, kLcdY = -56;
 
 engine::Engine& eng() { return game::G().engine; }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
-std::shared_ptr<engine::Image> picture(const std::string& file, double w, double h, const std::string& name) {
-    auto img = engine::Image::make(eng().resources(), file, w, h);
-    img->name = name;
-    return img;
-}
+using stage_template::picture;
 
 engine::Vec2 position_on_screen(const engine::DisplayObject& o) {
     return o.parent() ? o.parent()->local_to_content({o.x, o.y}) : engine::Vec2{o.x, o.y};

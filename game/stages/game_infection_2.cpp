@@ -30,9 +30,7 @@ engine::Physics& physics() { return eng().service<engine::Physics>(); }
 engine::Particles& particles() { return eng().service<engine::Particles>(); }
 int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 std::string in_folder(const std::string& file) { return std::string(kFolder) + file; }
 

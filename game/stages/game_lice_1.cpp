@@ -18,9 +18,7 @@ constexpr double kMiddleLine = 240;  // content half-height
 
 engine::Engine& eng() { return game::G().engine; }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 }  // namespace
 

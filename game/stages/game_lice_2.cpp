@@ -38,9 +38,7 @@ engine::Engine& eng() { return game::G().engine; }
 engine::Particles& particles() { return eng().service<engine::Particles>(); }
 int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 

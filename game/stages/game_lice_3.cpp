@@ -24,9 +24,7 @@ constexpr double kPourScale = 0.7;
 engine::Engine& eng() { return game::G().engine; }
 engine::Particles& particles() { return eng().service<engine::Particles>(); }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 

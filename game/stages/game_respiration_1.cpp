@@ -17,15 +17,9 @@ constexpr double kSqueezedWidth = 0.7;
 
 engine::Engine& eng() { return game::G().engine; }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
-std::shared_ptr<engine::Image> picture(const std::string& file, double w, double h, const std::string& name) {
-    auto img = engine::Image::make(eng().resources(), file, w, h);
-    img->name = name;
-    return img;
-}
+using stage_template::picture;
 
 engine::DisplayPtr item_of(const lib_object::BaseObject& o, const std::string& key) {
     auto it = o.items.find(key);

@@ -40,9 +40,7 @@ engine::Engine& eng() { return game::G().engine; }
 engine::Particles& particles() { return eng().service<engine::Particles>(); }
 engine::Physics& physics() { return eng().service<engine::Physics>(); }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 std::string folder(const std::string& file) { return std::string(kFolder) + file; }
 

@@ -16,9 +16,7 @@ constexpr const char* kSheet = "images/1_respiration/inhaler/sprite/inhaler_inha
 constexpr const char* kSheetModule = "images.1_respiration.inhaler.sprite.inhaler_inhalator";
 constexpr const char* kSequenceModule = "images.1_respiration.inhaler.sprite.spray";
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 engine::Vec2 point_in(const engine::DisplayObject& object, const std::shared_ptr<engine::Group>& layer) {
     const engine::Vec2 p = object.local_to_content({0, 0});

@@ -21,11 +21,7 @@ constexpr const char* kWipes[] = {"troat_wipe_01", "troat_wipe_02", "troat_wipe_
 
 engine::Engine& eng() { return game::G().engine; }
 
-std::shared_ptr<engine::Image> picture(const std::string& file, double w, double h, const std::string& name) {
-    auto img = engine::Image::make(eng().resources(), file, w, h);
-    img->name = name;
-    return img;
-}
+using stage_template::picture;
 
 engine::Vec2 position_on_screen(const engine::DisplayObject& o) {
     return o.parent() ? o.parent()->local_to_content({o.x, o.y}) : engine::Vec2{o.x, o.y};

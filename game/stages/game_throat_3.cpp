@@ -12,9 +12,7 @@ namespace {
 
 constexpr const char* kScene = "game_throat_3";
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 }  // namespace
 

@@ -24,9 +24,7 @@ engine::Engine& eng() { return game::G().engine; }
 
 engine::Particles& particles() { return eng().service<engine::Particles>(); }
 
-void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
-}
+using sounds::sfx;
 
 int record_int(const json& record, const char* key, int def) {
     if (!record.is_object()) return def;
@@ -72,6 +70,12 @@ Measures measures() {
     m.width = engine::kContentWidth - 2 * s.screenOriginX;
     m.height = engine::kContentHeight - 2 * s.screenOriginY;
     return m;
+}
+
+std::shared_ptr<engine::Image> picture(const std::string& file, double w, double h, const std::string& name) {
+    auto img = engine::Image::make(game::G().engine.resources(), file, w, h);
+    img->name = name;
+    return img;
 }
 
 void debug_print(const StageConfig& config, const std::string& text) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/display_object.hpp"
+#include "engine/display/image.hpp"
 #include "engine/particles/particles.hpp"
 #include "game/framework/game_scene.hpp"
 #include "game/framework/lib_object.hpp"
@@ -112,6 +113,8 @@ inline const lib_characters::Photo kDefaultPhoto{"board-photo_c1.png", 73, 73};
 
 // "<tag><whole seconds>): <text>" when the setting `debug` is on.
 void debug_print(const StageConfig& config, const std::string& text);
+// A stage picture of w x h units under a name the stage and its tests find it by.
+std::shared_ptr<engine::Image> picture(const std::string& file, double w, double h, const std::string& name);
 // Clears every particle type, emitter and particle; restart also restarts the automatic update.
 void reset_particles(bool restart);
 // The particle type "ShineEnd" and the emitter "SparkleEmmiter" at the content centre, direction 180,

@@ -189,6 +189,33 @@ Adapter::Adapter(engine::Engine& engine, const Profile& profile)
 
 Adapter::~Adapter() {
     if (listener_) engine_.events().remove(listener_);
+    cancel_timers();
+}
+
+void Adapter::start_timer(const std::string& name, int64_t ms, std::function<void(Adapter&)> fn) {
+    cancel_timer(name);
+    std::weak_ptr<int> alive = alive_;
+    timers_[name] = engine_.timers().add(
+        ms,
+        [this, alive, name, fn = std::move(fn)](const engine::TimerEvent&) {
+            if (alive.expired()) return;
+            timers_.erase(name);
+            fn(*this);
+        },
+        1, tag_ + ":" + name);
+}
+
+bool Adapter::cancel_timer(const std::string& name) {
+    auto it = timers_.find(name);
+    if (it == timers_.end()) return false;
+    engine_.timers().cancel(it->second);
+    timers_.erase(it);
+    return true;
+}
+
+void Adapter::cancel_timers() {
+    for (const auto& [name, handle] : timers_) engine_.timers().cancel(handle);
+    timers_.clear();
 }
 
 plugins::KestroLib* Adapter::native_lib() const {

@@ -211,6 +211,12 @@ public:
     // An ad event on the bus: the name follows the carrier type; provider is this network's key.
     void dispatch(const std::string& type, json fields, const json* carrier_event = nullptr);
     void listen();
+    // One-shot timers a network keeps by name (a new one replaces the pending one of that name); they fire
+    // only while this adapter lives.
+    void start_timer(const std::string& name, int64_t ms, std::function<void(Adapter&)> fn);
+    bool cancel_timer(const std::string& name);
+    void cancel_timers();
+    bool timer_pending(const std::string& name) const { return timers_.count(name) != 0; }
     // Every field is present in the record (an empty text counts as present).
     static bool has(const json& record, const std::vector<std::string>& fields);
     static std::string event_name(const std::string& type);
@@ -229,6 +235,7 @@ private:
     std::optional<std::vector<std::string>> test_devices_;
     std::map<std::pair<std::string, std::string>, EventRow> rows_;
     engine::ListenerId listener_ = 0;
+    std::map<std::string, engine::TimerHandle> timers_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

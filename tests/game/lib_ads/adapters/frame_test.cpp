@@ -197,4 +197,39 @@ TEST_F(AdapterFrame, GoneAdapterLeavesTheBusAndIgnoresLateAnswers) {
     EXPECT_TRUE(plugin("admob")->calls("show_interstitial").empty());
 }
 
+TEST_F(AdapterFrame, DebugOutputNeverShowsTheNetworksIds) {
+    for (const Profile* p : {&admob(), &chartboost(), &fyber(), &appodeal()}) {
+        SCOPED_TRACE(p->key);
+        Adapter& a = make(*p, {.settings = {{"debug", true}}});
+        const json secret = {{"pid", "secret-app"}, {"sid", "secret-token"}, {"interstitial", true}};
+        a.init(secret);
+        for (auto op : {lib_ads::Op::load_interstitial, lib_ads::Op::show_interstitial, lib_ads::Op::load_rewarded_video,
+                        lib_ads::Op::show_rewarded_video, lib_ads::Op::load_banner})
+            a.run(op, secret);
+        a.is_rewarded_video_ready(secret);
+        frames(6);
+        bool dumped = false;
+        for (const auto& line : game::G().log) {
+            EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+            dumped = dumped || line.find("ADS EVENT:") != std::string::npos;
+        }
+        EXPECT_TRUE(dumped);
+    }
+}
+
+TEST_F(AdapterFrame, NamedTimersReplaceEachOtherAndEndWithTheAdapter) {
+    Adapter& a = make(admob());
+    std::vector<std::string> fired;
+    a.start_timer("check", 1000, [&fired](Adapter&) { fired.push_back("first"); });
+    a.start_timer("check", 2000, [&fired](Adapter&) { fired.push_back("second"); });
+    a.start_timer("other", 500, [&fired](Adapter&) { fired.push_back("other"); });
+    harness->advance(2100);
+    EXPECT_EQ(fired, (std::vector<std::string>{"other", "second"}));
+    EXPECT_FALSE(a.timer_pending("check"));
+    a.start_timer("check", 100, [&fired](Adapter&) { fired.push_back("late"); });
+    adapter.reset();
+    harness->advance(200);
+    EXPECT_EQ(fired.size(), 2u);
+}
+
 }  // namespace
