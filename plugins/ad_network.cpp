@@ -127,7 +127,8 @@ json AdCarrier::carry(const AdNetworkWords& words, const std::string& method, co
             break;
         }
         case Kind::load:
-            if (auto why = failure(method)) statuses.push_back({{"type", type}, {"status", words.no_fill}, {"info", *why}});
+            if (auto why = failure(method))
+                statuses.push_back({{"type", type}, {"status", words.no_fill}, {"info", *why}});
             else if (fill(method)) statuses.push_back({{"type", type}, {"status", "loaded"}});
             else statuses.push_back({{"type", type}, {"status", words.no_fill}, {"info", "no fill"}});
             break;

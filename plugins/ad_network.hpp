@@ -26,7 +26,7 @@ struct AdNetworkWords {
     nlohmann::json reports = nlohmann::json::object();
 };
 
-// The seventeen networks with a maker's plug-in, and appodeal's words for its binding.
+// The seventeen networks with a maker's plug-in.
 const std::vector<AdNetworkWords>& ad_networks();
 const AdNetworkWords* ad_network(std::string_view key);
 const AdNetworkWords* ad_network_by_native(std::string_view native);

@@ -44,7 +44,9 @@ void AppodealBinding::show(const std::string& type, const json& options) {
     } else if (type == "rewardedVideo") {
         cached_[type] = false;
         events = {{{"type", type}, {"phase", "playbackBegan"}},
-                  {{"type", type}, {"phase", "playbackEnded"}, {"data", answer("reward", {{"amount", 1}, {"name", "coins"}})}},
+                  {{"type", type},
+                   {"phase", "playbackEnded"},
+                   {"data", answer("reward", {{"amount", 1}, {"name", "coins"}})}},
                   {{"type", type}, {"phase", "closed"}}};
     } else if (type == "banner") {
         events = {{{"type", type}, {"phase", "displayed"}}};

@@ -20,7 +20,8 @@ void add_catalogue(Registry& r) {
     r.add(std::string(NativeUtils::kName), make_stand_in<NativeUtils>());
     r.add(std::string(KestroLib::kName), make_stand_in<KestroLib>());
     r.add(std::string(KestroLib::kWindowsName), make_stand_in<KestroLib>());
-    for (const auto& network : ad_networks()) r.add(std::string(AdNetwork::kPrefix) + network.key, make_stand_in<AdNetwork>());
+    for (const auto& network : ad_networks())
+        r.add(std::string(AdNetwork::kPrefix) + network.key, make_stand_in<AdNetwork>());
     r.add(std::string(AppodealBinding::kName), make_stand_in<AppodealBinding>());
 }
 

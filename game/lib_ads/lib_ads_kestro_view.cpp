@@ -236,16 +236,16 @@ bool is_back_key(engine::Engine& e, const std::string& name) {
 }
 
 struct Item {
-    json spec;
+    json record;
     double z = 1;
 };
 
 std::vector<Item> ordered_items(const json& items) {
     std::vector<Item> out;
     if (!items.is_object() && !items.is_array()) return out;
-    for (const json& spec : items) {
-        if (!spec.is_object()) continue;
-        out.push_back({spec, num_or(spec, "z", 1)});
+    for (const json& record : items) {
+        if (!record.is_object()) continue;
+        out.push_back({record, num_or(record, "z", 1)});
     }
     std::stable_sort(out.begin(), out.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
     return out;
@@ -597,7 +597,7 @@ std::shared_ptr<CreativeView> new_creative_view(const json& creative, const json
 
     Builder builder(e, *view, creative, make_blocks(layout, W, H));
     int index = 0;
-    for (const Item& it : ordered_items(field(layout, "items"))) builder.item(it.spec, ++index);
+    for (const Item& it : ordered_items(field(layout, "items"))) builder.item(it.record, ++index);
     view->start(true);
     return view;
 }

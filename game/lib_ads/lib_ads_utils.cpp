@@ -72,7 +72,7 @@ std::optional<std::string> LibAdsUtils::load_adid() {
     }
     auto it = saved->is_object() ? saved->find("adid") : saved->end();
     ADID = it != saved->end() && it->is_string() ? it->get<std::string>() : std::string();
-    game::debug(kTag, "using saved ADID: " + ADID);
+    game::debug(kTag, "using saved ADID");  // the id itself is a tracking identifier: never printed
     return ADID;
 }
 
@@ -80,7 +80,7 @@ void LibAdsUtils::save_adid(const std::optional<std::string>& id, bool uuid) {
     if (!id) return;
     utils::saveTable({{"adid", *id}, {"uuid", uuid}}, ADID_FILENAME);
     ADID = *id;
-    game::debug(kTag, "saved new ADID: " + ADID);
+    game::debug(kTag, "saved new ADID");
 }
 
 LibAdsUtils& get() {

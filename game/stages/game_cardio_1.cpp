@@ -29,7 +29,10 @@ engine::Vec2 position_on_screen(const engine::DisplayObject& o) {
 }
 
 void place(lib_object::BaseObject& o, const PieceOptions& params) {
-    o.params = params;
+    // Kept without the parent group: the piece sits in that group, and holding it back would be a cycle.
+    PieceOptions kept = params;
+    kept.group = nullptr;
+    o.params = kept;
     o.x = params.x;
     o.y = params.y;
     o.add_layer("back");

@@ -95,7 +95,9 @@ void Swab::close() {
 SwabPtr Game::new_swab_stick(const SwabOptions& params) {
     auto s = std::make_shared<Swab>(eng());
     s->name = "swab";
-    s->params = params;
+    SwabOptions kept = params;
+    kept.group = nullptr;  // the swab sits in that group: holding it back would be a cycle
+    s->params = kept;
     s->x = params.x;
     s->y = params.y;
     s->add_layer("back");

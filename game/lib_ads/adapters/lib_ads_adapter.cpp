@@ -78,7 +78,9 @@ Arg hook_or(std::string field, json fallback) {
     };
 }
 Arg param(std::string field) {
-    return [field](const Ctx& c) { return c.params.is_object() && c.params.contains(field) ? c.params[field] : json(); };
+    return [field](const Ctx& c) {
+        return c.params.is_object() && c.params.contains(field) ? c.params[field] : json();
+    };
 }
 Arg setting(std::string key) {
     return [key](const Ctx&) {
@@ -117,7 +119,8 @@ Arg unset() {
 
 const std::vector<EventRow>& base_events() {
     static const std::vector<EventRow> rows = {
-        {.type = "interstitial", .status = "loaded", .action = "preload", .success = true, .analytics = "interstitial_loaded"},
+        {.type = "interstitial", .status = "loaded", .action = "preload", .success = true,
+         .analytics = "interstitial_loaded"},
         {.type = "interstitial", .status = "noads", .action = "preload", .success = false, .info = true,
          .analytics = "interstitial_noads"},
         {.type = "interstitial", .status = "closed", .action = "closed", .analytics = "interstitial_closed"},
@@ -136,7 +139,8 @@ const std::vector<EventRow>& base_events() {
          .analytics = "rewarded_error"},
         {.type = "rewardedVideo", .status = "show_video_aborted", .action = "playback_ended", .success = false,
          .analytics = "rewarded_aborted"},
-        {.type = "rewardedVideo", .status = "show_video_started", .action = "displayed", .analytics = "rewarded_displayed"},
+        {.type = "rewardedVideo", .status = "show_video_started", .action = "displayed",
+         .analytics = "rewarded_displayed"},
         {.type = "rewardedVideo", .status = "left_app", .analytics = "rewarded_clicked"},
     };
     return rows;
@@ -255,7 +259,8 @@ void Adapter::init(const json& params) {
     const Init& in = profile_.init;
     const bool ids = has(params, in.ids);
     if (!in.log_needs_ids || ids) log("init");
-    const bool go = in.initialized_by == Init::By::first_call || (ids && (in.initialized_by == Init::By::ids || has_carrier()));
+    const bool go = in.initialized_by == Init::By::first_call ||
+                    (ids && (in.initialized_by == Init::By::ids || has_carrier()));
     if (!go) return;
     initialized = true;
     if (in.listen && (!in.listen_needs_carrier || has_carrier())) listen();

@@ -32,12 +32,16 @@ Profile make() {
                  .route = same("destroy_banner"),
                  .before = [](Adapter& a, const json&) { a.debug("destroy_fyber_banner"); }},
                 {.op = Op::load_rewarded_video, .action = "rewarded_load", .route = same("load_video")},
-                {.op = Op::show_rewarded_video, .action = "rewarded_show", .route = same("show_video"), .clears_flag = true},
+                {.op = Op::show_rewarded_video,
+                 .action = "rewarded_show",
+                 .route = same("show_video"),
+                 .clears_flag = true},
                 {.op = Op::is_rewarded_video_ready, .ready = Ready::own_flag},
             },
         .events =
             {
-                {.type = "interstitial", .status = "displayed", .action = "displayed", .analytics = "interstitial_displayed"},
+                {.type = "interstitial", .status = "displayed", .action = "displayed",
+                 .analytics = "interstitial_displayed"},
                 {.type = "interstitial", .status = "show_interstitial_closed", .action = "closed",
                  .analytics = "interstitial_closed"},
                 {.type = "interstitial", .status = "show_interstitial_error", .action = "closed",

@@ -187,6 +187,7 @@ TEST(KestroView, TheActionOpensTheTargetOnlyPastTheParentalGate) {
     std::vector<std::optional<bool>> closes;
     auto v = show(w, closes);
     ASSERT_TRUE(v);
+    w.h.engine().render();  // placeholders for the absent art, the bitmap font, the star sheet
     auto& urls = w.h.engine().urls();
 
     w.h.tap(5, 420);  // the blocking backdrop

@@ -72,7 +72,9 @@ protected:
         return registry().get<plugins::AdNetwork>(std::string(plugins::AdNetwork::kPrefix) + key);
     }
     plugins::KestroLib* lib(std::string_view name) { return registry().get<plugins::KestroLib>(name); }
-    plugins::AppodealBinding* binding() { return registry().get<plugins::AppodealBinding>(plugins::AppodealBinding::kName); }
+    plugins::AppodealBinding* binding() {
+        return registry().get<plugins::AppodealBinding>(plugins::AppodealBinding::kName);
+    }
     // The carrier's answers arrive on the next frames.
     void frames(int n = 3) { harness->frames(n); }
 
@@ -102,7 +104,9 @@ protected:
         lib(plugins::KestroLib::kWindowsName)->clear_calls();
     }
     // A carrier event as a carrier puts it on the bus.
-    void carrier_event(const std::string& name, json data) { e().events().dispatch(engine::Event(name, std::move(data))); }
+    void carrier_event(const std::string& name, json data) {
+        e().events().dispatch(engine::Event(name, std::move(data)));
+    }
 
     std::unique_ptr<testsupport::Harness> harness;
     std::shared_ptr<Adapter> adapter;

@@ -181,7 +181,8 @@ TEST_F(AdapterFrame, CarrierEventsBecomeAdEvents) {
 
 TEST_F(AdapterFrame, NoEventIsTranslatedBeforeInit) {
     make(admob());
-    carrier_event("AdmobEvent", {{"name", "AdmobEvent"}, {"provider", "admob"}, {"type", "interstitial"}, {"status", "loaded"}});
+    carrier_event("AdmobEvent",
+                  {{"name", "AdmobEvent"}, {"provider", "admob"}, {"type", "interstitial"}, {"status", "loaded"}});
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(e().events().count("AdmobEvent"), 0u);
 }
@@ -203,8 +204,9 @@ TEST_F(AdapterFrame, DebugOutputNeverShowsTheNetworksIds) {
         Adapter& a = make(*p, {.settings = {{"debug", true}}});
         const json secret = {{"pid", "secret-app"}, {"sid", "secret-token"}, {"interstitial", true}};
         a.init(secret);
-        for (auto op : {lib_ads::Op::load_interstitial, lib_ads::Op::show_interstitial, lib_ads::Op::load_rewarded_video,
-                        lib_ads::Op::show_rewarded_video, lib_ads::Op::load_banner})
+        using lib_ads::Op;
+        for (auto op : {Op::load_interstitial, Op::show_interstitial, Op::load_rewarded_video, Op::show_rewarded_video,
+                        Op::load_banner})
             a.run(op, secret);
         a.is_rewarded_video_ready(secret);
         frames(6);

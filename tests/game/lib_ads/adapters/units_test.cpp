@@ -52,7 +52,8 @@ TEST_F(AdapterUnits, OperationsGoToTheCarrierWithTheHooksIdsAndTheBuildsFlags) {
         {"empty pid counts as set", admob(), {}, Op::load_interstitial, {{"pid", ""}}, "plugin", "load_interstitial",
          {"", false, true, false}, "interstitial_load"},
         {"native interstitial", admob(), {.store = "windows"}, Op::load_interstitial, unit, "lib_kestro_win",
-         "load_interstitial", {"load_interstitial", "u1", "production", "child_directed", nullptr}, "interstitial_load"},
+         "load_interstitial", {"load_interstitial", "u1", "production", "child_directed", nullptr},
+         "interstitial_load"},
         {"native banner child word", admob(), {.store = "windows", .settings = no_child}, Op::load_banner, unit,
          "lib_kestro_win", "load_banner", {"load_banner", "u1", "production", "no", nullptr, nullptr, "top"},
          "banner_load"},
@@ -61,7 +62,8 @@ TEST_F(AdapterUnits, OperationsGoToTheCarrierWithTheHooksIdsAndTheBuildsFlags) {
          Op::load_rewarded_video, unit, "lib_kestro_win", "load_video", {"load_video", "u1", "test", nullptr, "dff"},
          "rewarded_load"},
         {"banner edge and orientation", admob(), {.settings = {{"orientation", nullptr}}}, Op::load_banner,
-         {{"pid", "u1"}, {"yAlign", "bottom"}}, "plugin", "load_banner", {"u1", false, true, false, "bottom", "portrait"},
+         {{"pid", "u1"}, {"yAlign", "bottom"}}, "plugin", "load_banner",
+         {"u1", false, true, false, "bottom", "portrait"},
          "banner_load"},
         {"hide banner", admob(), {}, Op::hide_banner, json::object(), "plugin", "hide_banner", json::array(), ""},
         {"no carrier", admob(), {.store = "zorvane"}, Op::load_interstitial, unit, "plugin", "load_interstitial",
@@ -136,7 +138,8 @@ TEST_F(AdapterUnits, RewardedReadinessFollowsTheCarrier) {
         a.load_rewarded_video(unit);
         frames();
         EXPECT_TRUE(a.is_rewarded_video_ready(unit));
-        carrier_event("AdmobEvent", {{"name", "AdmobEvent"}, {"provider", "admob"}, {"type", "rewardedVideo"}, {"status", "noads"}});
+        carrier_event("AdmobEvent",
+                      {{"name", "AdmobEvent"}, {"provider", "admob"}, {"type", "rewardedVideo"}, {"status", "noads"}});
         EXPECT_FALSE(a.is_rewarded_video_ready(unit));
         // The resume check asks the carrier, which still holds the video.
         a.onSystemEvent(engine::Event("system", {{"type", "applicationResume"}}));
