@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -63,6 +65,25 @@ bool Harness::key(const std::string& name) {
     bool claimed = engine_->key(name, "down");
     engine_->key(name, "up");
     return claimed;
+}
+
+bool Harness::settle_http() {
+    auto& http = engine_->http();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (http.active() > 0 && std::chrono::steady_clock::now() < deadline) {
+        http.poll();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return http.active() == 0;
+}
+
+bool Harness::run_with_http(int64_t ms) {
+    bool all = true;
+    for (int64_t t = 0; t < ms; t += engine::Engine::kFrameMs) {
+        all = settle_http() && all;
+        frames(1);
+    }
+    return settle_http() && all;
 }
 
 bool Harness::answer_alert(int index) { return engine_->alerts().answer(index); }

@@ -29,6 +29,11 @@ public:
     void touch(const std::string& phase, double x, double y);
     bool key(const std::string& name);  // down then up; true when the down was claimed
     bool answer_alert(int index);
+    // Delivers every HTTP answer under way without moving the virtual clock (the fixture server answers on
+    // its own thread); false when some were still under way after ten seconds of real time.
+    bool settle_http();
+    // Frames and HTTP answers in turn until the virtual clock has moved by ms; true when all answers arrived.
+    bool run_with_http(int64_t ms);
     std::string current_scene() const { return engine_->scenes().current_name(); }
     engine::DisplayPtr find(const std::string& name) const;
     // Centre of an object on screen, in content units.

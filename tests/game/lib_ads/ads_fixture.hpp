@@ -150,13 +150,7 @@ protected:
         return false;
     }
     // Answers the manager's HTTP request (the fixture server answers on its own thread).
-    void settle_http() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (e().http().active() > 0 && std::chrono::steady_clock::now() < deadline) {
-            e().http().poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void settle_http() { h().settle_http(); }
 
     std::vector<Call> calls;
     std::map<std::string, FakeProvider*> fakes;  // made when the settings are applied

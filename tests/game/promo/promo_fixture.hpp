@@ -57,22 +57,9 @@ public:
     World& operator=(const World&) = delete;
 
     // Delivers every answer under way, without moving the clock.
-    void settle() {
-        auto& http = h.engine().http();
-        for (int i = 0; i < 20000 && http.active() > 0; ++i) {
-            http.poll();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        EXPECT_EQ(http.active(), 0u) << "answers still under way";
-    }
+    void settle() { EXPECT_TRUE(h.settle_http()) << "answers still under way"; }
     // Frames and answers in turn until the clock has moved by ms.
-    void run(int64_t ms) {
-        for (int64_t t = 0; t < ms; t += engine::Engine::kFrameMs) {
-            settle();
-            h.frames(1);
-        }
-        settle();
-    }
+    void run(int64_t ms) { EXPECT_TRUE(h.run_with_http(ms)) << "answers still under way"; }
 
     std::filesystem::path doc(const std::string& name) { return h.engine().dirs().documents / name; }
     bool has_doc(const std::string& name) { return std::filesystem::exists(doc(name)); }
