@@ -213,6 +213,7 @@ TEST_F(AudioTest, PauseFreezesRemainingTime) {
     EXPECT_TRUE(audio->is_paused(r.channel));
     EXPECT_FALSE(audio->is_playing(r.channel));
     EXPECT_EQ(audio->free_channel(), r.channel + 1);
+    EXPECT_EQ(audio->busy_channels(), 1);  // a paused channel is still taken
     audio->update(5000);
     EXPECT_TRUE(completions.empty());
     EXPECT_TRUE(audio->resume(r.channel));
@@ -221,6 +222,7 @@ TEST_F(AudioTest, PauseFreezesRemainingTime) {
     audio->update(5600);
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_TRUE(completions[0].completed);
+    EXPECT_EQ(audio->busy_channels(), 0);
 }
 
 TEST_F(AudioTest, CompletionRunsThroughDispatchAndMayPlayAgain) {
