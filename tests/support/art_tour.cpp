@@ -155,7 +155,8 @@ bool ArtTour::characters() {
             auto c = lib_characters::new_character({.id = id});
             if (!c) return false;
             e.stage()->insert(c);
-            c->set_pos(engine::kContentWidth / 2, engine::kContentHeight - 40);
+            c->set_scale(0.9);  // larger than in the scenes, to be looked at
+            c->set_pos(engine::kContentWidth / 2, engine::kContentHeight - 30);
             x.show(*c);
             settle(250);
             at_("character_" + std::to_string(id) + "_" + x.name);
