@@ -198,6 +198,9 @@ def picture_jobs(sources, sheets, state):
         if m and (m.group(1) + ".png") in sheets:
             frames_of.setdefault(m.group(1) + ".png", []).append((int(m.group(2)), path))
         elif rel.startswith("images/"):
+            if m:
+                print("art: %s: %s.png has no sheet module to pack frames into; drawn as a picture of its own "
+                      "(draw such a sheet whole, as %s.svg)" % (rel, m.group(1), m.group(1)))
             pictures[rel] = path
         else:
             print("art: %s is outside images/; not rendered" % rel)

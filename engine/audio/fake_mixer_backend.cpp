@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <vector>
 #include <system_error>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
