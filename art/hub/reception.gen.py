@@ -61,7 +61,7 @@ def bg_2():
         windows.append(f"M{n(x(wx))} {n(y(180))} V{n(y(52))} A21 21 0 0 1 {n(x(wx + 42))} {n(y(52))} "
                        f"V{n(y(180))} Z")
     wall = f"M0 0 H360 V{n(y(FLOOR))} H0 Z " + holes + " " + " ".join(windows)
-    body = path(wall, WALLS[0], False, 'fill-rule="evenodd"')
+    body = path(wall, WALLS[3], False, 'fill-rule="evenodd"')
     # the lower wall: a mint band at hand height, with a darker skirting
     lower = f"M0 {n(y(176))} H360 V{n(y(FLOOR))} H0 Z"
     cid = "wallclip"
@@ -81,13 +81,13 @@ def bg_2():
         body += line([(x(wx + 21), y(34)), (x(wx + 21), y(180))], 4, WHITE)
     # the floor: warm tiles leading to the desk
     fy = y(FLOOR)
-    body += rect(0, fy, 360, 410 - fy, WALLS[3], 0, False)
+    body += rect(0, fy, 360, 410 - fy, WALLS[0], 0, False)
     for i in range(1, 4):
         yy = fy + i * (410 - fy) / 4
-        body += rect(0, yy, 360, 1.5, shade(WALLS[3], 0.06), 0, False)
+        body += rect(0, yy, 360, 1.5, WALLS[3], 0, False)
     for i in range(-6, 8):
         x0 = 180 + i * 40
-        body += line([(x0, fy), (180 + (x0 - 180) * 1.6, 410)], 1.5, shade(WALLS[3], 0.06))
+        body += line([(x0, fy), (180 + (x0 - 180) * 1.6, 410)], 1.5, WALLS[3])
     body += rect(x(DOOR_LEFT) + 20, fy + 6, DOOR_RIGHT - DOOR_LEFT - 40, 18, lighten(MINT, 0.2), 9, False)
     body += rect(x(DOOR_LEFT) + 26, fy + 10, DOOR_RIGHT - DOOR_LEFT - 52, 10, MINT, 5, False)
     return body
@@ -243,26 +243,30 @@ for i, state in enumerate((0, 1, 2), 1):
 
 def radio(step):
     """step 0 is off; 1..5 light the lamps one after the other and send out the waves."""
-    body = ""
-    body += line([(104, 24), (114, 4)], 7) + line([(104, 24), (114, 4)], 3, "#B9C4CC") + circle(114, 4, 3, CORAL, 2)
+    tip = (106, 14)
+    body = line([(98, 30), tip], 7) + line([(98, 30), tip], 3, "#B9C4CC")
     if step:
-        for r in range(1, 1 + (step % 3) + 1):
-            rr = 4 + r * 5
-            body += path(f"M{n(114 - rr * 0.7)} {n(4 - rr * 0.2)} A{rr} {rr} 0 0 1 {n(114 - rr * 0.1)} {n(4 - rr * 0.2)}",
-                         "none", False, f'stroke="{SUNFLOWER}" stroke-width="3" stroke-linecap="round"')
-            body += path(f"M{n(114 + rr * 0.1)} {n(4 + rr * 0.5)} A{rr} {rr} 0 0 0 {n(114 + rr * 0.75)} {n(4 - rr * 0.1)}",
-                         "none", False, f'stroke="{SUNFLOWER}" stroke-width="3" stroke-linecap="round"')
-    body += shaded_rect(6, 22, 115, 36, 9, ORANGE, True, 5)
-    body += rect(14, 29, 34, 22, shade(ORANGE, 0.25), 6, 2.5)
+        for r in range(1, (step % 3) + 2):
+            rr = 3 + r * 4.5
+            for side in (-1, 1):
+                a0, a1 = math.radians(-55), math.radians(55)
+                p0 = (tip[0] + side * rr * math.cos(a0), tip[1] + rr * math.sin(a0))
+                p1 = (tip[0] + side * rr * math.cos(a1), tip[1] + rr * math.sin(a1))
+                sweep = 1 if side == 1 else 0
+                body += path(f"M{n(p0[0])} {n(p0[1])} A{n(rr)} {n(rr)} 0 0 {sweep} {n(p1[0])} {n(p1[1])}", "none",
+                             False, f'stroke="{SUNFLOWER}" stroke-width="3" stroke-linecap="round"')
+    body += circle(tip[0], tip[1], 3.5, CORAL if step else shade(CORAL, 0.3), 2)
+    body += shaded_rect(6, 26, 115, 32, 9, ORANGE, True, 5)
+    body += rect(14, 32, 34, 20, shade(ORANGE, 0.25), 6, 2.5)
     for k in range(3):
-        body += line([(19, 34 + k * 6), (43, 34 + k * 6)], 2.5, shade(ORANGE, 0.45))
-    body += rect(54, 29, 36, 12, "#2E5A4C" if step else "#3F4A48", 3, 2.5)
+        body += line([(19, 37 + k * 5), (43, 37 + k * 5)], 2.5, shade(ORANGE, 0.45))
+    body += rect(54, 32, 36, 11, "#2E5A4C" if step else "#3F4A48", 3, 2.5)
     if step:
-        body += line([(58, 35), (62, 32), (66, 38), (70, 31), (74, 37), (78, 33), (86, 35)], 1.8, MINT)
+        body += line([(58, 38), (62, 35), (66, 40), (70, 34), (74, 39), (78, 36), (86, 37.5)], 1.8, MINT)
     for k in range(3):
         lit = step and (step - 1) % 3 == k
-        body += circle(60 + k * 12, 49, 3.5, SUNFLOWER if lit else shade(ORANGE, 0.35), 2)
-    body += shaded_circle(104, 40, 9, WALLS[0], 2.5, False) + line([(104, 40), (104, 34)], 2.5)
+        body += circle(60 + k * 12, 50, 3.3, SUNFLOWER if lit else shade(ORANGE, 0.35), 2)
+    body += shaded_circle(104, 42, 9, WALLS[0], 2.5, False) + line([(104, 42), (104, 36)], 2.5)
     return body
 
 
@@ -273,26 +277,26 @@ for frame_no, step in ((4, 0), (6, 1), (1, 2), (2, 3), (3, 4), (5, 5)):
 # ---- the seagull, facing left, six wing beats
 
 def gull(i):
-    body_c, wing_c, tip = WHITE, WALLS[2], "#5A5066"
-    angle = [-62, -30, 0, 26, 8, -34][i]
-    body = ""
+    """Facing left; the wings beat from high over the back to low under the belly."""
+    body_c, wing_c, tip_c = WHITE, WALLS[2], "#5A5066"
+    lift = [1.0, 0.55, 0.05, -0.55, -0.2, 0.75][i]       # 1 wings high, -1 low
 
     def wing(far):
-        a = angle * (0.8 if far else 1)
-        k = math.radians(a)
-        root = (58, 44)
-        L = 46
-        elbow = (root[0] + L * 0.55 * math.cos(k) * 0.5, root[1] + L * 0.55 * math.sin(k))
-        tipx, tipy = root[0] + 10 + L * 0.2, root[1] + L * math.sin(k) * 1.0 - (4 if a < 0 else -4)
-        d = (f"M{n(root[0] - 12)} {n(root[1])} Q{n(elbow[0] - 8)} {n(elbow[1])} {n(tipx - 14)} {n(tipy)} "
-             f"Q{n(elbow[0] + 14)} {n(elbow[1] + 6)} {n(root[0] + 14)} {n(root[1] + 2)} Z")
-        t = group(filled(d, shade(wing_c, 0.1) if far else wing_c, True, 2, 2), f"translate({10 if far else 0} 0)")
-        return t
+        k = lift * (0.8 if far else 1)
+        sx, sy = (62, 44) if not far else (70, 42)
+        tipx, tipy = sx + 26, sy - 40 * k
+        elbowx, elbowy = sx + 6, sy - 22 * k
+        d = (f"M{n(sx - 14)} {n(sy)} Q{n(elbowx - 10)} {n(elbowy)} {n(tipx)} {n(tipy)} "
+             f"Q{n(elbowx + 12)} {n(elbowy + 8 * (1 if k >= 0 else -1))} {n(sx + 14)} {n(sy + 2)} Z")
+        out = filled(d, shade(wing_c, 0.12) if far else wing_c, True, 2, 2)
+        tip = (f"M{n(tipx)} {n(tipy)} L{n(tipx - 9)} {n(tipy + 10 * k + (2 if k >= 0 else -2))} "
+               f"L{n(tipx - 2)} {n(tipy + 12 * k + (3 if k >= 0 else -3))} Z")
+        return out + path(tip, tip_c, 2)
 
-    body += wing(True)
+    body = wing(True)
     body += path("M26 44 C30 34 46 32 66 38 C78 40 92 42 100 48 C90 54 76 56 60 56 C44 56 30 54 26 44 Z", body_c)
     body += path("M34 52 C48 56 70 56 90 52 L96 50 C88 56 74 58 60 58 C48 58 38 56 34 52 Z", WALLS[1], False)
-    body += path("M92 46 L106 40 L102 50 Z", "#5A5066", 2.5)
+    body += path("M92 46 L106 40 L102 50 Z", tip_c, 2.5)
     body += circle(32, 36, 11, body_c)
     body += path("M22 36 L8 40 L22 42 Z", SUNFLOWER, 2.5)
     body += circle(29, 34, 2.3, style.TEXT, False) + circle(28.3, 33.3, 0.7, WHITE, False)
