@@ -166,10 +166,13 @@ write(OUT, F + "bg_bed_1.svg", svg(275, 175, bed()))
 
 frame = shaded_rect(2, 2, 136, 26, 9, MINT, True, 4)
 write(OUT, F + "bg_counter_1-2.svg", svg(140, 30, frame))
+# The digits 0 to 9 in one column of 18 x 22 tiles, as the counter cuts them.
+digits = ""
 for d in range(10):
-    tile = rect(1.5, 1.5, 15, 19, WHITE, 4, 2) + rect(1.5, 11, 15, 1, WALLS[2], 0, False)
-    tile += text(9, 17, str(d), 14)
-    write(OUT, f"{F}counter_numbers/frame_{d + 1:03d}.svg", svg(18, 22, tile))
+    y0 = 22 * d
+    digits += rect(1.5, y0 + 1.5, 15, 19, WHITE, 4, 2) + rect(1.5, y0 + 11, 15, 1, WALLS[2], 0, False)
+    digits += text(9, y0 + 17, str(d), 14)
+write(OUT, F + "counter_numbers.svg", svg(18, 220, digits))
 
 
 # ---- clouds, leaves and the raindrop

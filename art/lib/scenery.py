@@ -277,8 +277,8 @@ def pict_lungs():
     body += path("M12 36 C12 46 15 52 19 53 C24 54 27 50 28 46 C22 48 15 46 12 36 Z", shade(lighten(c, 0.25)), False)
     body += path("M52 36 C52 46 49 52 45 53 C40 54 37 50 36 46 C42 48 49 46 52 36 Z", shade(lighten(c, 0.25)), False)
     body += path(left, "none") + path(right, "none")
-    body += line([(32, 8), (32, 26)], 5, WHITE) + line([(32, 8), (32, 26)])
-    body += line([(32, 26), (25, 34)]) + line([(32, 26), (39, 34)])
+    tube = "M29 6 H35 V24 L42 31 L38 35 L32 29 L26 35 L22 31 L29 24 Z"
+    body += path(tube, style.WALLS[0])
     body += shine(19, 27, 3.5, 2)
     return body
 
