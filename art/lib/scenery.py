@@ -332,20 +332,19 @@ def pict_lice():
     return body
 
 
-def germ(cx, cy, r, colour, mood="smile"):
-    """A round germ with soft bumps, two eyes and a cheeky smile."""
-    bumps = []
-    for i in range(9):
-        a = i * 2 * math.pi / 9
-        bumps.append((cx + (r * 1.0) * math.cos(a), cy + (r * 1.0) * math.sin(a)))
+def germ(cx, cy, r, colour, mood="smile", turn=0):
+    """A round germ with soft bumps, two eyes and a cheeky smile; `turn` spins it (degrees) while its
+    shade and glint stay where the light is."""
     body = ""
-    for bx, by in bumps:
-        body += circle(bx, by, r * 0.24, colour)
+    for i in range(9):
+        a = i * 2 * math.pi / 9 + math.radians(turn)
+        body += circle(cx + r * math.cos(a), cy + r * math.sin(a), r * 0.24, colour)
     body += circle(cx, cy, r * 0.95, colour, False)
     body += path(crescent(cx, cy, r * 0.95, r * 0.25), shade(colour), False)
-    body += eyes(cx, cy - r * 0.15, r * 0.3, r * 0.2)
-    body += path(f"M{n(cx - r * 0.32)} {n(cy + r * 0.25)} Q{n(cx)} {n(cy + r * 0.6)} {n(cx + r * 0.32)} "
+    face = eyes(cx, cy - r * 0.15, r * 0.3, r * 0.2)
+    face += path(f"M{n(cx - r * 0.32)} {n(cy + r * 0.25)} Q{n(cx)} {n(cy + r * 0.6)} {n(cx + r * 0.32)} "
                  f"{n(cy + r * 0.25)}", "none", max(1.5, r * 0.1))
+    body += group(face, f"rotate({n(turn)} {n(cx)} {n(cy)})") if turn else face
     body += shine(cx - r * 0.5, cy - r * 0.5, r * 0.16, r * 0.1)
     return body
 

@@ -223,18 +223,19 @@ write(OUT, "images/particles/white_pixel.svg", svg(1, 5, rect(0, 0, 1, 5, WHITE,
 # ---- the mask that hides the louse in the hair: it shows above the hair line and hides below it.
 # The stage centres it on the louse's group, scales it 0.55 across and 1 down, and hides the louse at
 # y 90 and shows it at y 35 of that group, so the line runs at y 50 (150 of the 200 rows), with the black
-# border masks need. The -hd picture is twice as wide only: its rows still stand for one unit each.
+# border masks need. On a -hd screen the stage asks for bug_mask-hd.png and keeps its own scale, so the
+# picture it gets must stand for the same 200 x 200 units: the game reads a "-hd" form of any file at two
+# pixels a unit, so the mask is also written, at twice the size, as the -hd form of bug_mask-hd.
 
-def bug_mask(w):
-    k = w / 200
-    edge = [(4 * k, 150)]
+def bug_mask():
+    edge = [(4, 150)]
     for i in range(9):
-        x0 = (4 + i * 192 / 9) * k
-        edge.append((x0 + 192 / 18 * k, 140 + (i % 2) * 4))
-        edge.append((x0 + 192 / 9 * k, 150))
-    d = f"M{n(4 * k)} 4 H{n(196 * k)} V150 " + " ".join(f"L{n(x)} {n(y)}" for x, y in reversed(edge)) + " Z"
-    return rect(0, 0, w, 200, "#000000", 0, False) + path(d, WHITE, False)
+        x0 = 4 + i * 192 / 9
+        edge.append((x0 + 192 / 18, 140 + (i % 2) * 4))
+        edge.append((x0 + 192 / 9, 150))
+    d = "M4 4 H196 V150 " + " ".join(f"L{n(x)} {n(y)}" for x, y in reversed(edge)) + " Z"
+    return rect(0, 0, 200, 200, "#000000", 0, False) + path(d, WHITE, False)
 
 
-write(OUT, F + "bug_mask.svg", svg(200, 200, bug_mask(200)))
-write(OUT, F + "bug_mask-hd.svg", svg(400, 200, bug_mask(400)))
+write(OUT, F + "bug_mask.svg", svg(200, 200, bug_mask()))
+write(OUT, F + "bug_mask-hd-hd.svg", svg(400, 400, group(bug_mask(), "scale(2)")))
