@@ -120,18 +120,9 @@ write(OUT, F + "bg_door_2.svg", svg(113, 285, door(True)))
 
 def bg_3():
     """The desk front across the whole width; its top is where the laptop and the radio stand."""
-    top = 12
-    body = rect(0, top + 24, 360, 294 - top - 24, lighten(MINT, 0.55), 0, False)
-    for i in range(4):
-        body += rect(12 + i * 86, top + 40, 78, 160, lighten(MINT, 0.7), 14, False)
-    body += rect(0, top + 24, 360, 8, shade(lighten(MINT, 0.55), 0.08), 0, False)
+    body = seaside.desk(294, 12, 160)
     body += rect(0, 220, 360, 10, MINT, 0, False)
     body += rect(0, 230, 360, 64, shade(lighten(MINT, 0.55), 0.1), 0, False)
-    # the wooden top, a little proud of the front
-    body += rect(-6, top, 372, 26, SAND[1], 10)
-    body += rect(-6, top + 17, 372, 9, SAND[2], 0, False)
-    body += rect(-6, top, 372, 26, "none", 10)
-    body += line([(10, top + 6), (340, top + 6)], 2.5, lighten(SAND[1], 0.4))
     return body
 
 

@@ -44,16 +44,7 @@ write(OUT, "images/bg.svg", svg(360, 672, room()))
 
 
 def table():
-    top = 8
-    body = rect(0, top + 22, 360, 150 - top - 22, lighten(MINT, 0.55), 0, False)
-    for i in range(4):
-        body += rect(12 + i * 86, top + 38, 78, 120, lighten(MINT, 0.7), 14, False)
-    body += rect(0, top + 22, 360, 8, shade(lighten(MINT, 0.55), 0.08), 0, False)
-    body += rect(-6, top, 372, 26, SAND[1], 10)
-    body += rect(-6, top + 17, 372, 9, SAND[2], 0, False)
-    body += rect(-6, top, 372, 26, "none", 10)
-    body += line([(10, top + 6), (340, top + 6)], 2.5, lighten(SAND[1], 0.4))
-    return body
+    return seaside.desk(150, 8, 120)
 
 
 write(OUT, "images/table.svg", svg(360, 150, table()))

@@ -156,3 +156,17 @@ def wave_frame(i, frames=16, w=69, h=176):
         r = 2.5 + (k % 2)
         body += circle(xpos - thick * 0.9 - 3 - (k % 3), yy, r * grow, WHITE, False, f'opacity="{n(0.8 * fade)}"')
     return body
+
+
+def desk(height, top, panel_h):
+    """A desk front across the whole 360 width: a wooden top at y `top`, mint panels below it."""
+    front = lighten(MINT, 0.55)
+    body = rect(0, top + 22, 360, height - top - 22, front, 0, False)
+    for i in range(4):
+        body += rect(12 + i * 86, top + 38, 78, panel_h, lighten(MINT, 0.7), 14, False)
+    body += rect(0, top + 22, 360, 8, shade(front, 0.08), 0, False)
+    body += rect(-6, top, 372, 26, SAND[1], 10)
+    body += rect(-6, top + 17, 372, 9, SAND[2], 0, False)
+    body += rect(-6, top, 372, 26, "none", 10)
+    body += line([(10, top + 6), (340, top + 6)], 2.5, lighten(SAND[1], 0.4))
+    return body
