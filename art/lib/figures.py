@@ -1,0 +1,178 @@
+"""Drawing helpers for the patients and doctors: filled shapes with the one outline and the flat shade,
+and the character table read from the game's code so that every part is cut to the box the game puts it in.
+
+Shapes are SVG path strings in the character's own units (origin at the feet, y down).
+"""
+
+import math
+import os
+import re
+
+import style
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+TABLE_SOURCE = os.path.join(ROOT, "game", "hub", "lib_characters.cpp")
+
+
+# ---- numbers and paths
+
+def num(v: float) -> str:
+    """A coordinate as short, stable text (the same bytes on every run)."""
+    s = "%.2f" % v
+    s = s.rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def ellipse(cx, cy, rx, ry) -> str:
+    return (f"M{num(cx - rx)} {num(cy)}A{num(rx)} {num(ry)} 0 1 0 {num(cx + rx)} {num(cy)}"
+            f"A{num(rx)} {num(ry)} 0 1 0 {num(cx - rx)} {num(cy)}Z")
+
+
+def circle(cx, cy, r) -> str:
+    return ellipse(cx, cy, r, r)
+
+
+def rounded(x0, y0, x1, y1, rt, rb=None) -> str:
+    """A rectangle with top corners of radius rt and bottom corners of radius rb."""
+    rb = rt if rb is None else rb
+    return (f"M{num(x0 + rt)} {num(y0)}H{num(x1 - rt)}Q{num(x1)} {num(y0)} {num(x1)} {num(y0 + rt)}"
+            f"V{num(y1 - rb)}Q{num(x1)} {num(y1)} {num(x1 - rb)} {num(y1)}H{num(x0 + rb)}"
+            f"Q{num(x0)} {num(y1)} {num(x0)} {num(y1 - rb)}V{num(y0 + rt)}Q{num(x0)} {num(y0)} {num(x0 + rt)} {num(y0)}Z")
+
+
+def capsule(x0, y0, x1, y1, r) -> str:
+    """A stadium from (x0, y0) to (x1, y1) of radius r: arms and legs."""
+    a = math.atan2(y1 - y0, x1 - x0) + math.pi / 2
+    dx, dy = r * math.cos(a), r * math.sin(a)
+    return (f"M{num(x0 + dx)} {num(y0 + dy)}L{num(x1 + dx)} {num(y1 + dy)}"
+            f"A{num(r)} {num(r)} 0 0 0 {num(x1 - dx)} {num(y1 - dy)}L{num(x0 - dx)} {num(y0 - dy)}"
+            f"A{num(r)} {num(r)} 0 0 0 {num(x0 + dx)} {num(y0 + dy)}Z")
+
+
+def poly(points, close=True) -> str:
+    d = "M" + "L".join(f"{num(x)} {num(y)}" for x, y in points)
+    return d + ("Z" if close else "")
+
+
+def ellipse_points(cx, cy, rx, ry, a0, a1, n=24):
+    """Points of an ellipse from angle a0 to a1 (degrees, 0 to the right, 90 down)."""
+    out = []
+    for i in range(n + 1):
+        a = math.radians(a0 + (a1 - a0) * i / n)
+        out.append((cx + rx * math.cos(a), cy + ry * math.sin(a)))
+    return out
+
+
+# ---- painting
+
+class Painter:
+    """Makes filled shapes; ids of clip paths are numbered so that every document is the same on every run."""
+
+    def __init__(self, sw: float = style.OUTLINE_WIDTH, prefix: str = "p"):
+        self.sw = sw
+        self.prefix = prefix
+        self.count = 0
+
+    def new_id(self) -> str:
+        self.count += 1
+        return f"{self.prefix}{self.count}"
+
+    def solid(self, paths, fill, shade=True, shift=None, outline=True) -> str:
+        """Shapes filled as one, outlined around their union, with the flat shade on the side away from
+        the top-left light."""
+        if isinstance(paths, str):
+            paths = [paths]
+        body = "".join(f'<path d="{d}"/>' for d in paths)
+        out = []
+        if outline:
+            out.append(f'<g fill="none" stroke="{style.OUTLINE}" stroke-width="{num(self.sw * 2)}" '
+                       f'stroke-linejoin="round" stroke-linecap="round">{body}</g>')
+        if not shade:
+            out.append(f'<g fill="{fill}">{body}</g>')
+            return "".join(out)
+        s = shift if shift is not None else 7
+        cid = self.new_id()
+        # A mask rather than a clip path: its shapes add up whatever way each one winds.
+        out.append(f'<mask id="{cid}" maskUnits="userSpaceOnUse" x="-2000" y="-2000" width="4000" height="4000">'
+                   f'<g fill="#FFFFFF">{body}</g></mask>')
+        out.append(f'<g fill="{style.shade(fill)}">{body}</g>')
+        out.append(f'<g mask="url(#{cid})"><g fill="{fill}" transform="translate({num(-s)} {num(-s)})">'
+                   f'{body}</g></g>')
+        return "".join(out)
+
+    def line(self, d, width=None, colour=style.OUTLINE) -> str:
+        w = self.sw if width is None else width
+        return (f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="{num(w)}" '
+                f'stroke-linecap="round" stroke-linejoin="round"/>')
+
+    def flat(self, d, fill, opacity=None) -> str:
+        o = f' opacity="{num(opacity)}"' if opacity is not None else ""
+        return f'<path d="{d}" fill="{fill}"{o}/>'
+
+    def highlight(self, cx, cy, r) -> str:
+        return f'<path d="{circle(cx, cy, r)}" fill="{style.WHITE}"/>'
+
+
+def cut(box, fragment: str) -> str:
+    """One part's file: the drawing in the character's units, cut to the box (x, y, width, height)."""
+    x, y, w, h = box
+    return style.svg(num(w), num(h), f'<g transform="translate({num(-x)} {num(-y)})">{fragment}</g>')
+
+
+# ---- the character table, as the game's code has it
+
+def _numbers(text):
+    return [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", text)]
+
+
+def _picture(text):
+    m = re.match(r'\s*"([^"]+)"\s*,(.*)', text, re.S)
+    return {"image": m.group(1), "n": _numbers(m.group(2))}
+
+
+def read_table(path: str = TABLE_SOURCE):
+    """The records of the character table and the mouth's tooth rows, parsed from the game's code."""
+    with open(path, encoding="utf-8") as f:
+        src = f.read()
+    start = src.index("records = {")
+    end = src.index("return records;")
+    body = src[start:end]
+    records = {}
+    for m in re.finditer(r"\{(\d+),\s*\n\s*\{(.*?)\}\}(?=,\s*\n\s*\{\d+,|,\s*\n\s*\};)", body, re.S):
+        rid, text = int(m.group(1)), m.group(2)
+        rec = {"id": rid}
+        sex = re.search(r'\.sex = "(\w+)"', text)
+        rec["sex"] = sex.group(1) if sex else ""
+        hair = re.search(r'\.hair_color = "(\w)"', text)
+        rec["hair"] = hair.group(1) if hair else ""
+        b = re.search(r"\.body = \{\{(.*?)\},\s*([\d.]+),\s*([\d.]+)\}", text, re.S)
+        rec["body"] = {"images": re.findall(r'"([^"]+)"', b.group(1)), "w": float(b.group(2)), "h": float(b.group(3))}
+        for key in ("head_1", "eyes_1", "eyes_1_closed"):
+            p = re.search(r"\." + key + r" = \{(.*?)\}", text, re.S)
+            rec[key] = _picture(p.group(1))
+        for key in ("mouth_1", "mouth_1_smile", "mouth_1_sad", "mouth_1_semisad", "head_2", "eyes_2",
+                    "eyes_2_closed", "bandage", "eyeball_left", "eyeball_right"):
+            p = re.search(r"\." + key + r" = (?:Picture|Eyeball)\{(.*?)\}", text, re.S)
+            if p:
+                rec[key] = _picture(p.group(1))
+        for key in ("mouth_2", "infusion"):
+            p = re.search(r"\." + key + r" = Place\{(.*?)\}", text, re.S)
+            if p:
+                rec[key] = _numbers(p.group(1))
+        for key in ("arm_left", "arm_right"):
+            p = re.search(r"\." + key + r" = Arm\{(.*?)\}", text, re.S)
+            if p:
+                fields = dict(re.findall(r"\.(\w+) = (\"[^\"]*\"|-?[\d.]+)", p.group(1)))
+                rec[key] = {"image": fields["image"].strip('"'), "w": float(fields["width"]),
+                            "h": float(fields["height"]), "ox": float(fields.get("offset_x", 0)),
+                            "oy": float(fields.get("offset_y", 0))}
+        ph = re.search(r'\.photo = Photo\{"([^"]+)",\s*([\d.]+),\s*([\d.]+)\}', text)
+        if ph:
+            rec["photo"] = {"image": ph.group(1), "w": float(ph.group(2)), "h": float(ph.group(3))}
+        records[rid] = rec
+    teeth = [(m.group(1), _numbers(m.group(2))) for m in
+             re.finditer(r'\{"(c_mouth_tooth_\d+\.png)",(.*?)\}', src)]
+    mouth = re.search(r"kMouthWidth = ([\d.]+), kMouthHeight = ([\d.]+)", src)
+    if len(records) != 10 or len(teeth) != 16 or not mouth:
+        raise SystemExit(f"character table not understood in {path}: {len(records)} records, {len(teeth)} teeth")
+    return records, teeth, (float(mouth.group(1)), float(mouth.group(2)))
