@@ -159,7 +159,7 @@ def hair_shapes(rig, P, which, fx, fy, rx, ry):
         for i, (x, y) in enumerate(outer):
             if 4 <= i <= 28 and i % 4 == 0:
                 ang = math.atan2(y - fy, x - fx)
-                pts.append((x + 14 * math.cos(ang), y + 14 * math.sin(ang)))
+                pts.append((x + 10 * math.cos(ang), y + 10 * math.sin(ang)))
             else:
                 pts.append((x, y))
         outer = pts
@@ -174,12 +174,12 @@ def hair_shapes(rig, P, which, fx, fy, rx, ry):
     cap = poly(outer, close=False) + "".join(f"Q{num(qx)} {num(qy)} {num(x)} {num(y)}" for qx, qy, x, y in fringe) + "Z"
     caps = [cap]
     if s == "tuft":
-        caps.append(f"M{num(fx - 8)} {num(fy - ry - 4)}C{num(fx - 6)} {num(fy - ry - 30)} {num(fx + 22)} "
-                    f"{num(fy - ry - 34)} {num(fx + 26)} {num(fy - ry - 18)}C{num(fx + 14)} {num(fy - ry - 22)} "
+        caps.append(f"M{num(fx - 8)} {num(fy - ry - 4)}C{num(fx - 6)} {num(fy - ry - 24)} {num(fx + 20)} "
+                    f"{num(fy - ry - 26)} {num(fx + 24)} {num(fy - ry - 16)}C{num(fx + 14)} {num(fy - ry - 20)} "
                     f"{num(fx + 8)} {num(fy - ry - 12)} {num(fx + 10)} {num(fy - ry)}Z")
     if s == "curly":
-        for x, y in F.ellipse_points(fx, fy - 6, cap_r[0] - 4, cap_r[1] - 4, 195, 345, 8):
-            caps.append(circle(x, y, 17))
+        for x, y in F.ellipse_points(fx, fy - 6, cap_r[0] - 7, cap_r[1] - 7, 195, 345, 8):
+            caps.append(circle(x, y, 15))
     if s in ("pigtails",):
         for side in (-1, 1):
             x = fx + side * (rx + 8)
@@ -219,7 +219,7 @@ def head(rig, P, which):
     hair_back, hair_front = hair_shapes(rig, P, which, fx, fy, rx, ry)
     out = [hair_back]
     # The neck reaches down behind the collar; the body's own collar piece covers the joint.
-    out.append(P.solid([rounded(-24, fy + ry * 0.6, 24, bottom - 3, 6)], skin, shift=12))
+    out.append(P.solid([rounded(-24, fy + ry * 0.6, 24, bottom - 5, 6)], skin, shift=12))
     for side in (-1, 1):
         ex = fx + side * (rx - 2)
         out.append(P.solid([ellipse(ex, fy + 10, 17, 21)], skin, shift=4))
@@ -252,7 +252,7 @@ def eye_whites(P, centres, rx, ry, lashes):
         if lashes:
             side = -1 if i == 0 else 1
             out.append(P.line(f"M{num(x + side * rx * 0.55)} {num(y - ry * 0.82)}l{num(side * 7)} {num(-8)}"))
-            out.append(P.line(f"M{num(x + side * rx * 0.9)} {num(y - ry * 0.45)}l{num(side * 8)} {num(-5)}"))
+            out.append(P.line(f"M{num(x + side * rx * 0.9)} {num(y - ry * 0.45)}l{num(side * 6)} {num(-4)}"))
     return "".join(out)
 
 
@@ -280,12 +280,12 @@ def eyes_1_centres(rig):
 
 
 EYE1 = (26, 33)  # the closed head's eye whites
-EYE2 = (29, 37)  # the open head's, roomy enough for the pupils' travel
+EYE2 = (29, 34)  # the open head's, roomy enough for the pupils' travel
 PUPIL = (16, 22)
 
 
 def eyes_2_centres(rig):
-    return [(x0 + (rx - x0) / 2, y0 + 5) for x0, y0, rx, ry, _ in rig.pupils()]
+    return [(x0 + (rx - x0) / 2, y0 + 2) for x0, y0, rx, ry, _ in rig.pupils()]
 
 
 def mouths(rig, P):
@@ -299,9 +299,9 @@ def mouths(rig, P):
         if key == "mouth_1":
             frag = P.line(f"M{num(x - 17)} {num(y - 4)}Q{num(x)} {num(y + 8)} {num(x + 17)} {num(y - 4)}")
         elif key == "mouth_1_smile":
-            d = (f"M{num(x - 24)} {num(y - 8)}Q{num(x)} {num(y - 4)} {num(x + 24)} {num(y - 8)}"
-                 f"C{num(x + 22)} {num(y + 8)} {num(x + 10)} {num(y + 13)} {num(x)} {num(y + 13)}"
-                 f"C{num(x - 10)} {num(y + 13)} {num(x - 22)} {num(y + 8)} {num(x - 24)} {num(y - 8)}Z")
+            d = (f"M{num(x - 24)} {num(y - 9)}Q{num(x)} {num(y - 5)} {num(x + 24)} {num(y - 9)}"
+                 f"C{num(x + 22)} {num(y + 6)} {num(x + 10)} {num(y + 11)} {num(x)} {num(y + 11)}"
+                 f"C{num(x - 10)} {num(y + 11)} {num(x - 22)} {num(y + 6)} {num(x - 24)} {num(y - 9)}Z")
             cid = P.new_id()
             frag = (P.solid([d], MOUTH_INSIDE, shade=False)
                     + f'<clipPath id="{cid}"><path d="{d}"/></clipPath>'
@@ -344,9 +344,9 @@ def body(rig, P, variant):
     for side in (-1, 1):
         out.append(P.solid([capsule(side * legs_x, hip, side * (legs_x + 2), -20, 13)], skin, shift=4))
     for side in (-1, 1):
-        out.append(P.solid([ellipse(side * (legs_x + 7), -13, 25, 11)], style.CORAL if rig.girl else style.SKY[3],
+        out.append(P.solid([ellipse(side * (legs_x + 7), -15, 25, 10)], style.CORAL if rig.girl else style.SKY[3],
                            shift=4))
-        out.append(P.highlight(side * (legs_x + 7) - 10, -17, 3))
+        out.append(P.highlight(side * (legs_x + 7) - 10, -18, 3))
     out.append(neck_piece(rig, P, shoulder))
     if rig.girl:
         dress = (f"M{num(-tw)} {num(shoulder + 20)}Q{num(-tw)} {num(shoulder)} {num(-tw + 20)} {num(shoulder)}"
@@ -393,7 +393,7 @@ def doctor_body(rig, P, shoulder, tw):
     out = []
     for side in (-1, 1):
         out.append(P.solid([rounded(side * 30 - 14, hip - 20, side * 30 + 14, -18, 8)], style.SKY[3], shift=4))
-        out.append(P.solid([ellipse(side * 34, -13, 27, 11)], style.OUTLINE, shade=False))
+        out.append(P.solid([ellipse(side * 34, -15, 27, 10)], style.OUTLINE, shade=False))
         out.append(P.highlight(side * 34 - 11, -17, 3))
     out.append(neck_piece(rig, P, shoulder))
     coat = (f"M{num(-tw)} {num(shoulder + 22)}Q{num(-tw)} {num(shoulder)} {num(-tw + 22)} {num(shoulder)}"
@@ -432,7 +432,7 @@ def arm(rig, P, side):
     outer = x0 if side == "left" else x1
     r = 15 if rig.doctor else 11.5
     hand_r = 14 if rig.doctor else 13
-    top = (inner + s * (w * 0.42), y0 + r + 3)
+    top = (inner + s * (w * 0.42), y0 + r + 4.5)
     bottom = (outer - s * (hand_r + 4), y1 - hand_r - 4)
     out = []
     if rig.doctor:
@@ -503,7 +503,7 @@ def mouth_rig(P):
     gums_front = (clip3 + f'<g clip-path="url(#{cid3})" fill="{GUM}">'
                   f'<path d="M-72 -40H72V-22Q50 -30 0 -31Q-50 -30 -72 -22Z"/>'
                   f'<path d="M-72 40H72V20Q50 29 0 31Q-50 29 -72 20Z"/></g>')
-    lips = (P.solid([rounded(-80, -42, 80, 42, 38) + opening.replace("M", "M", 1)], LIP, shift=4)
+    lips = (P.solid([rounded(-78, -40, 78, 40, 36) + opening.replace("M", "M", 1)], LIP, shift=4)
             .replace("<path d=", '<path fill-rule="evenodd" d='))
     lips += P.line(opening, width=P.sw)
     lips += P.highlight(-40, -38, 3)
@@ -513,19 +513,19 @@ def mouth_rig(P):
            (folder + "c_mouth_22.png", box, gums_front), (folder + "c_mouth_3.png", box, lips),
            (folder + "c_mouth_2_mask.png", box, mask)]
     done = set()
-    tp = F.Painter(sw=2.2, prefix="t")
+    tp = F.Painter(sw=2, prefix="t")
     for image, (w, h, x, y, scale) in TEETH:
         if image in done:
             continue
         done.add(image)
         upper = y < 0
         if upper:
-            d = rounded(-w / 2 + 2, -h / 2 - 4, w / 2 - 2, h / 2 - 2, 2, 6)
+            d = rounded(-w / 2 + 3, -h / 2 + 3, w / 2 - 3, h / 2 - 3, 2, 5)
         else:
-            d = rounded(-w / 2 + 2, -h / 2 + 2, w / 2 - 2, h / 2 + 4, 6, 2)
+            d = rounded(-w / 2 + 3, -h / 2 + 3, w / 2 - 3, h / 2 - 3, 5, 2)
         out.append((folder + image, (-w / 2, -h / 2, w, h), tp.solid([d], WHITE, shift=3)))
     # The big open smile in place of the rig.
-    d = "M-26 -11Q0 -6 26 -11C25 6 13 13 0 13C-13 13 -25 6 -26 -11Z"
+    d = "M-24 -10Q0 -5 24 -10C23 5 12 11 0 11C-12 11 -23 5 -24 -10Z"
     cid4 = P.new_id()
     smile = (P.solid([d], MOUTH_INSIDE, shade=False) + f'<clipPath id="{cid4}"><path d="{d}"/></clipPath>'
              f'<g clip-path="url(#{cid4})"><path d="M-30 -14H30V-4Q0 0 -30 -4Z" fill="{WHITE}"/>'
@@ -535,7 +535,7 @@ def mouth_rig(P):
 
 
 def drop(P):
-    d = "M0 -13C4 -5 7 0 7 5A7 7 0 0 1 -7 5C-7 0 -4 -5 0 -13Z"
+    d = "M0 -11C3.5 -4 5 0 5 5A5 5 0 0 1 -5 5C-5 0 -3.5 -4 0 -11Z"
     frag = P.solid([d], DROP, shift=3) + P.highlight(-2.5, 3, 2)
     return [("images/characters/mouth/c_mouth_waterdrop.png", (-9, -16, 18, 32), frag)]
 
@@ -543,7 +543,7 @@ def drop(P):
 # ---- props
 
 def backpack(P, open_):
-    x0, y0, x1, y1 = -47, -44, 47, 58
+    x0, y0, x1, y1 = -47, -44, 47, 56
     bag, pocket = style.ORANGE, style.SUNFLOWER
     out = [P.line(f"M-16 {num(y0 + 6)}C-16 {num(y0 - 10)} 16 {num(y0 - 10)} 16 {num(y0 + 6)}", width=P.sw * 3),
            P.line(f"M-16 {num(y0 + 6)}C-16 {num(y0 - 10)} 16 {num(y0 - 10)} 16 {num(y0 + 6)}", width=P.sw * 1.4,
