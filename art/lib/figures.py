@@ -176,3 +176,66 @@ def read_table(path: str = TABLE_SOURCE):
     if len(records) != 10 or len(teeth) != 16 or not mouth:
         raise SystemExit(f"character table not understood in {path}: {len(records)} records, {len(teeth)} teeth")
     return records, teeth, (float(mouth.group(1)), float(mouth.group(2)))
+
+
+# ---- germs: round, funny, a little cheeky
+
+def blob(cx, cy, r, bumps=9, depth=0.1, phase=0.0, squash=1.0) -> str:
+    """A round body with soft bumps all round, as one closed path."""
+    pts = []
+    n = bumps * 8
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        k = 1 + depth * math.cos(bumps * a + phase)
+        pts.append((cx + r * k * math.cos(a), cy + r * k * math.sin(a) * squash))
+    return poly(pts)
+
+
+def germ(P, cx, cy, r, colour, mood="grin", look=(0.0, 0.0), lids=0.0, bumps=9) -> str:
+    """A germ's body and face. `lids` closes the eyes (0 open, 1 shut); `look` moves the pupils (-1..1)."""
+    out = [P.solid([blob(cx, cy, r * 0.9, bumps, 0.1)], colour, shift=r * 0.12)]
+    for dx, dy, s in ((-0.45, 0.4, 0.12), (0.5, 0.3, 0.09), (0.1, 0.62, 0.08)):
+        out.append(P.flat(circle(cx + dx * r, cy + dy * r, s * r), style.shade(colour, 0.12)))
+    ex, ey, er = r * 0.3, cy - r * 0.18, r * 0.24
+    for side in (-1, 1):
+        x = cx + side * ex
+        out.append(P.solid([ellipse(x, ey, er, er * 1.15)], style.WHITE, shade=False))
+        if lids < 0.95:
+            px, py = x + look[0] * er * 0.4, ey + look[1] * er * 0.4 + er * 0.1
+            out.append(f'<path d="{circle(px, py, er * 0.5)}" fill="{style.OUTLINE}"/>')
+            out.append(P.highlight(px - er * 0.17, py - er * 0.2, er * 0.17))
+        if lids > 0.05:
+            h = er * 1.15 * 2 * lids
+            lid = (f"M{num(x - er - 1)} {num(ey - er * 1.15 - 1)}H{num(x + er + 1)}V{num(ey - er * 1.15 + h)}"
+                   f"H{num(x - er - 1)}Z")
+            cid = P.new_id()
+            out.append(f'<clipPath id="{cid}"><path d="{ellipse(x, ey, er, er * 1.15)}"/></clipPath>'
+                       f'<g clip-path="url(#{cid})"><path d="{lid}" fill="{style.shade(colour, 0.1)}"/></g>')
+            out.append(P.line(f"M{num(x - er)} {num(ey - er * 1.15 + h)}H{num(x + er)}" if lids < 0.95 else
+                              f"M{num(x - er * 0.8)} {num(ey)}Q{num(x)} {num(ey + er * 0.6)} {num(x + er * 0.8)} {num(ey)}"))
+        out.append(P.line(ellipse(x, ey, er, er * 1.15)))
+    my = cy + r * 0.32
+    if mood == "grin":
+        d = (f"M{num(cx - r * 0.32)} {num(my)}Q{num(cx)} {num(my + r * 0.38)} {num(cx + r * 0.32)} {num(my)}Z")
+        out.append(P.solid([d], "#8E3B4A", shade=False))
+        out.append(f'<path d="M{num(cx + r * 0.04)} {num(my + 1)}h{num(r * 0.13)}v{num(r * 0.1)}h{num(-r * 0.13)}Z" '
+                   f'fill="{style.WHITE}"/>')
+        out.append(P.line(d))
+    elif mood == "scream":
+        out.append(P.solid([ellipse(cx, my + r * 0.1, r * 0.16, r * 0.2)], "#8E3B4A", shade=False))
+    else:
+        out.append(P.line(f"M{num(cx - r * 0.25)} {num(my)}Q{num(cx)} {num(my + r * 0.22)} {num(cx + r * 0.25)} {num(my)}"))
+    return "".join(out)
+
+
+def write(outdir: str, made) -> None:
+    """Writes (file, box, fragment) parts as SVG sources under OUTDIR, once per file."""
+    seen = set()
+    for file, box, frag in made:
+        if file in seen:
+            continue
+        seen.add(file)
+        path = os.path.join(outdir, file[:-4] + ".svg")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(cut(box, frag))

@@ -721,15 +721,7 @@ def main():
             made.append(b)
         if rig.rec.get("photo"):
             made.append(photo(rig))
-    seen = set()
-    for file, box, frag in made:
-        if file in seen:
-            continue
-        seen.add(file)
-        path = os.path.join(outdir, file[:-4] + ".svg")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(F.cut(box, frag))
+    F.write(outdir, made)
     if "--preview" in sys.argv:
         shared = [m for m in made if m[0].startswith("images/characters/mouth/") or m[0].startswith("images/2_brain")]
         for rig in rigs:
