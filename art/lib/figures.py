@@ -178,6 +178,80 @@ def read_table(path: str = TABLE_SOURCE):
     return records, teeth, (float(mouth.group(1)), float(mouth.group(2)))
 
 
+# ---- the open mouth every patient shares
+
+MOUTH_INSIDE = "#8E3B4A"
+TONGUE = "#FF8F9A"
+GUM = "#F59AA6"
+LIP = "#F47C86"
+MOUTH_FOLDER = "images/characters/mouth/"
+
+
+def mouth_rig(P, teeth, size):
+    """The open mouth's layers, teeth and the big smile: (file, box, fragment), centred on the mouth."""
+    W, H = size
+    box = (-W / 2, -H / 2, W, H)
+    opening = rounded(-70, -35, 70, 35, 24)
+    folder = MOUTH_FOLDER
+    cid = P.new_id()
+    clip = f'<clipPath id="{cid}"><path d="{opening}"/></clipPath>'
+    throat = (clip + f'<path d="{opening}" fill="{MOUTH_INSIDE}"/>'
+              f'<g clip-path="url(#{cid})"><path d="{ellipse(0, -6, 30, 22)}" fill="{style.shade(MOUTH_INSIDE, 0.3)}"/>'
+              f'<path d="{ellipse(0, 36, 52, 26)}" fill="{TONGUE}"/>'
+              f'<path d="{ellipse(-8, 30, 18, 6)}" fill="{style.lighten(TONGUE, 0.3)}"/></g>')
+    cid2 = P.new_id()
+    clip2 = f'<clipPath id="{cid2}"><path d="{opening}"/></clipPath>'
+    gums_back = (clip2 + f'<g clip-path="url(#{cid2})">'
+                 f'<path d="{ellipse(0, -40, 74, 14)}" fill="{style.shade(GUM, 0.12)}"/>'
+                 f'<path d="{ellipse(0, 40, 74, 14)}" fill="{style.shade(GUM, 0.12)}"/></g>')
+    cid3 = P.new_id()
+    clip3 = f'<clipPath id="{cid3}"><path d="{opening}"/></clipPath>'
+    gums_front = (clip3 + f'<g clip-path="url(#{cid3})" fill="{GUM}">'
+                  f'<path d="M-72 -40H72V-22Q50 -30 0 -31Q-50 -30 -72 -22Z"/>'
+                  f'<path d="M-72 40H72V20Q50 29 0 31Q-50 29 -72 20Z"/></g>')
+    lips = (P.solid([rounded(-78, -40, 78, 40, 36) + opening.replace("M", "M", 1)], LIP, shift=4)
+            .replace("<path d=", '<path fill-rule="evenodd" d='))
+    lips += P.line(opening, width=P.sw)
+    lips += P.highlight(-40, -38, 3)
+    mask = (f'<rect x="{num(-W / 2)}" y="{num(-H / 2)}" width="{num(W)}" height="{num(H)}" fill="#000000"/>'
+            f'<path d="{opening}" fill="#FFFFFF"/>')
+    out = [(folder + "c_mouth_1.png", box, throat), (folder + "c_mouth_21.png", box, gums_back),
+           (folder + "c_mouth_22.png", box, gums_front), (folder + "c_mouth_3.png", box, lips),
+           (folder + "c_mouth_2_mask.png", box, mask)]
+    done = set()
+    tp = Painter(sw=2, prefix="t")
+    for image, (w, h, x, y, scale) in teeth:
+        if image in done:
+            continue
+        done.add(image)
+        upper = y < 0
+        if upper:
+            d = rounded(-w / 2 + 3, -h / 2 + 3, w / 2 - 3, h / 2 - 3, 2, 5)
+        else:
+            d = rounded(-w / 2 + 3, -h / 2 + 3, w / 2 - 3, h / 2 - 3, 5, 2)
+        out.append((folder + image, (-w / 2, -h / 2, w, h), tp.solid([d], style.WHITE, shift=3)))
+    # The big open smile in place of the rig.
+    d = "M-24 -10Q0 -5 24 -10C23 5 12 11 0 11C-12 11 -23 5 -24 -10Z"
+    cid4 = P.new_id()
+    smile = (P.solid([d], MOUTH_INSIDE, shade=False) + f'<clipPath id="{cid4}"><path d="{d}"/></clipPath>'
+             f'<g clip-path="url(#{cid4})"><path d="M-30 -14H30V-4Q0 0 -30 -4Z" fill="{style.WHITE}"/>'
+             f'<path d="{ellipse(2, 14, 15, 8)}" fill="{TONGUE}"/></g>' + P.line(d, width=P.sw))
+    out.append((folder + "mouth_open.png", (-29, -15, 58, 30), smile))
+    return out
+
+
+
+def assembled_mouth(by_file, teeth, x, y, sore="") -> str:
+    """The layers of the open mouth put together at (x, y) as the game stacks them; `sore` goes over the
+    throat, behind the teeth."""
+    def at(name):
+        return by_file[MOUTH_FOLDER + name][1]
+    out = f'<g transform="translate({num(x)} {num(y)})">' + at("c_mouth_1.png") + sore + at("c_mouth_21.png") + at("c_mouth_22.png")
+    for image, (w, h, tx, ty, s) in teeth:
+        out += f'<g transform="translate({num(tx)} {num(ty)}) scale({num(s)} 1)">{at(image)}</g>'
+    return out + at("c_mouth_3.png") + "</g>"
+
+
 # ---- germs: round, funny, a little cheeky
 
 def blob(cx, cy, r, bumps=9, depth=0.1, phase=0.0, squash=1.0) -> str:

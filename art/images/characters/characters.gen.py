@@ -15,17 +15,13 @@ import sys
 
 import figures as F
 import style
-from figures import capsule, circle, ellipse, num, poly, rounded
+from figures import MOUTH_INSIDE, TONGUE, capsule, circle, ellipse, num, poly, rounded
 
 RECORDS, TEETH, MOUTH_SIZE = F.read_table()
 
 # ---- who is who: skin, hair style and clothes of each record
 
 CORAL_DARK = "#E0585E"
-MOUTH_INSIDE = "#8E3B4A"
-TONGUE = "#FF8F9A"
-GUM = "#F59AA6"
-LIP = "#F47C86"
 DROP = "#9EDCF7"
 BLUSH = style.CORAL
 WHITE = style.WHITE
@@ -480,60 +476,6 @@ def parts(rig, P):
     return out
 
 
-# ---- the shared open mouth
-
-def mouth_rig(P):
-    W, H = MOUTH_SIZE
-    box = (-W / 2, -H / 2, W, H)
-    opening = rounded(-70, -35, 70, 35, 24)
-    folder = "images/characters/mouth/"
-    cid = P.new_id()
-    clip = f'<clipPath id="{cid}"><path d="{opening}"/></clipPath>'
-    throat = (clip + f'<path d="{opening}" fill="{MOUTH_INSIDE}"/>'
-              f'<g clip-path="url(#{cid})"><path d="{ellipse(0, -6, 30, 22)}" fill="{style.shade(MOUTH_INSIDE, 0.3)}"/>'
-              f'<path d="{ellipse(0, 36, 52, 26)}" fill="{TONGUE}"/>'
-              f'<path d="{ellipse(-8, 30, 18, 6)}" fill="{style.lighten(TONGUE, 0.3)}"/></g>')
-    cid2 = P.new_id()
-    clip2 = f'<clipPath id="{cid2}"><path d="{opening}"/></clipPath>'
-    gums_back = (clip2 + f'<g clip-path="url(#{cid2})">'
-                 f'<path d="{ellipse(0, -40, 74, 14)}" fill="{style.shade(GUM, 0.12)}"/>'
-                 f'<path d="{ellipse(0, 40, 74, 14)}" fill="{style.shade(GUM, 0.12)}"/></g>')
-    cid3 = P.new_id()
-    clip3 = f'<clipPath id="{cid3}"><path d="{opening}"/></clipPath>'
-    gums_front = (clip3 + f'<g clip-path="url(#{cid3})" fill="{GUM}">'
-                  f'<path d="M-72 -40H72V-22Q50 -30 0 -31Q-50 -30 -72 -22Z"/>'
-                  f'<path d="M-72 40H72V20Q50 29 0 31Q-50 29 -72 20Z"/></g>')
-    lips = (P.solid([rounded(-78, -40, 78, 40, 36) + opening.replace("M", "M", 1)], LIP, shift=4)
-            .replace("<path d=", '<path fill-rule="evenodd" d='))
-    lips += P.line(opening, width=P.sw)
-    lips += P.highlight(-40, -38, 3)
-    mask = (f'<rect x="{num(-W / 2)}" y="{num(-H / 2)}" width="{num(W)}" height="{num(H)}" fill="#000000"/>'
-            f'<path d="{opening}" fill="#FFFFFF"/>')
-    out = [(folder + "c_mouth_1.png", box, throat), (folder + "c_mouth_21.png", box, gums_back),
-           (folder + "c_mouth_22.png", box, gums_front), (folder + "c_mouth_3.png", box, lips),
-           (folder + "c_mouth_2_mask.png", box, mask)]
-    done = set()
-    tp = F.Painter(sw=2, prefix="t")
-    for image, (w, h, x, y, scale) in TEETH:
-        if image in done:
-            continue
-        done.add(image)
-        upper = y < 0
-        if upper:
-            d = rounded(-w / 2 + 3, -h / 2 + 3, w / 2 - 3, h / 2 - 3, 2, 5)
-        else:
-            d = rounded(-w / 2 + 3, -h / 2 + 3, w / 2 - 3, h / 2 - 3, 5, 2)
-        out.append((folder + image, (-w / 2, -h / 2, w, h), tp.solid([d], WHITE, shift=3)))
-    # The big open smile in place of the rig.
-    d = "M-24 -10Q0 -5 24 -10C23 5 12 11 0 11C-12 11 -23 5 -24 -10Z"
-    cid4 = P.new_id()
-    smile = (P.solid([d], MOUTH_INSIDE, shade=False) + f'<clipPath id="{cid4}"><path d="{d}"/></clipPath>'
-             f'<g clip-path="url(#{cid4})"><path d="M-30 -14H30V-4Q0 0 -30 -4Z" fill="{WHITE}"/>'
-             f'<path d="{ellipse(2, 14, 15, 8)}" fill="{TONGUE}"/></g>' + P.line(d, width=P.sw))
-    out.append((folder + "mouth_open.png", (-29, -15, 58, 30), smile))
-    return out
-
-
 def drop(P):
     d = "M0 -11C3.5 -4 5 0 5 5A5 5 0 0 1 -5 5C-5 0 -3.5 -4 0 -11Z"
     frag = P.solid([d], DROP, shift=3) + P.highlight(-2.5, 3, 2)
@@ -679,14 +621,7 @@ def preview(rig, P, made):
     views = [stand1]
     if rig.h2:
         mx, my = rig.mouth_centre()
-        rigm = "".join(by_file["images/characters/mouth/" + f][1] for f in
-                       ("c_mouth_1.png", "c_mouth_21.png", "c_mouth_22.png"))
-        teeth = ""
-        for image, (w, h, x, y, s) in TEETH:
-            teeth += (f'<g transform="translate({num(mx + x)} {num(my + y)}) scale({num(s)} 1)">'
-                      f'{by_file["images/characters/mouth/" + image][1]}</g>')
-        rigm = (f'<g transform="translate({num(mx)} {num(my)})">{rigm}</g>' + teeth +
-                f'<g transform="translate({num(mx)} {num(my)})">{by_file["images/characters/mouth/c_mouth_3.png"][1]}</g>')
+        rigm = F.assembled_mouth(by_file, TEETH, mx, my)
         pupils = at("eyeball_left") + at("eyeball_right")
         views.append(at("head_2") + at("eyes_2") + pupils + rigm + by_file[folder + rec["body"]["images"][-1]][1] + arms())
         views.append(at("head_1") + at("eyes_1_closed") + at("mouth_1_sad") + by_file[folder + rec["body"]["images"][1]][1] + arms())
@@ -709,7 +644,7 @@ def main():
     outdir = sys.argv[1]
     made = []
     P = F.Painter(prefix="m")
-    made += mouth_rig(P) + drop(P) + props(P)
+    made += F.mouth_rig(P, TEETH, MOUTH_SIZE) + drop(P) + props(P)
     rigs = [Rig(RECORDS[i]) for i in sorted(RECORDS)]
     bandages = {}
     for rig in rigs:
