@@ -270,7 +270,7 @@ def germ(P, cx, cy, r, colour, mood="grin", look=(0.0, 0.0), lids=0.0, bumps=9) 
     out = [P.solid([blob(cx, cy, r * 0.9, bumps, 0.1)], colour, shift=r * 0.12)]
     for dx, dy, s in ((-0.45, 0.4, 0.12), (0.5, 0.3, 0.09), (0.1, 0.62, 0.08)):
         out.append(P.flat(circle(cx + dx * r, cy + dy * r, s * r), style.shade(colour, 0.12)))
-    ex, ey, er = r * 0.3, cy - r * 0.18, r * 0.24
+    ex, ey, er = r * 0.28, cy - r * 0.16, r * 0.2
     for side in (-1, 1):
         x = cx + side * ex
         out.append(P.solid([ellipse(x, ey, er, er * 1.15)], style.WHITE, shade=False))
