@@ -4,6 +4,7 @@ darts, the inhalers of the shelf, the rooms behind them and the stage's particle
     python3 respiration.gen.py OUTDIR
 """
 
+import math
 import sys
 
 import figures as F
@@ -168,11 +169,51 @@ def rooms():
     return out
 
 
+# The small germs' sheets: frame size and count.
+GERM_SHEETS = {"blue": (23, 41, 6), "orange": (41, 31, 8), "pink": (37, 32, 5), "purple": (41, 38, 10),
+               "red": (41, 42, 10), "yellow": (30, 34, 8)}
+
+
+def sheets():
+    """Frames of the stage's sheets: the small germs looking about and blinking, the dart's splash and the
+    inhaler's puff."""
+    out = []
+    for name, (w, h, n) in GERM_SHEETS.items():
+        r = min(w, h) / 2 - 3.5
+        # Small germs get a finer outline, or the face drowns in it.
+        gp = F.Painter(sw=min(1.8, max(1.0, r * 0.11)), prefix="s")
+        for k in range(1, n + 1):
+            a = 2 * math.pi * (k - 1) / n
+            look = (0.8 * math.sin(a), 0.3 * math.cos(a) - 0.3)
+            frag = F.germ(gp, 0, 0, r, COLOURS[name], "grin", look, 1.0 if k == 2 else 0.0, bumps=7)
+            out.append((FOLDER + f"sprites/{name}_sprite/{name}_{name}/frame_{k:03d}.png", centred(w, h), frag))
+    for k in range(1, 6):
+        t = k / 5
+        frag = ""
+        for i in range(7):
+            ang = math.radians(i * 360 / 7 + 10)
+            d = 6 + 18 * t
+            frag += f'<path d="{circle(d * math.cos(ang), d * math.sin(ang), 6 * (1 - t) + 2)}" fill="#FFFFFF" opacity="{num(1 - 0.7 * t)}"/>'
+        frag += f'<path d="{circle(0, 0, 10 * (1 - t) + 2)}" fill="#FFFFFF" opacity="{num(1 - 0.8 * t)}"/>'
+        out.append((FOLDER + f"sprites/white_sprite/white_splash/frame_{k:03d}.png", centred(60, 60), frag))
+    for k in range(1, 10):
+        t = k / 9
+        frag = ""
+        for i, (x, y, r) in enumerate(((-24, 6, 12), (-8, -4, 16), (12, 4, 18), (26, -8, 12), (4, 16, 12))):
+            grow = min(1.0, t * 2 - i * 0.1)
+            if grow <= 0:
+                continue
+            frag += (f'<path d="{circle(x * (0.4 + 0.6 * t), y, r * grow)}" fill="{style.lighten(style.SKY[0], 0.6)}" '
+                     f'opacity="{num(0.9 * (1 - max(0.0, t - 0.6) / 0.4 * 0.9))}"/>')
+        out.append((FOLDER + f"inhaler/sprite/inhaler_inhalator/frame_{k:03d}.png", centred(85, 76), frag))
+    return out
+
+
 def main():
     if len(sys.argv) < 2:
         raise SystemExit("usage: respiration.gen.py OUTDIR")
     P = F.Painter(prefix="r")
-    made = respirator(P) + lungs(P) + wheel(P) + gun(P) + particles(P) + inhalers(P) + rooms()
+    made = respirator(P) + lungs(P) + wheel(P) + gun(P) + particles(P) + inhalers(P) + rooms() + sheets()
     F.write(sys.argv[1], made)
 
 
