@@ -1,4 +1,4 @@
-"""The heart stages: the blood-pressure monitor with its cuff, cable and screen frames, the heart defence
+"""The heart stages: the blood-pressure monitor with its cuff and cable, the heart defence
 (the beating heart, its glow, the germs drifting in with their frames and their fragments) and the toys
 of the backpack shelf.
 
@@ -105,22 +105,6 @@ def monitor(P):
            + P.solid([rounded(-17, -8, 17, 8, 4)], style.lighten(style.SKY[1], 0.5), shade=False)
            + P.solid([rounded(-6, -30, 6, -22, 3)], "#7C8A94", shift=2))
     frags.append((FOLDER + "bloodpressure_pad_1.png", (-29, -35, 58, 66), pad))
-    # The screen's readouts: measuring (two frames), the bar filling (two), the result blinking (dim, lit).
-    sp = F.Painter(sw=2, prefix="s")
-    for k in range(1, 7):
-        frag = f'<path d="{rounded(3, 3, 49, 61, 6)}" fill="{style.lighten(style.MINT, 0.35)}"/>'
-        if k <= 2:
-            for i in range(k + 1):
-                frag += f'<path d="{circle(14 + i * 12, 32, 4)}" fill="{style.shade(style.MINT, 0.3)}"/>'
-        elif k <= 4:
-            frag += sp.solid([rounded(10, 44, 42, 52, 3)], style.WHITE, shade=False)
-            frag += f'<path d="{rounded(11, 45, 11 + (31 if k == 4 else 16), 51, 2)}" fill="{style.MINT}"/>'
-        else:
-            lit = k == 6
-            frag += sp.solid([heart_path(26, 30, 26, 24)], style.CORAL if lit else style.lighten(style.CORAL, 0.5),
-                             shade=False)
-            frag += sp.line("M14 50Q26 56 38 50", colour=style.OUTLINE if lit else style.lighten(style.OUTLINE, 0.6))
-        frags.append((FOLDER + f"sprite/blood_presure_screen/frame_{k:03d}.png", (0, 0, 52, 64), frag))
     return frags
 
 
