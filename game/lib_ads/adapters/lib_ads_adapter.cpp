@@ -130,6 +130,31 @@ std::string masked(const json& id) {
     return text.size() > 4 ? "..." + text.substr(text.size() - 4) : "...";
 }
 
+namespace step {
+Step plugin(Op op, std::string action, std::string method, std::vector<std::string> ids) {
+    std::vector<Arg> args;
+    for (const auto& id : ids) args.push_back(arg::hook(id));
+    return {.op = op, .needs = std::move(ids), .action = std::move(action),
+            .route = plugin_call(std::move(method), std::move(args))};
+}
+Step rewarded_show(Ready ready, std::vector<Arg> args) {
+    return {.op = Op::show_rewarded_video, .action = "rewarded_show",
+            .route = plugin_call("show_video", std::move(args)), .ready = ready, .clears_flag = true};
+}
+Step rewarded_ready(std::string method, std::vector<Arg> args) {
+    if (method.empty()) return {.op = Op::is_rewarded_video_ready, .ready = Ready::own_flag};
+    return {.op = Op::is_rewarded_video_ready, .route = plugin_call(std::move(method), std::move(args))};
+}
+std::vector<Step> optional_banner(const std::string& id) {
+    return {
+        {.op = Op::load_banner, .needs = {id}, .action = "banner_load",
+         .route = plugin_call("load_banner", {arg::hook(id), arg::hook_or("yAlign", "top")}),
+         .missing_line = "load_banner not implemented"},
+        {.op = Op::hide_banner, .route = plugin_call("hide_banner"), .missing_line = "hide_banner not implemented"},
+    };
+}
+}  // namespace step
+
 namespace row {
 EventRow rewarded_clicked() {
     return {.type = "rewardedVideo", .status = "clicked", .analytics = "rewarded_clicked"};

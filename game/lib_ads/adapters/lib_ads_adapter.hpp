@@ -113,6 +113,18 @@ struct Step {
     std::function<bool(Adapter&, const json& hook)> answer;  // is_rewarded_video_ready: replaces the query
 };
 
+// Steps that many networks take alike.
+namespace step {
+// A plug-in call with the hook's fields in this order; without any of them nothing at all happens.
+Step plugin(lib_ads::Op op, std::string action, std::string method, std::vector<std::string> ids = {});
+// "rewarded_show": plays with args once `ready` holds (the plug-in's readiness or the flag), clearing the flag.
+Step rewarded_show(Ready ready, std::vector<Arg> args = {});
+// is_rewarded_video_ready: the plug-in's answer to `method`, or the flag with an empty method.
+Step rewarded_ready(std::string method = "is_video_loaded", std::vector<Arg> args = {});
+// Banners on a plug-in that may lack them: a load by the hook's `id` at its edge, and a hide.
+std::vector<Step> optional_banner(const std::string& id);
+}  // namespace step
+
 // When init starts the network. A call that finds `initialized` set does nothing.
 struct Init {
     enum class By { first_call, ids, ids_and_carrier };

@@ -49,18 +49,17 @@ Profile make() {
                  .needs = {"sid"},
                  .action = "interstitial_load",
                  .route = plugin_call("load_interstitial", zone)},
-                {.op = Op::show_interstitial, .action = "interstitial_show", .route = plugin_call("show_interstitial")},
+                step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
                 {.op = Op::load_rewarded_video,
                  .needs = {"sid"},
                  .action = "rewarded_load",
                  .route = plugin_call("load_video", zone)},
-                {.op = Op::show_rewarded_video,
-                 .call_needs = {"sid"},
-                 .action = "rewarded_show",
-                 .route = plugin_call("show_video", {arg::hook("sid")}),
-                 .ready = Ready::carrier,
-                 .clears_flag = true},
-                {.op = Op::is_rewarded_video_ready, .route = plugin_call("is_video_loaded")},
+                [] {
+                    Step s = step::rewarded_show(Ready::carrier, {arg::hook("sid")});
+                    s.call_needs = {"sid"};
+                    return s;
+                }(),
+                step::rewarded_ready(),
             },
         .events =
             {

@@ -18,14 +18,14 @@ Profile make() {
         .steps =
             {
                 {.op = Op::load_interstitial, .action = "interstitial_load", .route = plugin_call("load_interstitial", zone)},
-                {.op = Op::show_interstitial, .action = "interstitial_show", .route = plugin_call("show_interstitial")},
+                step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
                 {.op = Op::load_rewarded_video, .action = "rewarded_load", .route = plugin_call("load_video", zone)},
                 {.op = Op::show_rewarded_video,
                  .action = "rewarded_show",
                  .route = plugin_call("show_video"),
                  .ready = Ready::carrier,
                  .not_ready = "Rewarded not ready"},
-                {.op = Op::is_rewarded_video_ready, .route = plugin_call("is_video_loaded")},
+                step::rewarded_ready(),
             },
         .events = {row::interstitial_displayed(), row::rewarded_preload(true), row::rewarded_preload(false),
                    row::rewarded_clicked()},

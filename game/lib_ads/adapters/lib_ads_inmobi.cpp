@@ -24,35 +24,19 @@ void start(Adapter& a, const json&) {
 }
 
 Profile make() {
-    const std::vector<Arg> placement = {arg::hook("pid")};
+    std::vector<Step> steps = {
+        step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"pid"}),
+        step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
+        step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video", {"pid"}),
+        step::rewarded_show(Ready::carrier),
+        step::rewarded_ready(),
+    };
+    for (Step& s : step::optional_banner("pid")) steps.push_back(std::move(s));
     return {
         .key = "inmobi",
         .event = "InMobiEvent",
         .init = {.hook = start},
-        .steps =
-            {
-                {.op = Op::load_interstitial,
-                 .needs = {"pid"},
-                 .action = "interstitial_load",
-                 .route = plugin_call("load_interstitial", placement)},
-                {.op = Op::show_interstitial, .action = "interstitial_show", .route = plugin_call("show_interstitial")},
-                {.op = Op::load_banner,
-                 .needs = {"pid"},
-                 .action = "banner_load",
-                 .route = plugin_call("load_banner", {arg::hook("pid"), arg::hook_or("yAlign", "top")}),
-                 .missing_line = "load_banner not implemented"},
-                {.op = Op::hide_banner, .route = plugin_call("hide_banner"), .missing_line = "hide_banner not implemented"},
-                {.op = Op::load_rewarded_video,
-                 .needs = {"pid"},
-                 .action = "rewarded_load",
-                 .route = plugin_call("load_video", placement)},
-                {.op = Op::show_rewarded_video,
-                 .action = "rewarded_show",
-                 .route = plugin_call("show_video"),
-                 .ready = Ready::carrier,
-                 .clears_flag = true},
-                {.op = Op::is_rewarded_video_ready, .route = plugin_call("is_video_loaded")},
-            },
+        .steps = std::move(steps),
         .events = {row::rewarded_clicked()},
         .unmapped = {{"rewardedVideo", "left_app"}},
         .system_events = true,

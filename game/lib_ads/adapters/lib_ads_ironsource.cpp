@@ -27,17 +27,14 @@ Profile make() {
                  .routes = {plugin_call("init", {arg::param("pid"), arg::gdpr_consent(), arg::gdpr_request()})}},
         .steps =
             {
-                {.op = Op::load_interstitial, .action = "interstitial_load", .route = plugin_call("load_interstitial")},
+                step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial"),
                 {.op = Op::show_interstitial,
                  .action = "interstitial_show",
                  .route = plugin_call("show_interstitial", placement),
                  .check = plugin_call("is_interstitial_loaded")},
                 {.op = Op::load_rewarded_video, .run = load_rewarded_video},
-                {.op = Op::show_rewarded_video,
-                 .action = "rewarded_show",
-                 .route = plugin_call("show_video", placement),
-                 .ready = Ready::carrier},
-                {.op = Op::is_rewarded_video_ready, .route = plugin_call("is_video_loaded")},
+                step::rewarded_show(Ready::carrier, placement),
+                step::rewarded_ready(),
             },
         .events =
             {

@@ -11,7 +11,6 @@ namespace {
 constexpr const char* kAppKey = "9b7d5f3e2c8e6b4d2f0a9c7e5b3d6f8a";
 
 Profile make() {
-    const std::vector<Arg> unit = {arg::hook("sid")};
     return {
         .key = "mobvista",
         .event = "MobvistaEvent",
@@ -21,27 +20,21 @@ Profile make() {
                                                  arg::gdpr_consent(), arg::gdpr_request()})}},
         .steps =
             {
-                {.op = Op::load_interstitial,
-                 .needs = {"sid"},
-                 .action = "interstitial_load",
-                 .route = plugin_call("load_interstitial", unit)},
-                {.op = Op::show_interstitial, .action = "interstitial_show", .route = plugin_call("show_interstitial")},
-                {.op = Op::load_video,
-                 .needs = {"sid"},
-                 .action = "video_load",
-                 .route = plugin_call("load_skippable_video", unit)},
-                {.op = Op::show_video, .action = "video_show", .route = plugin_call("show_skippable_video")},
-                {.op = Op::load_rewarded_video,
-                 .needs = {"sid"},
-                 .action = "rewarded_load",
-                 .route = plugin_call("load_video", unit)},
-                {.op = Op::show_rewarded_video,
-                 .call_needs = {"tid", "sid"},
-                 .action = "rewarded_show",
-                 .route = plugin_call("show_video", {arg::hook("tid"), arg::hook("sid")}),
-                 .ready = Ready::carrier,
-                 .clears_flag = true},
-                {.op = Op::is_rewarded_video_ready, .call_needs = {"sid"}, .route = plugin_call("is_video_loaded", unit)},
+                step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"sid"}),
+                step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
+                step::plugin(Op::load_video, "video_load", "load_skippable_video", {"sid"}),
+                step::plugin(Op::show_video, "video_show", "show_skippable_video"),
+                step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video", {"sid"}),
+                [] {
+                    Step s = step::rewarded_show(Ready::carrier, {arg::hook("tid"), arg::hook("sid")});
+                    s.call_needs = {"tid", "sid"};
+                    return s;
+                }(),
+                [] {
+                    Step s = step::rewarded_ready("is_video_loaded", {arg::hook("sid")});
+                    s.call_needs = {"sid"};
+                    return s;
+                }(),
             },
         .events = {row::rewarded_clicked()},
         .unmapped = {{"banner", "*"}, {"rewardedVideo", "left_app"}},

@@ -28,19 +28,15 @@ Init start_with_pid() {
 }
 
 std::vector<Step> interstitial_and_banner() {
-    const std::vector<Arg> unit = {arg::hook("pid"), arg::hook("sid")};
     return {
-        {.op = Op::load_interstitial,
-         .needs = {"pid", "sid"},
-         .action = "interstitial_load",
-         .route = plugin_call("load_interstitial", unit)},
-        {.op = Op::show_interstitial, .action = "interstitial_show", .route = plugin_call("show_interstitial")},
+        step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"pid", "sid"}),
+        step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
         {.op = Op::load_banner,
          .needs = {"pid", "sid"},
          .action = "banner_load",
          .route = plugin_call("load_banner", {arg::hook("pid"), arg::hook("sid"), arg::hook_or("yAlign", "top"),
                                               arg::hook_or("size", "small")})},
-        {.op = Op::hide_banner, .route = plugin_call("hide_banner")},
+        step::plugin(Op::hide_banner, "", "hide_banner"),
     };
 }
 

@@ -10,26 +10,14 @@ using lib_ads::Op;
 namespace {
 
 Profile make() {
-    const std::vector<Arg> unit = {arg::hook("pid"), arg::hook("sid")};
     std::vector<Step> steps = lib_ads_onemobile::interstitial_and_banner();
-    steps.insert(steps.end(),
-                 {
-                     {.op = Op::load_video,
-                      .needs = {"pid", "sid"},
-                      .action = "video_load",
-                      .route = plugin_call("load_skippable_video", unit)},
-                     {.op = Op::show_video, .action = "video_show", .route = plugin_call("show_skippable_video")},
-                     {.op = Op::load_rewarded_video,
-                      .needs = {"pid", "sid"},
-                      .action = "rewarded_load",
-                      .route = plugin_call("load_video", unit)},
-                     {.op = Op::show_rewarded_video,
-                      .action = "rewarded_show",
-                      .route = plugin_call("show_video"),
-                      .ready = Ready::own_flag,
-                      .clears_flag = true},
-                     {.op = Op::is_rewarded_video_ready, .ready = Ready::own_flag},
-                 });
+    steps.insert(steps.end(), {
+                                  step::plugin(Op::load_video, "video_load", "load_skippable_video", {"pid", "sid"}),
+                                  step::plugin(Op::show_video, "video_show", "show_skippable_video"),
+                                  step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video", {"pid", "sid"}),
+                                  step::rewarded_show(Ready::own_flag),
+                                  step::rewarded_ready(""),
+                              });
     return {
         .key = "smaato",
         .event = "SmaatoEvent",

@@ -11,8 +11,8 @@ namespace {
 
 Profile make() {
     const std::vector<Arg> placement = {arg::hook("pid")};
-    auto step = [&placement](Op op, const char* action, const char* method) {
-        return Step{.op = op, .needs = {"pid"}, .action = action, .route = plugin_call(method, placement)};
+    auto by_pid = [](Op op, const char* action, const char* method) {
+        return step::plugin(op, action, method, {"pid"});
     };
     return {
         .key = "superawesome",
@@ -26,11 +26,11 @@ Profile make() {
         // Every operation needs the hook's pid; the skippable video counts as an interstitial.
         .steps =
             {
-                step(Op::load_interstitial, "interstitial_load", "load_interstitial"),
-                step(Op::show_interstitial, "interstitial_show", "show_interstitial"),
-                step(Op::load_video, "interstitial_load", "load_skippable_video"),
-                step(Op::show_video, "interstitial_show", "show_skippable_video"),
-                step(Op::load_rewarded_video, "rewarded_load", "load_video"),
+                by_pid(Op::load_interstitial, "interstitial_load", "load_interstitial"),
+                by_pid(Op::show_interstitial, "interstitial_show", "show_interstitial"),
+                by_pid(Op::load_video, "interstitial_load", "load_skippable_video"),
+                by_pid(Op::show_video, "interstitial_show", "show_skippable_video"),
+                by_pid(Op::load_rewarded_video, "rewarded_load", "load_video"),
                 {.op = Op::show_rewarded_video,
                  .needs = {"pid"},
                  .action = "rewarded_show",
