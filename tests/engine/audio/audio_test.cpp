@@ -156,7 +156,8 @@ TEST_F(AudioTest, ChannelsOutsideOneToThirtyTwoDoNothing) {
 }
 
 TEST_F(AudioTest, FileLengthsComeFromPresenceUnlessSet) {
-    const std::filesystem::path present = __FILE__;  // any readable file: the fake never decodes
+    // Any readable file, the fake never decodes; not __FILE__, which ccache may make relative to the build.
+    const std::filesystem::path present = "/proc/self/exe";
     struct Case {
         std::filesystem::path path;
         bool tone;
