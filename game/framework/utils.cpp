@@ -113,7 +113,13 @@ std::optional<std::string> read_stored(const fs::path& path, const std::string& 
 
 bool may_replace(const fs::path& path, const std::string& name) {
     auto* unreadable = game::G().engine.find_service<UnreadableFiles>();
-    if (!unreadable || !unreadable->paths.count(path)) return true;
+    if (!unreadable || !unreadable->paths.count(path)) {
+        // Also a file no one tried to read yet: a writer may test only for existence.
+        std::error_code ec;
+        if (fs::status(path, ec).type() == fs::file_type::not_found || std::ifstream(path, std::ios::binary).is_open())
+            return true;
+        mark_unreadable(path, name);
+    }
     game::debug(kTag, "not saving over " + engine::printable(name) + ": it could not be read in this run");
     return false;
 }
