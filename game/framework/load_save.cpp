@@ -181,9 +181,12 @@ std::optional<nlohmann::json> Load(const std::string& name, engine::BaseDir dire
         game::print_line("No data to load yet.");
         return std::nullopt;
     }
+    return parse(*content);
+}
+
+nlohmann::json parse(std::string_view all) {
     nlohmann::json table = nlohmann::json::object();
     // Empty pieces hold nothing, so a file of "~" costs no memory per piece.
-    const std::string_view all(*content);
     for (size_t start = 0; start < all.size();) {
         size_t end = all.find(kEnd, start);
         if (end == std::string_view::npos) end = all.size();
