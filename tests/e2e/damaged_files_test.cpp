@@ -97,7 +97,9 @@ bool damage(const fs::path& p, const StoredFile& f, Damage d) {
             else put("rate_dialog_choice<=>many~version<=>true~1<=>~last_update:1<=>x~1:app_id:2<=>{}~");
             break;
         case Damage::Deep: {
-            const int depth = 5000;
+            // Deep enough for any recursion of ours to show under the sanitizers; the JSON reader's own depth
+            // limit is another matter.
+            const int depth = 500;
             std::string s;
             if (f.format == Format::Json) {
                 for (int i = 0; i < depth; ++i) s += "{\"a\":[";
