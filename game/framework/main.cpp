@@ -125,6 +125,10 @@ void start(engine::Engine& e, const StartOptions& o) {
     particles.startAutoUpdate();
     utils::handleErrors();
     e.random().seed(o.seed.value_or(static_cast<uint64_t>(now_seconds())));
+    debug("MAIN", "files in " + e.dirs().documents.string());
+    // A kill during a save or a download leaves its temporary behind; nothing of this run is under way yet.
+    if (int n = engine::remove_stale_temporaries(e.dirs().documents) + engine::remove_stale_temporaries(e.dirs().caches))
+        debug("MAIN", "removed " + std::to_string(n) + " stale temporary files");
     load_session();
     g.app_reopened = true;
     if (setting_bool("showAds")) {

@@ -13,20 +13,14 @@
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
+#include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {
 
 using nlohmann::json;
-
-// Lets virtual time pass until the scene is on screen with no change running; false after `limit` ms.
-bool reach(testsupport::Harness& h, const std::string& scene, int limit = 10000) {
-    for (int waited = 0; waited <= limit; waited += 50) {
-        if (h.current_scene() == scene && !h.engine().scenes().changing()) return true;
-        h.advance(50);
-    }
-    return false;
-}
+using e2e::department_button;
+using e2e::reach;
 
 json saved(testsupport::Harness& h, const char* file, const char* key) {
     auto text = engine::read_file(h.engine().dirs().documents / file);
@@ -37,12 +31,6 @@ json saved(testsupport::Harness& h, const char* file, const char* key) {
 int shown_patient(testsupport::Harness& h) {
     auto patient = std::dynamic_pointer_cast<lib_characters::Character>(h.find("patient"));
     return patient ? patient->id : 0;
-}
-
-std::string department_button(int id) {
-    for (const auto& d : scene_reception::departments())
-        if (d.id == id) return "button_" + std::string(d.name);
-    return {};
 }
 
 // From the menu to the reception, up to the department the patient asks for, through its three stages (or

@@ -169,7 +169,8 @@ std::filesystem::path write_ogg_vorbis(uint64_t samples) {
 }
 
 TEST_F(AudioTest, FileLengthsComeFromPresenceUnlessSet) {
-    const std::filesystem::path present = __FILE__;  // any readable file: the fake never decodes
+    // Any readable file, the fake never decodes; not __FILE__, which ccache may make relative to the build.
+    const std::filesystem::path present = "/proc/self/exe";
     const std::filesystem::path ogg = write_ogg_vorbis(22050);
     struct Case {
         std::filesystem::path path;
