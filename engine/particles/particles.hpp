@@ -62,7 +62,6 @@ public:
     std::shared_ptr<ParticleEmitter> newEmitter(const std::string& name, double x, double y, double direction = 0,
                                                 bool visible = false, bool loop = true);
     std::shared_ptr<ParticleEmitter> getEmitter(const std::string& name) const;
-    size_t emitter_count() const { return emitters_.size(); }
     bool deleteEmitter(const std::string& name);
 
     // rate: particles per second, emitted from delay ms after the start for duration ms; the run lasts

@@ -47,7 +47,7 @@ struct Counts {
         auto* physics = e.find_service<engine::Physics>();
         c.of["bodies"] = physics ? physics->body_count() : 0;
         auto* particles = e.find_service<engine::Particles>();
-        c.of["emitters"] = particles ? particles->emitter_count() : 0;
+        c.of["emitters"] = particles ? particles->emitterCount() : 0;
         size_t busy = 0;
         for (int ch = 1; ch <= engine::kChannelCount; ++ch) busy += e.audio().playback_on(ch) != 0;
         c.of["channels"] = busy;
