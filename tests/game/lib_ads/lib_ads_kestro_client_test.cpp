@@ -47,7 +47,6 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
         const char* info;  // "" for loaded; "*" for any transport error text
         bool has_url = false;
         const char* details = nullptr;
-        int timeout_ms = 30000;
     };
     auto record_without = [](const char* key) {
         json r = creative_record();
@@ -71,12 +70,9 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
              w.server.set_behaviour(kService, Behaviour::Error500Html);
          },
          "creative status: 500", true},
-        {"timeout",
-         [](World& w) {
-             w.serve_all();
-             w.server.set_behaviour(kService, Behaviour::Slow, 3000);
-         },
-         "*", false, nullptr, 200},
+        // A host nobody answers for fails at once, like any transport error: no real-time timeout to race.
+        {"transport error", [](World&) { game::G().kestro_settings["kestro_xp_host"] = "nobody.kestro.example"; },
+         "*"},
         {"no template name", [&](World& w) { w.serve_all(record_without("template")); }, "Error: template failed"},
         {"template garbage",
          [](World& w) {
@@ -108,7 +104,7 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
         SCOPED_TRACE(c.name);
         World w;
         c.setup(w);
-        auto ad = w.interstitial(c.timeout_ms);
+        auto ad = w.interstitial();
         ad->load_creative(json::object());
         w.settle();
         ASSERT_EQ(w.statuses.size(), 1u);
@@ -136,6 +132,26 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
             EXPECT_EQ(s["request_id"], 77);
         }
     }
+}
+
+TEST(KestroClient, DebugLinesCarryNoTrackingDataAndUrlParamsAreEncoded) {
+    World w;
+    w.serve_all();
+    auto ad = w.interstitial();
+    w.common->ia = "com.kestro.secret;com.other.app";
+    ad->load_creative(json{{"url_params", "&x=a b&y=c%26d&&z"}});
+    w.settle();
+    ASSERT_EQ(w.status_list(), Strings{"loaded"});
+    EXPECT_TRUE(w.logged("creative request"));
+    for (const auto& secret : {std::string(kId), w.common->aaid, client::query_value(w.common->aaid),
+                               std::string("com.kestro.secret"), client::query_value(w.common->ia)})
+        for (const auto& line : game::G().log) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    const auto asked = w.requests_with("x");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].query.at("x"), "a b");
+    EXPECT_EQ(asked[0].query.at("y"), "c&d");
+    EXPECT_EQ(asked[0].query.count("d"), 0u);
+    EXPECT_EQ(asked[0].query.at("ia"), w.common->ia);
 }
 
 TEST(KestroClient, TheCacheIsFilledOnceAndReusedUntilACreativeWantsANewerTemplate) {

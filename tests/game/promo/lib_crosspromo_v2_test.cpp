@@ -74,7 +74,7 @@ struct BannerWorld : promo_test::World {
     void store_fresh(const json& games, int version = 3) {
         put_doc(v2::kListFile, engine::dump_json(games));
         put_doc(v2::kVersionFile, engine::dump_json({{"version", version}, {"last_update", std::floor(now_s() - 100)}}));
-        for (const json& g : games) put_doc("v2_" + *v2::image_name(g["url_icon"].get<std::string>()), "img");
+        for (const json& g : games) put_doc(v2::icon_path("v2_" + *v2::image_name(g["url_icon"].get<std::string>())), "img");
     }
     void start(std::function<void(const json&)> callback = nullptr) {
         v2::init({.parent_group = parent, .item_callback = std::move(callback)});
@@ -105,8 +105,8 @@ TEST(CrossPromoV2, ListIsDownloadedSavedAndReused) {
     EXPECT_EQ(asked[0].query,
               (std::map<std::string, std::string>{{"store", "play"}, {"app", "medlings3"}, {"version", "0"}}));
     EXPECT_EQ(w.requests_under("/crosspromo/"), 2u);
-    EXPECT_TRUE(w.has_doc("v2_a.png"));
-    EXPECT_TRUE(w.has_doc("v2_b.png"));
+    EXPECT_TRUE(w.has_doc(v2::icon_path("v2_a.png")));
+    EXPECT_TRUE(w.has_doc(v2::icon_path("v2_b.png")));
     auto version = engine::parse_json(w.read_doc(v2::kVersionFile)).value_or(json());
     EXPECT_EQ(version.value("version", 0), 3);
     EXPECT_EQ(version.value("rotate_time", json()), "20");
@@ -126,6 +126,34 @@ TEST(CrossPromoV2, ListIsDownloadedSavedAndReused) {
     EXPECT_EQ(w.banner_url(), game_record("a", "a.png")["url_store"]);
 }
 
+TEST(CrossPromoV2, HostileListsNeitherTouchTheGamesFilesNorReplaceAGoodList) {
+    const std::vector<std::string> own = {"coins.dat", "gdpr_notice.json", "options.data", "lib_ads_settings.json"};
+    BannerWorld w;
+    w.store_fresh({game_record("a", "a.png"), game_record("b", "b.png")});
+    w.put_doc(v2::kVersionFile, engine::dump_json({{"version", 3}, {"last_update", std::floor(w.now_s() - 86400)}}));
+    for (const auto& name : own) w.put_doc(name, "kept " + name);
+    const std::string stored = w.read_doc(v2::kListFile);
+    json games = json::array();
+    for (const auto& name : own) {
+        games.push_back(game_record(name, name));
+        games.push_back(game_record("up " + name, "../" + name));
+    }
+    w.serve_list({{"version", 4}, {"rotate_time", 1e12}, {"games", games}});
+    w.start();
+    w.run(1200);
+
+    EXPECT_EQ(w.read_doc(v2::kListFile), stored);
+    for (const auto& name : own) EXPECT_EQ(w.read_doc(name), "kept " + name) << name;
+    EXPECT_EQ(w.requests_under("/crosspromo/"), 0u);
+    EXPECT_TRUE(w.logged("no usable game in the new list"));
+    EXPECT_EQ(w.entries(), 2u);
+    ASSERT_TRUE(v2::banner_info());
+    EXPECT_EQ(v2::banner_info()->rotate_time, v2::kMaxRotate);
+    for (const auto& name : {"coins.dat", "a.png.dat", "..", "a.gif", ".png"})
+        EXPECT_EQ(v2::image_name(std::string("host/icons/") + name), std::nullopt) << name;
+    EXPECT_EQ(v2::image_name("host/icons/a.JPG"), "a.JPG");
+}
+
 TEST(CrossPromoV2, VersionCheckSkipsTheDownloadWhenUnchanged) {
     struct Row {
         const char* what;
@@ -139,7 +167,7 @@ TEST(CrossPromoV2, VersionCheckSkipsTheDownloadWhenUnchanged) {
         BannerWorld w;
         w.store_fresh({game_record("a", "a.png"), game_record("b", "b.png")});
         w.put_doc(v2::kVersionFile, engine::dump_json({{"version", 3}, {"last_update", std::floor(w.now_s() - r.age)}}));
-        if (r.drop_image) std::filesystem::remove(w.doc("v2_b.png"));
+        if (r.drop_image) std::filesystem::remove(w.doc(v2::icon_path("v2_b.png")));
         const std::string stored = w.read_doc(v2::kListFile);
         w.serve_list({{"version", 3}, {"games", json::array()}});  // unchanged: no games
         w.serve_image("b.png");
@@ -209,7 +237,7 @@ TEST(CrossPromoV2, HostileImageNamesAreRefused) {
     w.run(1200);
 
     std::vector<std::string> images;
-    for (auto& e : std::filesystem::directory_iterator(w.h.engine().dirs().documents))
+    for (auto& e : std::filesystem::directory_iterator(w.h.engine().dirs().documents / v2::kIconFolder))
         if (e.path().filename().string().rfind("v2_", 0) == 0) images.push_back(e.path().filename().string());
     EXPECT_EQ(images, std::vector<std::string>{"v2_a.png"});
     EXPECT_EQ(w.requests_under("/crosspromo/"), 1u);
