@@ -48,6 +48,7 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
         bool has_url = false;
         const char* details = nullptr;
     };
+    static const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     auto record_without = [](const char* key) {
         json r = creative_record();
         r.erase(key);
@@ -99,6 +100,24 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
              w.server.serve("/img/close.png", "nope", "text/plain", 404);
          },
          "asset status: 404", true},
+        {"image not modified, nothing cached",
+         [](World& w) {
+             w.serve_all();
+             w.server.serve("/img/close.png", "", "image/png", 304);
+         },
+         "asset status: 304 without a cached copy", true},
+        {"creative nested 100,000 deep",
+         [](World& w) {
+             w.serve_all();
+             w.server.serve(kService, "{\"success\":true,\"assets\":" + deep + "}");
+         },
+         "Creative request failed"},
+        {"template nested 100,000 deep",
+         [](World& w) {
+             w.server.serve_query(kService, "tpl", "tpl_basic", "{\"success\":true,\"template\":" + deep + "}");
+             w.serve_all();
+         },
+         "Error: layout template failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

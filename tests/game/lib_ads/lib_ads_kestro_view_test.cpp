@@ -137,6 +137,18 @@ TEST(KestroView, TemplateItemsArePlacedAsDataOnly) {
 }
 
 // A basic creative whose images are in the cache, on screen as the client puts it.
+// A screen-wide object of the game beneath the ad, counting the touches that reach it.
+void count_touches_beneath(World& w, int& below) {
+    auto under = engine::Rect::make(320, 480);
+    under->x = 160;
+    under->y = 240;
+    under->add_touch([&below](engine::TouchEvent&) {
+        ++below;
+        return true;
+    });
+    w.h.engine().stage()->insert(0, under);
+}
+
 std::shared_ptr<view::CreativeView> show(World& w, std::vector<std::optional<bool>>& closes,
                                          const json& creative = creative_record(), const json& tpl = basic_template()) {
     for (const char* image : {"xpcache/banner.png", "xpcache/close.png"})
@@ -177,14 +189,7 @@ TEST(KestroView, TheActionOpensTheTargetOnlyPastTheParentalGate) {
     World w;
     game::G().kestro_settings["parental_gate"] = true;
     int below = 0;
-    auto under = engine::Rect::make(320, 480);
-    under->x = 160;
-    under->y = 240;
-    under->add_touch([&below](engine::TouchEvent&) {
-        ++below;
-        return true;
-    });
-    w.h.engine().stage()->insert(0, under);
+    count_touches_beneath(w, below);
     std::vector<std::optional<bool>> closes;
     auto v = show(w, closes);
     ASSERT_TRUE(v);
@@ -219,14 +224,7 @@ TEST(KestroView, TheActionOpensTheTargetOnlyPastTheParentalGate) {
 TEST(KestroView, ABareTemplateStillTakesEveryTouchAndCanBeClosed) {
     World w;
     int below = 0;
-    auto under = engine::Rect::make(320, 480);
-    under->x = 160;
-    under->y = 240;
-    under->add_touch([&below](engine::TouchEvent&) {
-        ++below;
-        return true;
-    });
-    w.h.engine().stage()->insert(0, under);
+    count_touches_beneath(w, below);
     // No blocking item, no close button, an item asking for 60000 x 60000 units and a target no browser
     // should open.
     json tpl = {{"version", 2},

@@ -134,17 +134,20 @@ TEST(CrossPromo, BadAnswersEndWithTheStoredOrTheShippedList) {
         bool stored_week_old;  // a complete stored list of two, a week old
         size_t icons;
         size_t requests;
+        bool deep = false;  // an answer nested 100,000 deep
     };
     for (const Row& r : {Row{"500 page", Behaviour::Error500Html, false, false, 3, 1},
                          Row{"garbage", Behaviour::Garbage, false, false, 3, 1},
                          Row{"not an object", std::nullopt, false, false, 3, 1},
                          Row{"no server", std::nullopt, true, false, 3, 0},
-                         Row{"garbage, stored", Behaviour::Garbage, false, true, 2, 20}}) {
+                         Row{"garbage, stored", Behaviour::Garbage, false, true, 2, 20},
+                         Row{"nested 100,000 deep, stored", std::nullopt, false, true, 2, 20, true}}) {
         SCOPED_TRACE(r.what);
         RowWorld w(r.refused);
         if (r.stored_week_old) w.store(json::array({game_record("a", "a.png"), game_record("b", "b.png")}), 604800);
         const std::string stored = w.read_doc(crosspromo::kListFile);
         w.server.serve(kList, r.behaviour ? engine::dump_json({{"version", 9}, {"games", {game_record("n", "n.png")}}})
+                              : r.deep    ? std::string(100000, '[') + std::string(100000, ']')
                                           : std::string("[1, 2]"));
         if (r.behaviour) w.server.set_behaviour(kList, *r.behaviour);
         w.start();

@@ -47,7 +47,10 @@ TEST(CrossPromoV2Text, ImageNameIsAPlainLastSegment) {
     for (const Row& r : {Row{"cdn.example/icons/a.png", "a.png"}, Row{"a.png", "a.png"},
                          Row{"../x.png", "x.png"}, Row{"a/b.png", "b.png"}, Row{"cdn.example/icons/", std::nullopt},
                          Row{"cdn.example/icons/..", std::nullopt}, Row{"cdn.example/icons/..\\x.png", std::nullopt},
-                         Row{"cdn.example/icons/x..png", std::nullopt}, Row{"", std::nullopt}}) {
+                         Row{"cdn.example/icons/x..png", std::nullopt}, Row{"", std::nullopt},
+                         Row{"cdn.example/icons/coins.dat", std::nullopt}, Row{"cdn.example/a.png.dat", std::nullopt},
+                         Row{"cdn.example/a.gif", std::nullopt}, Row{"cdn.example/.png", std::nullopt},
+                         Row{"cdn.example/a.JPG", "a.JPG"}}) {
         SCOPED_TRACE(r.address);
         EXPECT_EQ(v2::image_name(r.address), r.name);
     }
@@ -149,9 +152,6 @@ TEST(CrossPromoV2, HostileListsNeitherTouchTheGamesFilesNorReplaceAGoodList) {
     EXPECT_EQ(w.entries(), 2u);
     ASSERT_TRUE(v2::banner_info());
     EXPECT_EQ(v2::banner_info()->rotate_time, v2::kMaxRotate);
-    for (const auto& name : {"coins.dat", "a.png.dat", "..", "a.gif", ".png"})
-        EXPECT_EQ(v2::image_name(std::string("host/icons/") + name), std::nullopt) << name;
-    EXPECT_EQ(v2::image_name("host/icons/a.JPG"), "a.JPG");
 }
 
 TEST(CrossPromoV2, VersionCheckSkipsTheDownloadWhenUnchanged) {
@@ -194,13 +194,15 @@ TEST(CrossPromoV2, BadAnswersKeepTheStoredOrTheShippedList) {
         bool refused;                        // nothing listens
         bool stored;                         // a stored list with one game
         size_t entries;
+        bool deep = false;  // an answer nested 100,000 deep
     };
     for (const Row& r : {Row{"500 page, stored", Behaviour::Error500Html, false, true, 1},
                          Row{"500 page, shipped", Behaviour::Error500Html, false, false, 3},
                          Row{"garbage, stored", Behaviour::Garbage, false, true, 1},
                          Row{"garbage, shipped", Behaviour::Garbage, false, false, 3},
                          Row{"not an object, shipped", std::nullopt, false, false, 3},
-                         Row{"no server, stored", std::nullopt, true, true, 1}}) {
+                         Row{"no server, stored", std::nullopt, true, true, 1},
+                         Row{"nested 100,000 deep, stored", std::nullopt, false, true, 1, true}}) {
         SCOPED_TRACE(r.what);
         BannerWorld w(r.refused);
         if (r.stored) {
@@ -210,6 +212,7 @@ TEST(CrossPromoV2, BadAnswersKeepTheStoredOrTheShippedList) {
         const std::string stored = w.read_doc(v2::kListFile);
         const std::string version = w.read_doc(v2::kVersionFile);
         w.server.serve(kList, r.behaviour ? engine::dump_json({{"version", 9}, {"games", {game_record("n", "n.png")}}})
+                              : r.deep    ? std::string(100000, '[') + std::string(100000, ']')
                                           : std::string("[1, 2]"));
         if (r.behaviour) w.server.set_behaviour(kList, *r.behaviour);
         w.start();
