@@ -103,7 +103,7 @@ std::optional<fs::path> join_relative(const fs::path& dir, std::string_view rel)
     }
 }
 
-bool write_file_atomic(const fs::path& path, std::string_view data) {
+bool write_file_atomic(const fs::path& path, std::string_view data, unsigned mode) {
     if (!path.has_filename()) {
         std::fprintf(stderr, "files: no file name in %s\n", path.c_str());
         return false;
@@ -114,8 +114,8 @@ bool write_file_atomic(const fs::path& path, std::string_view data) {
         say("cannot create a temporary for", path, errno);
         return false;
     }
-    // mkstemp makes the file private; saves are ordinary user files.
-    bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
+    // mkstemp makes the file private; most saves are ordinary user files.
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -13,8 +13,8 @@ std::optional<std::filesystem::path> join_plain(const std::filesystem::path& dir
 std::optional<std::filesystem::path> join_relative(const std::filesystem::path& dir, std::string_view rel);
 
 // Writes a temporary beside the target, syncs it and renames it over the target, so a reader sees
-// the old content or the new, never a part. Creates no folders.
-bool write_file_atomic(const std::filesystem::path& path, std::string_view data);
+// the old content or the new, never a part. Creates no folders. mode: the file's permission bits.
+bool write_file_atomic(const std::filesystem::path& path, std::string_view data, unsigned mode = 0644);
 // What became of reading a file: a missing one is the usual first run; one that exists but cannot be read
 // (permissions, an I/O error, a directory or a device in its place) must not be taken for missing.
 enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };

@@ -134,10 +134,10 @@ bool fileExists(const std::string& name, engine::BaseDir directory) {
     return false;
 }
 
-bool saveTable(const json& table, const std::string& name) {
+bool saveTable(const json& table, const std::string& name, unsigned mode) {
     auto p = path_for(name, engine::BaseDir::Documents);
     if (!p || !may_replace(*p, name)) return false;
-    if (!engine::write_file_atomic(*p, engine::dump_json(table))) {
+    if (!engine::write_file_atomic(*p, engine::dump_json(table), mode)) {
         game::debug(kTag, "cannot write " + engine::printable(name));
         return false;
     }

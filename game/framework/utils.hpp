@@ -22,7 +22,8 @@ namespace utils {
 // checked as a plain name (engine::is_plain_name) before it reaches these.
 bool fileExists(const std::string& name, engine::BaseDir directory = engine::BaseDir::Documents);
 // Written whole through a temporary and a rename; the folder must exist. Always the documents directory.
-bool saveTable(const nlohmann::json& table, const std::string& name);
+// mode: the file's permission bits (0600 for what only this game may read).
+bool saveTable(const nlohmann::json& table, const std::string& name, unsigned mode = 0644);
 // A JSON object or list; nothing when no path forms, the file cannot be read or it is not a table.
 std::optional<nlohmann::json> loadTable(const std::string& name, engine::BaseDir directory = engine::BaseDir::Documents);
 // The process-wide session into the file named by the setting `session_data_file`.
