@@ -35,6 +35,7 @@
 #include "game/stages/game_infection_2.hpp"
 #include "game/stages/game_infection_3.hpp"
 #include "game/stages/game_boat_1.hpp"
+#include "game/stages/game_boat_2.hpp"
 #include "game/stages/stage_standins.hpp"
 
 namespace game::main {
@@ -63,6 +64,7 @@ void register_scenes(engine::Engine& e) {
     game_infection_2::register_scene();
     game_infection_3::register_scene();
     game_boat_1::register_scene();
+    game_boat_2::register_scene();
     // Last, so a stage that exists keeps its own scene.
     stage_standins::register_scenes(e.scenes());
 }

@@ -8,7 +8,6 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
-#include "engine/media/image_sheet.hpp"
 #include "game/framework/beachPhysics1.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
@@ -41,16 +40,6 @@ using sounds::sfx;
 
 std::string key(const char* head, int i) { return head + std::to_string(i); }
 
-// A sprite from a sheet module and a sequence module of the boat folder.
-std::shared_ptr<engine::Sprite> boat_sprite(const std::string& image, const std::string& sheet_module,
-                                            const std::string& sequence_module) {
-    auto sheet = engine::ImageSheet::make(eng().resources(), std::string(kFolder) + image,
-                                          images::getSpriteSheetData(sheet_module));
-    auto seq = images::getAnimationSequences(sequence_module);
-    std::vector<engine::SequenceData> sequences = seq.list;
-    for (auto& [name, s] : seq.keyed) sequences.push_back(s);
-    return engine::Sprite::make(eng(), sheet, sequences);
-}
 
 // The outlines are drawn about the picture's centre; the physics measures from the object's anchor.
 engine::BodyOptions about_anchor(engine::BodyOptions body, const engine::DisplayObject& object, double w, double h) {
@@ -276,8 +265,8 @@ void Game::new_obstacle(int id, double x, double y) {
 }
 
 std::shared_ptr<engine::Sprite> Game::new_wave_sprite() {
-    auto wave = boat_sprite("sprite/wave/sea_wave_sea.png", "images.6_boat.sprite.wave.sea_wave_sea",
-                            "images.6_boat.sprite.wave.wave");
+    auto wave = images::new_sprite(eng(), std::string(kFolder) + "sprite/wave/sea_wave_sea.png",
+                                   "images.6_boat.sprite.wave.sea_wave_sea", "images.6_boat.sprite.wave.wave");
     std::weak_ptr<engine::Sprite> ws = wave;
     timers[key("d", ++delay_counter_)] = eng().timers().add(rnd(1, 2000), [ws](const engine::TimerEvent&) {
         if (auto s = ws.lock(); s && !s->removed()) s->play();
@@ -286,8 +275,9 @@ std::shared_ptr<engine::Sprite> Game::new_wave_sprite() {
 }
 
 std::shared_ptr<engine::Sprite> Game::new_boat_sprite() {
-    auto wake = boat_sprite("sprite/boat_trace/boat_trace_boat.png", "images.6_boat.sprite.boat_trace.boat_trace_boat",
-                            "images.6_boat.sprite.boat_trace._trace");
+    auto wake = images::new_sprite(eng(), std::string(kFolder) + "sprite/boat_trace/boat_trace_boat.png",
+                                   "images.6_boat.sprite.boat_trace.boat_trace_boat",
+                                   "images.6_boat.sprite.boat_trace._trace");
     wake->play();
     return wake;
 }

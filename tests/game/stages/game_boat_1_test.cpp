@@ -261,6 +261,8 @@ TEST_F(Boat1Test, BackReturnsToTheReceptionAndLeavesNothingRunning) {
         EXPECT_FALSE(physics().started());
         EXPECT_EQ(physics().gravity().y, 9.8);
         EXPECT_EQ(channels_in_use(), 0);
+        EXPECT_EQ(run.h.engine().timers().size(), 0u);
+        EXPECT_EQ(run.h.engine().transitions().size(), 0u);
         EXPECT_EQ(events.count("enterFrame"), frame_listeners);
         EXPECT_EQ(events.count("collision"), 0u);
         EXPECT_FALSE(run.h.engine().service<engine::Particles>().getEmitter("SparkleEmmiter"));
