@@ -24,7 +24,6 @@ protected:
     }
     Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_boat_1")->game()); }
     engine::Physics& physics() { return run.h.engine().service<engine::Physics>(); }
-    engine::Audio& audio() { return run.h.engine().audio(); }
     // Lets the start delay pass, so that the sea moves.
     void start() {
         run.h.advance(game_boat_1::kStartDelay + 100);
@@ -38,11 +37,6 @@ protected:
     }
     void contact(const std::string& phase, const engine::DisplayPtr& other) {
         game().on_collision({.phase = phase, .object1 = game().boat(), .object2 = other});
-    }
-    int channels_in_use() {
-        int n = 0;
-        for (int c = 1; c <= 32; ++c) n += audio().playback_on(c) != 0;
-        return n;
     }
 
     stagetest::StageRun run;
@@ -173,7 +167,7 @@ TEST_F(Boat1Test, AnObstacleSlowsTheBoatAndPausesTheBarUntilTheSpeedIsBack) {
     EXPECT_NEAR(g.overall_speed, 1.1, 1e-9);
     EXPECT_EQ(run.plays("boat_drive"), 2);
     EXPECT_TRUE(g.engine_sound_playing());
-    EXPECT_EQ(channels_in_use(), 1);  // the slow loop has stopped, the faded one ended
+    EXPECT_EQ(run.channels_in_use(), 1);  // the slow loop has stopped, the faded one ended
     run.h.frames(2);
     EXPECT_GT(g.prog_bar()->filling(), before);
 }
@@ -230,7 +224,7 @@ TEST_F(Boat1Test, AFullBarBringsTheEndBeachAndTheBoatDocks) {
     run.h.advance(2100);
     EXPECT_EQ(g.boat()->rotation, 70);
     EXPECT_FALSE(g.engine_sound_playing());
-    EXPECT_EQ(channels_in_use(), 0);
+    EXPECT_EQ(run.channels_in_use(), 0);
     run.h.advance(1600);
     EXPECT_TRUE(g.scoreboard->is_displayed);
     EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}}));
@@ -260,7 +254,7 @@ TEST_F(Boat1Test, BackReturnsToTheReceptionAndLeavesNothingRunning) {
         EXPECT_EQ(game::G().patient_data, patient);
         EXPECT_FALSE(physics().started());
         EXPECT_EQ(physics().gravity().y, 9.8);
-        EXPECT_EQ(channels_in_use(), 0);
+        EXPECT_EQ(run.channels_in_use(), 0);
         EXPECT_EQ(run.h.engine().timers().size(), 0u);
         EXPECT_EQ(run.h.engine().transitions().size(), 0u);
         EXPECT_EQ(events.count("enterFrame"), frame_listeners);

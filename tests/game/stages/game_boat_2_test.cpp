@@ -41,11 +41,6 @@ protected:
             if (game().ekg()->sinus(i)->x > 30) return i;
         return 1;
     }
-    int channels_in_use() {
-        int n = 0;
-        for (int c = 1; c <= 32; ++c) n += audio().playback_on(c) != 0;
-        return n;
-    }
 
     stagetest::StageRun run;
 };
@@ -152,7 +147,7 @@ TEST_F(Boat2Test, TheFifthPushRevivesThePatientAndTheBoardLeadsOn) {
     (void)m;
     ASSERT_TRUE(run.h.tap("next_button"));
     ASSERT_TRUE(run.reach("game_boat_3"));
-    EXPECT_EQ(channels_in_use(), 0);
+    EXPECT_EQ(run.channels_in_use(), 0);
 }
 
 TEST_F(Boat2Test, BackGoesToTheLiftAndStopsTheHeartbeat) {
@@ -178,7 +173,7 @@ TEST_F(Boat2Test, BackGoesToTheLiftAndStopsTheHeartbeat) {
         EXPECT_EQ(run.h.engine().timers().size(), 0u);
         EXPECT_EQ(run.h.engine().transitions().size(), 0u);
         run.h.advance(1000);  // one-off sounds end on their own
-        EXPECT_EQ(channels_in_use(), 0);
+        EXPECT_EQ(run.channels_in_use(), 0);
     }
 }
 
