@@ -31,6 +31,7 @@ void usage() {
 int main(int argc, char** argv) {
     engine::EngineOptions opts;
     opts.resources = MEDLINGS_RESOURCE_DIR;
+    opts.more_resources = {MEDLINGS_RENDERED_DIR};
     opts.seed = static_cast<uint64_t>(std::time(nullptr));
     std::string profile = "desktop", screenshot, documents;
     game::main::StartOptions start;

@@ -23,6 +23,7 @@ double ms_since(Clock::time_point t) { return std::chrono::duration<double, std:
 engine::EngineOptions headless() {
     engine::EngineOptions o;
     o.resources = MEDLINGS_RESOURCE_DIR;
+    o.more_resources = {MEDLINGS_RENDERED_DIR};
     o.window_w = 320;
     o.window_h = 480;
     return o;

@@ -10,6 +10,7 @@
 double bench_mesh_effect_ms() {
     engine::EngineOptions o;
     o.resources = MEDLINGS_RESOURCE_DIR;
+    o.more_resources = {MEDLINGS_RENDERED_DIR};
     o.window_w = 320;
     o.window_h = 480;
     engine::Engine e(o);

@@ -10,6 +10,7 @@ double bench_particles_ms() {
     using Clock = std::chrono::steady_clock;
     engine::EngineOptions o;
     o.resources = MEDLINGS_RESOURCE_DIR;
+    o.more_resources = {MEDLINGS_RENDERED_DIR};
     o.window_w = 320;
     o.window_h = 480;
     engine::Engine e(o);

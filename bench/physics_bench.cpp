@@ -10,6 +10,7 @@ double bench_physics_ms() {
     using Clock = std::chrono::steady_clock;
     engine::EngineOptions o;
     o.resources = MEDLINGS_RESOURCE_DIR;
+    o.more_resources = {MEDLINGS_RENDERED_DIR};
     engine::Engine e(o);
     auto& physics = e.service<engine::Physics>();
     physics.start();

@@ -14,6 +14,7 @@ double bench_sprites_ms() {
     constexpr int kSprites = 2000, kWarmup = 20, kFrames = 200;
     engine::EngineOptions o;
     o.resources = MEDLINGS_RESOURCE_DIR;
+    o.more_resources = {MEDLINGS_RENDERED_DIR};
     o.window_w = 320;
     o.window_h = 480;
     o.render_headless = true;

@@ -1,6 +1,7 @@
 #include "engine/audio/audio.hpp"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "engine/audio/fake_mixer_backend.hpp"
@@ -30,6 +31,8 @@ SoundHandle Audio::load(const std::filesystem::path& path, bool stream) {
     const std::filesystem::path key = path.lexically_normal();
     if (auto it = by_path_.find(key); it != by_path_.end()) return SoundHandle{it->second};
     const uint64_t id = next_sound_++;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(key, ec)) missing_.insert(key);
     backend_->load(id, key, stream);
     by_path_.emplace(key, id);
     sounds_.emplace(id, key);

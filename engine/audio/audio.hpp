@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/audio/mixer_backend.hpp"
@@ -81,6 +82,8 @@ public:
     void set_dispatch(std::function<void(const std::function<void()>&)> guard);
 
     MixerBackend& backend() { return *backend_; }
+    // The files asked for that were absent, so their sounds play as the missing-sound tone, since the start.
+    const std::set<std::filesystem::path>& missing() const { return missing_; }
 
 private:
     struct Channel {
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<MixerBackend> backend_;
     std::map<std::filesystem::path, uint64_t> by_path_;
     std::map<uint64_t, std::filesystem::path> sounds_;
+    std::set<std::filesystem::path> missing_;
     std::array<Channel, kChannelCount + 1> channels_{};  // index is the channel number
     std::map<uint64_t, std::function<void(const AudioCompletion&)>> callbacks_;  // by playback
     std::deque<MixerEnd> undelivered_;

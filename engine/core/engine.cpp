@@ -40,6 +40,7 @@ Engine::Engine(EngineOptions opts)
     }
     if (dirs_.resources.empty()) dirs_.resources = opts_.resources;
     resources_ = std::make_shared<Resources>(dirs_.resources, dirs_.documents, dirs_.temporary, dirs_.caches);
+    for (const auto& root : opts_.more_resources) resources_->add_resource_root(root);
     audio_ = std::make_unique<Audio>(make_backend(opts_.real_audio));
 
     auto g = [this](const std::function<void()>& fn) { guard(fn); };

@@ -41,6 +41,7 @@ struct EngineOptions {
     bool real_audio = false;        // SDL_mixer; otherwise the recording fake mixer
     int window_w = 360, window_h = 570;
     std::filesystem::path resources = "resources";
+    std::vector<std::filesystem::path> more_resources;  // looked in after `resources`, in order (rendered art)
     std::optional<Directories> dirs;  // default: desktop folders when windowed, a fresh temporary tree otherwise
     DeviceProfile profile;          // the device the run pretends to be
     uint64_t seed = 1;

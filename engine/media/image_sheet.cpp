@@ -61,7 +61,10 @@ void ImageSheet::draw_frame(RenderContext& ctx, int n, const Affine& world, cons
     }
     if (placeholder_ || !image_ || image_->placeholder) {
         auto& ph = frame_placeholders_[static_cast<size_t>(n - 1)];
-        if (!ph) ph = res.placeholder(path_ + " #" + std::to_string(n), f.width, f.height);
+        if (!ph) {
+            res.record_fallback(path_, dir_);
+            ph = res.placeholder(path_ + " #" + std::to_string(n), f.width, f.height);
+        }
         ctx.draw_quad(ph, world, box, color, blend);
         return;
     }

@@ -53,7 +53,8 @@ Surface::~Surface() {
 
 Resources::Resources(std::filesystem::path resource_dir, std::filesystem::path documents_dir,
                      std::filesystem::path temporary_dir, std::filesystem::path caches_dir)
-    : dirs_{std::move(resource_dir), std::move(documents_dir), std::move(temporary_dir), std::move(caches_dir)} {
+    : dirs_{std::move(resource_dir), std::move(documents_dir), std::move(temporary_dir), std::move(caches_dir)},
+      roots_{dirs_[0]} {
     ttf_ok_ = TTF_WasInit() || TTF_Init() == 0;
     if (!ttf_ok_) std::fprintf(stderr, "ENGINE: no font engine: %s\n", TTF_GetError());
 }
@@ -65,7 +66,28 @@ Resources::~Resources() {
 
 std::optional<std::filesystem::path> Resources::resolve(const std::string& path, BaseDir dir) const {
     if (!safe_relative(path)) return std::nullopt;
+    if (dir == BaseDir::Resource && roots_.size() > 1) {
+        std::error_code ec;
+        for (const auto& root : roots_)
+            if (std::filesystem::exists(root / path, ec)) return root / path;
+    }
     return dirs_[static_cast<int>(dir)] / path;
+}
+
+const std::filesystem::path* Resources::image_root(const std::string& path, BaseDir dir) const {
+    if (!safe_relative(path)) return nullptr;
+    if (dir != BaseDir::Resource) return &dirs_[static_cast<int>(dir)];
+    // A picture is taken whole from the first folder that has it, so an -hd render never mixes with a plain
+    // picture dropped into an earlier folder.
+    std::error_code ec;
+    for (const auto& root : roots_)
+        if (std::filesystem::is_regular_file(root / path, ec) || std::filesystem::is_regular_file(root / hd_name(path), ec))
+            return &root;
+    return &roots_.front();
+}
+
+void Resources::record_fallback(const std::string& path, BaseDir dir) {
+    if (dir == BaseDir::Resource) fallbacks_.insert(path);
 }
 
 bool Resources::exists(const std::string& path, BaseDir dir) const {
@@ -98,14 +120,18 @@ SurfacePtr Resources::image(const std::string& path, double w, double h, BaseDir
     if (it != images_.end() && it->second) return it->second;
     if (it == images_.end()) {
         SurfacePtr s;
-        if (hd_ && exists(hd_name(path), dir)) {
-            s = load(*resolve(hd_name(path), dir));
-            if (s) s->units_per_pixel = 0.5;
+        std::error_code ec;
+        if (const auto* root = image_root(path, dir)) {
+            if (hd_ && std::filesystem::is_regular_file(*root / hd_name(path), ec)) {
+                s = load(*root / hd_name(path));
+                if (s) s->units_per_pixel = 0.5;
+            }
+            if (!s && std::filesystem::is_regular_file(*root / path, ec)) s = load(*root / path);
         }
-        if (!s && exists(path, dir)) s = load(*resolve(path, dir));
         images_[key] = s;
         if (s) return s;
     }
+    record_fallback(path, dir);
     if (w <= 0 || h <= 0) {
         auto sz = image_size(path, dir);
         w = sz ? sz->x : 64;
@@ -119,15 +145,18 @@ std::optional<Vec2> Resources::image_size(const std::string& path, BaseDir dir) 
     auto it = sizes_.find(key);
     if (it != sizes_.end()) return it->second;
     std::optional<Vec2> out;
-    if (exists(path, dir)) {
-        if (SDL_Surface* raw = IMG_Load(resolve(path, dir)->c_str())) {
-            out = Vec2{static_cast<double>(raw->w), static_cast<double>(raw->h)};
-            SDL_FreeSurface(raw);
-        }
-    } else if (exists(hd_name(path), dir)) {
-        if (SDL_Surface* raw = IMG_Load(resolve(hd_name(path), dir)->c_str())) {
-            out = Vec2{raw->w / 2.0, raw->h / 2.0};
-            SDL_FreeSurface(raw);
+    std::error_code ec;
+    if (const auto* root = image_root(path, dir)) {
+        if (std::filesystem::is_regular_file(*root / path, ec)) {
+            if (SDL_Surface* raw = IMG_Load((*root / path).c_str())) {
+                out = Vec2{static_cast<double>(raw->w), static_cast<double>(raw->h)};
+                SDL_FreeSurface(raw);
+            }
+        } else if (std::filesystem::is_regular_file(*root / hd_name(path), ec)) {
+            if (SDL_Surface* raw = IMG_Load((*root / hd_name(path)).c_str())) {
+                out = Vec2{raw->w / 2.0, raw->h / 2.0};
+                SDL_FreeSurface(raw);
+            }
         }
     }
     sizes_[key] = out;

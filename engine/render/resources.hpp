@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -48,6 +49,11 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
+    // Further folders of resources, looked in after the first one in the order added; a file in an earlier
+    // folder wins over one in a later (the build's rendered art comes after the committed resources).
+    void add_resource_root(std::filesystem::path dir) { roots_.push_back(std::move(dir)); }
+    const std::vector<std::filesystem::path>& resource_roots() const { return roots_; }
+
     void set_hd(bool hd) { hd_ = hd; }
     bool hd() const { return hd_; }
     std::optional<std::filesystem::path> resolve(const std::string& path, BaseDir dir = BaseDir::Resource) const;
@@ -65,19 +71,28 @@ public:
     std::vector<std::string> wrap_text(const std::string& text, const TextStyle& style);
     SurfacePtr render_text(const std::string& text, const TextStyle& style, Color color, double px_per_unit);
 
+    // The resource paths that were drawn as placeholders because their picture is absent, since the start.
+    const std::set<std::string>& fallbacks() const { return fallbacks_; }
+
     uint64_t next_id() { return ++ids_; }
     void clear_images() { images_.clear(); }
 
 private:
+    friend class ImageSheet;
     SurfacePtr load(const std::filesystem::path& file);
+    // The resource folder holding the picture (plain or "-hd"), for resource paths; the one folder otherwise.
+    const std::filesystem::path* image_root(const std::string& path, BaseDir dir) const;
+    void record_fallback(const std::string& path, BaseDir dir);
     std::filesystem::path font_file(const std::string& name) const;
     std::filesystem::path dirs_[4];
+    std::vector<std::filesystem::path> roots_;  // the folders of BaseDir::Resource, the first one is dirs_[0]
     bool hd_ = false;
     uint64_t ids_ = 0;
     std::map<std::string, SurfacePtr> images_;
     std::map<std::string, std::optional<Vec2>> sizes_;
     std::map<std::tuple<std::string, int, int>, SurfacePtr> placeholders_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::set<std::string> fallbacks_;
     bool ttf_ok_ = false;
 };
 

@@ -11,6 +11,7 @@ namespace testsupport {
 Harness::Harness(HarnessOptions o) {
     engine::EngineOptions eo;
     eo.resources = MEDLINGS_RESOURCE_DIR;
+    eo.more_resources = {MEDLINGS_RENDERED_DIR};
     auto prof = engine::device_profile(o.profile);
     if (!prof) throw std::invalid_argument("unknown device profile " + o.profile);
     eo.profile = *prof;

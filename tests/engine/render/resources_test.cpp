@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/audio/audio.hpp"
+#include "engine/render/resources.hpp"
+#include "engine/util/files.hpp"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_png(const fs::path& file, int w, int h) {
+    fs::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+struct Roots : ::testing::Test {
+    Directories dirs = Directories::for_test("unused");
+    fs::path first = dirs.root / "resources", rendered = dirs.root / "rendered";
+    Resources res{first, dirs.documents, dirs.temporary, dirs.caches};
+    Roots() { res.add_resource_root(rendered); }
+    ~Roots() override { fs::remove_all(dirs.root); }
+};
+
+}  // namespace
+
+// The rendered tree fills in what resources/ lacks; a picture in resources/ wins whole, -hd included.
+TEST_F(Roots, EarlierFolderWinsAndAPictureIsTakenWholeFromOne) {
+    write_png(rendered / "images/a.png", 10, 10);
+    write_png(rendered / "images/a-hd.png", 20, 20);
+    write_png(rendered / "images/b.png", 4, 4);
+    write_png(first / "images/b.png", 6, 6);
+    write_png(rendered / "images/b-hd.png", 8, 8);
+
+    EXPECT_EQ(*res.resolve("images/a.png"), rendered / "images/a.png");
+    EXPECT_EQ(*res.resolve("images/b.png"), first / "images/b.png");
+    EXPECT_EQ(*res.resolve("images/none.png"), first / "images/none.png");
+    EXPECT_TRUE(res.exists("images/a.png"));
+    res.set_hd(true);
+    EXPECT_EQ(res.image("images/a.png", 0, 0)->w, 20);
+    EXPECT_EQ(res.image("images/b.png", 0, 0)->w, 6);  // not the rendered -hd beside another folder's picture
+    EXPECT_EQ(res.image_size("images/b.png")->x, 6);
+    EXPECT_TRUE(res.fallbacks().empty());
+}
+
+// What fell back to a placeholder is on record by its resource path; absent sounds too.
+TEST_F(Roots, FallbacksAreRecordedForPicturesSheetsAndSounds) {
+    write_png(rendered / "images/here.png", 4, 4);
+    EXPECT_FALSE(res.image("images/here.png", 4, 4)->placeholder);
+    EXPECT_TRUE(res.image("images/gone.png", 4, 4)->placeholder);
+    res.image("images/gone-too.png", 0, 0, BaseDir::Documents);  // not art: not recorded
+    EXPECT_EQ(res.fallbacks(), (std::set<std::string>{"images/gone.png"}));
+
+    Audio audio(nullptr);
+    audio.load_sound(*res.resolve("images/here.png"));
+    audio.load_sound(first / "sounds/gone.ogg");
+    EXPECT_EQ(audio.missing(), (std::set<fs::path>{first / "sounds/gone.ogg"}));
+}
