@@ -54,8 +54,8 @@ Affine parent_frame(const DisplayObject& o) {
     return f;
 }
 
-// A dynamic body whose fixtures weigh nothing gets 1 kg about its origin, not turning, as game physics
-// commonly does; Box2D 2.4 would leave it massless, which its solver treats as immovable.
+// A dynamic body whose fixtures weigh nothing gets 1 kg about its origin and does not turn, so it gives way
+// when pushed; Box2D 2.4 would leave it massless, which its solver treats as immovable.
 void give_weight(b2Body* body) {
     if (body->GetType() != b2_dynamicBody || body->GetMass() > 0) return;
     b2MassData m;
