@@ -502,6 +502,7 @@ void Game::wrap_beach() {
     const auto m = stage_template::measures();
     stack_strips(m.top - rnd(200, 1000));
     auto s1 = item("bg1");
+    if (!s1) return;
     for (int n : {5, 6}) {
         const std::string k = key("b_item", n);
         destroy_item(k);  // the parasol it replaces is below the screen
