@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,11 @@ private:
         std::string tag;
         Fn fn;
     };
+    void schedule(uint64_t id, const Timer& t) { due_.emplace(t.due, id); }
+    void unschedule(uint64_t id, const Timer& t) { due_.erase({t.due, id}); }
     std::map<uint64_t, Timer> timers_;  // ordered by id: older timers fire first
+    // The running timers by due time, so a frame looks only at the ones that are due.
+    std::set<std::pair<int64_t, uint64_t>> due_;
     uint64_t next_ = 1;
     uint64_t frame_ = 0;
     int64_t now_ = 0;

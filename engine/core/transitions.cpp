@@ -86,7 +86,9 @@ void Transitions::set(DisplayObject& o, int prop, double v) {
 
 TransitionHandle Transitions::add(const std::shared_ptr<DisplayObject>& obj, TweenParams p, bool is_from) {
     uint64_t id = next_++;
-    Tween t;
+    auto tp = std::make_unique<Tween>();
+    Tween& t = *tp;
+    t.id = id;
     t.obj = obj;
     t.has_obj = obj != nullptr;
     t.start = now_ + std::max(0, p.delay);
@@ -101,7 +103,7 @@ TransitionHandle Transitions::add(const std::shared_ptr<DisplayObject>& obj, Twe
             }
     }
     t.p = std::move(p);
-    tweens_.emplace(id, std::move(t));
+    (updating_ ? added_ : tweens_).push_back(std::move(tp));
     return TransitionHandle{id};
 }
 
@@ -117,78 +119,93 @@ TransitionHandle Transitions::from(const std::shared_ptr<DisplayObject>& obj, Tw
 
 TransitionHandle Transitions::run(TweenParams p) { return add(nullptr, std::move(p), false); }
 
+const Transitions::Tween* Transitions::find(uint64_t id) const {
+    for (const auto* list : {&tweens_, &added_}) {
+        auto it = std::lower_bound(list->begin(), list->end(), id, [](const auto& t, uint64_t v) { return t->id < v; });
+        if (it != list->end() && (*it)->id == id) return it->get();
+    }
+    return nullptr;
+}
+
+Transitions::Tween* Transitions::find(uint64_t id) {
+    return const_cast<Tween*>(static_cast<const Transitions*>(this)->find(id));
+}
+
+// During an update a cancelled tween is only marked, and swept once after it.
 bool Transitions::cancel(TransitionHandle h) {
-    auto it = tweens_.find(h.id);
-    if (it == tweens_.end() || it->second.dead) return false;
+    Tween* t = find(h.id);
+    if (!t || t->dead) return false;
     if (updating_) {
-        it->second.dead = any_dead_ = true;
+        t->dead = any_dead_ = true;
         return true;
     }
+    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), h.id, [](const auto& x, uint64_t v) { return x->id < v; });
     tweens_.erase(it);
     return true;
 }
 
 size_t Transitions::size() const {
     size_t n = 0;
-    for (const auto& [id, t] : tweens_) n += t.dead ? 0 : 1;
+    for (const auto* list : {&tweens_, &added_})
+        for (const auto& t : *list) n += t->dead ? 0 : 1;
     return n;
 }
 
 void Transitions::erase_dead() {
     if (!any_dead_) return;
-    for (auto it = tweens_.begin(); it != tweens_.end();) {
-        if (it->second.dead) it = tweens_.erase(it);
-        else ++it;
-    }
+    std::erase_if(tweens_, [](const auto& t) { return t->dead; });
     any_dead_ = false;
 }
 
-// cancel() erases outside an update, so the ids are gathered first.
 void Transitions::cancel_object(const DisplayObject* obj) {
-    std::vector<uint64_t> ids;
-    for (auto& [id, t] : tweens_)
-        if (t.has_obj && t.obj.lock().get() == obj) ids.push_back(id);
-    for (uint64_t id : ids) cancel(TransitionHandle{id});
+    bool any = false;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (!t->dead && t->has_obj && t->obj.lock().get() == obj) t->dead = any = true;
+    if (any) any_dead_ = true;
+    if (!updating_) erase_dead();
 }
 
 void Transitions::cancel_tag(const std::string& tag) {
-    std::vector<uint64_t> ids;
-    for (auto& [id, t] : tweens_)
-        if (t.p.tag == tag) ids.push_back(id);
-    for (uint64_t id : ids) cancel(TransitionHandle{id});
+    bool any = false;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (!t->dead && t->p.tag == tag) t->dead = any = true;
+    if (any) any_dead_ = true;
+    if (!updating_) erase_dead();
 }
 
 bool Transitions::pause(TransitionHandle h) {
-    auto it = tweens_.find(h.id);
-    if (it == tweens_.end() || it->second.dead || it->second.paused) return false;
-    it->second.paused = true;
-    it->second.paused_at = now_;
+    Tween* t = find(h.id);
+    if (!t || t->dead || t->paused) return false;
+    t->paused = true;
+    t->paused_at = now_;
     return true;
 }
 
 bool Transitions::resume(TransitionHandle h) {
-    auto it = tweens_.find(h.id);
-    if (it == tweens_.end() || it->second.dead || !it->second.paused) return false;
-    it->second.paused = false;
-    it->second.start += now_ - it->second.paused_at;
+    Tween* t = find(h.id);
+    if (!t || t->dead || !t->paused) return false;
+    t->paused = false;
+    t->start += now_ - t->paused_at;
     return true;
 }
 
 void Transitions::cancel_all() {
-    if (!updating_) {
-        tweens_.clear();
-        return;
-    }
-    for (auto& [id, t] : tweens_) t.dead = true;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list) t->dead = true;
     any_dead_ = true;
+    if (!updating_) erase_dead();
 }
 
 void Transitions::pause_all() {
-    for (auto& [id, t] : tweens_) pause(TransitionHandle{id});
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list) pause(TransitionHandle{t->id});
 }
 
 void Transitions::resume_all() {
-    for (auto& [id, t] : tweens_) resume(TransitionHandle{id});
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list) resume(TransitionHandle{t->id});
 }
 
 void Transitions::begin(Tween& t) {
@@ -213,11 +230,10 @@ void Transitions::update() {
         if (guard_) guard_(fn);
         else fn();
     };
-    // Tweens made while this runs (ids from here on) wait for the next frame.
-    const uint64_t last = next_;
+    // Tweens made while this runs wait in added_ for the next frame.
     updating_ = true;
-    for (auto it = tweens_.begin(); it != tweens_.end() && it->first < last; ++it) {
-        Tween& t = it->second;
+    for (auto& tp : tweens_) {
+        Tween& t = *tp;
         if (t.dead || t.paused || now_ < t.start) continue;
         std::shared_ptr<DisplayObject> obj;
         if (t.has_obj) {
@@ -251,6 +267,11 @@ void Transitions::update() {
         }
     }
     updating_ = false;
+    for (auto& t : added_) {
+        any_dead_ = any_dead_ || t->dead;
+        tweens_.push_back(std::move(t));
+    }
+    added_.clear();
     erase_dead();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +49,8 @@ public:
     void pause_all();
     void resume_all();
     bool exists(TransitionHandle h) const {
-        auto it = tweens_.find(h.id);
-        return it != tweens_.end() && !it->second.dead;
+        const Tween* t = find(h.id);
+        return t && !t->dead;
     }
     size_t size() const;
 
@@ -62,6 +61,7 @@ public:
 private:
     enum Prop { X, Y, XS, YS, A, R, W, H, MX, MY, MSX, MSY, C1X, C1Y, C2X, C2Y, C3X, C3Y, C4X, C4Y, kProps };
     struct Tween {
+        uint64_t id = 0;
         std::weak_ptr<DisplayObject> obj;
         bool has_obj = false;
         TweenParams p;
@@ -82,7 +82,11 @@ private:
     TransitionHandle add(const std::shared_ptr<DisplayObject>& obj, TweenParams p, bool is_from);
     void begin(Tween& t);
     void erase_dead();
-    std::map<uint64_t, Tween> tweens_;
+    Tween* find(uint64_t id);
+    const Tween* find(uint64_t id) const;
+    // Ordered by id (ids only grow, so a new tween goes at the end); a flat list walks fast every frame.
+    // Tweens made during an update wait in `added_` so the list never moves under the loop.
+    std::vector<std::unique_ptr<Tween>> tweens_, added_;
     bool updating_ = false;
     bool any_dead_ = false;
     uint64_t next_ = 1;
