@@ -110,6 +110,12 @@ bool Audio::is_paused(int channel) const {
     return valid(channel) && backend_->occupied(channel) && backend_->paused(channel);
 }
 
+int Audio::busy_channels() const {
+    int n = 0;
+    for (int c = 1; c <= kChannelCount; ++c) n += backend_->occupied(c) ? 1 : 0;
+    return n;
+}
+
 uint64_t Audio::playback_on(int channel) const {
     if (!valid(channel) || !backend_->occupied(channel)) return 0;
     return channels_[channel].playback;

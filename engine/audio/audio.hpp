@@ -66,6 +66,7 @@ public:
     bool is_playing(int channel) const;  // holds a playback that is not paused
     bool is_paused(int channel) const;
     uint64_t playback_on(int channel) const;  // 0 when free
+    int busy_channels() const;                // channels holding a playback, playing or paused
 
     bool set_volume(int channel, double volume);  // clamped to 0..1; kept for later playbacks
     double volume(int channel) const;

@@ -319,6 +319,18 @@ void Container::draw(RenderContext& ctx, const Affine& world, double a) const {
     ctx.pop_clip();
 }
 
+Vec2 position_in(const DisplayObject& object, const Group* into, Vec2 point) {
+    const Vec2 on_screen = object.local_to_content(point);
+    if (!into) return on_screen;
+    Vec2 local = into->content_to_local(on_screen);
+    if (into->anchorChildren) {
+        const Vec2 off = into->children_offset();
+        local.x -= off.x;
+        local.y -= off.y;
+    }
+    return local;
+}
+
 DisplayPtr find_by_name(const Group& root, std::string_view n) {
     for (const auto& c : root.children()) {
         if (c->name == n) return c;

@@ -196,6 +196,11 @@ protected:
     Container() = default;
 };
 
+// Where a point of the object (in its own units; its origin by default) lies on screen, in content units,
+// or, with `into`, the x and y that put a child of `into` on that spot. Follows the whole chain of
+// transforms, the offsets of children-anchored groups included.
+Vec2 position_in(const DisplayObject& object, const Group* into = nullptr, Vec2 point = {});
+
 // Finds a descendant by name, depth first; nullptr when none.
 DisplayPtr find_by_name(const Group& root, std::string_view name);
 // Walks every object below root (root first), front-to-back order not guaranteed.

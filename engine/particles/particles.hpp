@@ -95,6 +95,7 @@ public:
     bool autoUpdating() const { return hook_ != 0; }
 
     size_t particleCount() const;
+    size_t emitterCount() const { return emitters_.size(); }
     size_t particleCount(const std::string& emitter) const;
 
 private:

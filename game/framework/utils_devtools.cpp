@@ -29,6 +29,7 @@ constexpr const char* kTag = "UTILS";
 constexpr const char* kBoldFont = "";             // the platform's bold font
 constexpr size_t kBase64Piece = 384;              // a multiple of 3 and of 4
 constexpr int kMaxTrim = 101;
+constexpr int kMaxGridLines = 100;  // each way
 constexpr const char* kTimerRule = "-----------------------------------------";
 
 engine::Engine& eng() { return game::G().engine; }
@@ -138,7 +139,7 @@ std::shared_ptr<engine::Group> grid(double hstep, double vstep) {
         t->y = y;
         g->insert(t);
     };
-    for (int i = 0; i <= 100; ++i) {
+    for (int i = 0; i < kMaxGridLines; ++i) {
         const double x = v.left + i * hstep;
         if (x > v.right()) break;
         auto l = engine::Line::make({{x, v.top}, {x, v.bottom()}});
@@ -146,7 +147,7 @@ std::shared_ptr<engine::Group> grid(double hstep, double vstep) {
         g->insert(l);
         label(x, x + 1, v.top, 0);
     }
-    for (int i = 0; i <= 100; ++i) {
+    for (int i = 0; i < kMaxGridLines; ++i) {
         const double y = v.top + i * vstep;
         if (y > v.bottom()) break;
         auto l = engine::Line::make({{v.left, y}, {v.right(), y}});

@@ -24,10 +24,6 @@ using sounds::sfx;
 
 using stage_template::picture;
 
-engine::Vec2 position_on_screen(const engine::DisplayObject& o) {
-    return o.parent() ? o.parent()->local_to_content({o.x, o.y}) : engine::Vec2{o.x, o.y};
-}
-
 void place(lib_object::BaseObject& o, const PieceOptions& params) {
     // Kept without the parent group: the piece sits in that group, and holding it back would be a cycle.
     PieceOptions kept = params;
@@ -135,13 +131,13 @@ bool Game::on_pad_touch(engine::TouchEvent& ev) {
     if (ev.phase == "began") {
         eng().input().set_focus(cable);
         c.touched = true;
-        const engine::Vec2 at = position_on_screen(c);
+        const engine::Vec2 at = engine::position_in(c);
         c.offset = {ev.x - at.x, ev.y - at.y};
         c.cancel_transition("scale");
         c.transitions["scale"] = eng().transitions().to(cable, {.time = 200, .xScale = 0.8, .yScale = 0.8,
                                                                 .easing = "inSine"});
     } else if (ev.phase == "moved" && c.touched) {
-        engine::Vec2 to = position_on_screen(c);
+        engine::Vec2 to = engine::position_in(c);
         to.x = ev.x - c.offset.x;
         if (ev.y - c.offset.y > kTopLimit) to.y = ev.y - c.offset.y;
         const engine::Vec2 local = c.parent() ? c.parent()->content_to_local(to) : to;
@@ -161,10 +157,10 @@ void Game::drop() {
     Cable& c = *cable;
     if (c.listener) c.remove_touch(c.listener);
     c.listener = 0;
-    engine::Vec2 target = position_on_screen(c);
+    engine::Vec2 target = engine::position_in(c);
     if (patient)
         if (auto arm = patient->items.find("arm_right"); arm != patient->items.end()) {
-            target = position_on_screen(*arm->second);
+            target = engine::position_in(*arm->second);
             target.x -= 4;
             target.y -= 20;
         }

@@ -163,7 +163,10 @@ void Game::step_hint(bool on, std::optional<int> first_delay) {
     auto handle = part("small_injection_handle");
     if (!handle) return;
     lib_object::cancel_transition_of(*handle, "transition");
-    if (!on) return;
+    if (!on) {
+        handle->xScale = handle->yScale = 1;  // a press during a swell must not leave it swollen
+        return;
+    }
     auto w = weak();
     ui_effects::bounce(handle, {.name = "transition",
                                 .times = {first_delay.value_or(4000), 125, 125, 125, 125},
@@ -206,8 +209,9 @@ bool Game::push_small_injection(engine::TouchEvent& ev) {
         if (!injection_started_) {
             injection_started_ = true;
             injection_sound = sfx("stomach_injection");
+            injection_playback_ = injection_sound ? eng().audio().playback_on(*injection_sound) : 0;
             step_hint(false);
-        } else if (injection_sound) {
+        } else if (injection_sound_held()) {
             eng().audio().resume(*injection_sound);
         }
         return true;
@@ -231,10 +235,22 @@ bool Game::push_small_injection(engine::TouchEvent& ev) {
             auto self = w.lock();
             if (self && !self->destroyed()) self->win();
         });
-    } else if (injection_sound) {
+    } else if (injection_sound_held()) {
         eng().audio().pause(*injection_sound);
     }
     return true;
+}
+
+bool Game::injection_sound_held() const {
+    return injection_sound && injection_playback_ != 0 &&
+           eng().audio().playback_on(*injection_sound) == injection_playback_;
+}
+
+// A push paused by an early release would otherwise keep its channel, paused, after the stage has gone.
+void Game::clean_up() {
+    if (injection_sound_held()) eng().audio().stop(*injection_sound);
+    injection_sound.reset();
+    injection_playback_ = 0;
 }
 
 void register_scene() { stage_template::register_stage<Game>(kScene); }

@@ -29,6 +29,7 @@ public:
 
 protected:
     void build() override;
+    void clean_up() override;
 
 private:
     std::shared_ptr<engine::Group> add_small_injection();
@@ -36,10 +37,13 @@ private:
     bool push_small_injection(engine::TouchEvent& ev);
     void glide_ended();
     std::weak_ptr<Game> weak();
+    // Whether injection_sound still carries the stage's own playback, not one that took the channel over.
+    bool injection_sound_held() const;
 
     uint64_t drag_listener_ = 0, push_listener_ = 0;
     bool held_ = false;
     bool injection_started_ = false;  // the first press has been made
+    uint64_t injection_playback_ = 0;  // the playback injection_sound stands for
     engine::Vec2 offset_{};
 };
 

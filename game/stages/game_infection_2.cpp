@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
@@ -22,6 +23,7 @@ constexpr const char* kFolder = "images/5_infection/";
 constexpr std::array<const char*, 4> kEnemyColours = {"blue", "cyan", "orange", "yellow"};
 constexpr std::array<const char*, 5> kBurstColours = {"blue", "cyan", "orange", "yellow", "white"};
 constexpr double kWallHeight = 672;
+constexpr double kShotRadius = 9.5;
 // Random redraws of a sway before it is clamped; with the stage's positions the first draws succeed.
 constexpr int kMaxDraws = 1000;
 
@@ -74,7 +76,7 @@ void init_burst_particles() {
     for (const char* c : kBurstColours) {
         const std::string colour = c;
         const std::string emitter = colour + "Emitter";
-        p.deleteEmitter(emitter);
+        if (p.getEmitter(emitter)) p.deleteEmitter(emitter);
         p.newEmitter(emitter, 0, 0, 180, false, false);
         for (int n = 1; n <= 2; ++n) {
             engine::ParticleTypeSettings t;
@@ -161,9 +163,7 @@ engine::DisplayPtr Game::enemy(int k) const {
 }
 
 engine::Vec2 Game::in_front(const engine::DisplayObject& object) const {
-    const engine::Vec2 p = object.local_to_content({0, 0});
-    auto front = layer("front");
-    return front ? front->content_to_local(p) : p;
+    return engine::position_in(object, layer("front").get());
 }
 
 void Game::build() {
@@ -522,6 +522,16 @@ void Game::enterFrame() {
     }
 
     if (probe_) probe_->x += (probe_->last_x - probe_->x) / 10;
+
+    // The side shots of a triple volley leave across the lane's edges, where the catch wall never meets them.
+    if (auto front = layer("front")) {
+        std::vector<engine::DisplayPtr> gone;
+        for (const auto& c : front->children())
+            if (c->name == "bullet" && (c->x + kShotRadius < m.left || c->x - kShotRadius > m.right ||
+                                        c->y + kShotRadius < m.top))
+                gone.push_back(c);
+        for (const auto& c : gone) c->remove_self();
+    }
 }
 
 // ---- shooting
@@ -536,7 +546,7 @@ void Game::shoot() {
     front->insert(shot);
     probe_->to_front();
     items["projectile"] = shot;
-    add_circle(shot, 9.5);
+    add_circle(shot, kShotRadius);
     if (auto body = physics().body_of(shot.get())) body->setLinearVelocity(0, projectile_speed);
     sfx(projectile_speed < kNormalSpeed ? "inject_shoot_02" : "inject_shoot_01");
 }
@@ -552,7 +562,7 @@ void Game::shoot_three() {
         shot->name = "bullet";
         front->insert(shot);
         items["projectile" + std::to_string(n)] = shot;
-        add_circle(shot, 9.5);
+        add_circle(shot, kShotRadius);
         if (auto body = physics().body_of(shot.get())) body->setLinearVelocity(vx[n - 1], projectile_speed);
         sfx("inject_shoot_03");
     }

@@ -83,9 +83,7 @@ void Game::build() {
         patient->set_scale(0.7);
         patient->mouth_expression("sad");
         auto sad = patient->items.find("mouth_1_sad");
-        mouth_y = sad != patient->items.end() && sad->second->parent()
-                      ? sad->second->parent()->local_to_content({sad->second->x, sad->second->y}).y
-                      : patient->y;
+        mouth_y = sad != patient->items.end() ? engine::position_in(*sad->second).y : patient->y;
     }
     const double px = patient ? patient->x : m.center_x, py = patient ? patient->y : bed_y + 150;
 

@@ -49,11 +49,6 @@ engine::FixtureDef fixture(Filter f, bool sensor, double density = 1) {
             .maskBits = f.mask};
 }
 
-engine::Vec2 point_in(const engine::DisplayObject& object, const std::shared_ptr<engine::Group>& layer) {
-    const engine::Vec2 p = object.local_to_content({0, 0});
-    return layer ? layer->content_to_local(p) : p;
-}
-
 }  // namespace
 
 void init_color_particles() {
@@ -412,7 +407,7 @@ void Game::outgrowth_struck(const engine::DisplayPtr& shot, const engine::Displa
             g->isVisible = false;
             if (auto it = items.find("outgrowth" + std::to_string(index + 1)); it != items.end())
                 it->second->isVisible = false;
-            burst(colour, point_in(*g, layer("front")));
+            burst(colour, engine::position_in(*g, layer("front").get()));
             ++times_hit;
         }
     }
@@ -447,7 +442,7 @@ void Game::blow_up() {
                      auto self = w.lock();
                      if (!self || self->destroyed()) return;
                      target->isVisible = false;
-                     const engine::Vec2 at = point_in(*target, self->layer("front"));
+                     const engine::Vec2 at = engine::position_in(*target, self->layer("front").get());
                      self->burst("green", at);
                      sfx("lung_evil_smash");
                      self->play_sparkle(at.x, at.y);
@@ -467,7 +462,7 @@ void Game::burst(const std::string& colour, engine::Vec2 at) {
 }
 
 void Game::splash(const engine::DisplayPtr& shot) {
-    const engine::Vec2 at = point_in(*shot, layer("front"));
+    const engine::Vec2 at = engine::position_in(*shot, layer("front").get());
     destroy_shot(shot);
     destroy_item("dest_sprite");
     auto sprite = get_projectile_destroy_sprite();

@@ -18,11 +18,6 @@ constexpr const char* kSequenceModule = "images.1_respiration.inhaler.sprite.spr
 
 using sounds::sfx;
 
-engine::Vec2 point_in(const engine::DisplayObject& object, const std::shared_ptr<engine::Group>& layer) {
-    const engine::Vec2 p = object.local_to_content({0, 0});
-    return layer ? layer->content_to_local(p) : p;
-}
-
 }  // namespace
 
 std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
@@ -48,7 +43,7 @@ engine::Vec2 Game::mouth_point(const std::string& in_layer) const {
     auto into = layer(in_layer);
     if (!patient) return {};
     auto it = patient->items.find("mouth_smile");
-    return point_in(it != patient->items.end() && it->second ? *it->second : *patient, into);
+    return engine::position_in(it != patient->items.end() && it->second ? *it->second : *patient, into.get());
 }
 
 void Game::on_grab(const engine::DisplayPtr&) {
@@ -93,7 +88,7 @@ void Game::sprayed(const engine::DisplayPtr& copy, engine::Vec2 mouth) {
     // Where the slot is now: the child may have scrolled the shelf meanwhile.
     engine::Vec2 home{copy->x, copy->y};
     if (auto picture = items.find("icecream" + std::to_string(id_of(*copy))); picture != items.end())
-        home = point_in(*picture->second, layer("front"));
+        home = engine::position_in(*picture->second, layer("front").get());
     auto w = weak();
     transitions["transition"] = engine_.transitions().to(
         copy, {.time = kBackMs, .x = home.x, .y = home.y, .xScale = 1, .yScale = 1, .easing = "inSine",

@@ -23,10 +23,6 @@ engine::Engine& eng() { return game::G().engine; }
 
 using stage_template::picture;
 
-engine::Vec2 position_on_screen(const engine::DisplayObject& o) {
-    return o.parent() ? o.parent()->local_to_content({o.x, o.y}) : engine::Vec2{o.x, o.y};
-}
-
 }  // namespace
 
 // ---- the swab
@@ -43,7 +39,7 @@ engine::DisplayPtr Swab::item(const std::string& key) const {
 
 engine::Vec2 Swab::tip() const {
     auto c = item("circle");
-    return c ? position_on_screen(*c) : engine::Vec2{x, y};
+    return c ? engine::position_in(*c) : engine::Vec2{x, y};
 }
 
 void Swab::cancel_moves() {
@@ -149,7 +145,7 @@ SwabPtr Game::new_swab_stick(const SwabOptions& params) {
 
 engine::Vec2 Game::sore_spot() const {
     auto it = items.find("circle");
-    return it == items.end() ? engine::Vec2{} : position_on_screen(*it->second);
+    return it == items.end() ? engine::Vec2{} : engine::position_in(*it->second);
 }
 
 void Game::build() {
@@ -173,7 +169,7 @@ void Game::build() {
         patient->set_scale(1);
         patient->mouth_expression("sad");
         if (auto rig = patient->items.find("mouth_2"); rig != patient->items.end())
-            mouth_at = position_on_screen(*rig->second);
+            mouth_at = engine::position_in(*rig->second);
     }
 
     auto mouth = picture(folder + "mouth.png", 165, 88, "mouth");
@@ -261,7 +257,7 @@ void Game::rub(engine::TouchEvent& ev) {
     Swab& s = *stick;
     if (auto group = s.stick_group(); group && !s.follow_pending) {
         s.follow_pending = true;
-        const engine::Vec2 at = position_on_screen(s);
+        const engine::Vec2 at = engine::position_in(s);
         std::weak_ptr<Swab> weak_swab = stick;
         s.transitions["follow_pos"] = eng().transitions().to(
             group, {.time = 1, .x = ev.x - at.x - kHold, .y = ev.y - at.y + kHold, .on_complete = [weak_swab] {

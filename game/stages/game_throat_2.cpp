@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kFolder = "images/2_troat/";
 constexpr double kCx = 160, kCy = 240;
+constexpr int kFirstDot = 3, kLastDot = 16;  // the aim dots' numbers
 constexpr int kSoreMarker = -1;  // the sore's display colour, which is no colour
 // The cannon group's children sit so that 90 % down their common bounds lies on the pivot.
 constexpr double kPivotShift = -(-187 + 0.9 * 223);
@@ -74,10 +75,13 @@ void MinigameBubbles::start_timer(const std::string& name, int64_t delay, std::f
         iterations, name);
 }
 
+// Everything still pending for the key goes with it: its tweens, its blink, its pop, fall and removal steps
+// and, for a pop sprite, its own end. A cell's pop sprite is a key of its own and ends on its own time.
 void MinigameBubbles::remove_key(const std::string& key) {
     if (auto o = item(key)) eng().transitions().cancel_object(o.get());
     cancel_timer("blink_delay" + key);
-    cancel_timer(key + "_sprite" + "timer");
+    for (const char* step : {"_pop", "_fall", "_remove", "timer"}) cancel_timer(key + step);
+    pop_sprites.erase(std::remove(pop_sprites.begin(), pop_sprites.end(), key), pop_sprites.end());
     destroy_item(key);
 }
 
@@ -103,7 +107,7 @@ void MinigameBubbles::create() {
     back_->insert(rope);
     items["rope"] = rope;
 
-    for (int i = 3; i <= 16; ++i) {
+    for (int i = kFirstDot; i <= kLastDot; ++i) {
         auto dot = engine::Image::make(res, std::string(kFolder) + "aim_particle_8.png", 8, 8);
         dot->alpha = 0;
         dot->name = "aim_dot_" + std::to_string(i);
@@ -340,10 +344,7 @@ void MinigameBubbles::destroy_sprite(const engine::DisplayPtr& bubble) {
     pop_sprites.push_back(key);
     if (auto s = std::dynamic_pointer_cast<engine::Sprite>(sprite)) s->play();
     bubble->isVisible = false;
-    start_timer(key + "timer", 450, [this, key] {
-        pop_sprites.erase(std::remove(pop_sprites.begin(), pop_sprites.end(), key), pop_sprites.end());
-        destroy_item(key);
-    });
+    start_timer(key + "timer", 450, [this, key] { remove_key(key); });
 }
 
 std::optional<int> MinigameBubbles::tube_color() const {
@@ -420,10 +421,12 @@ void MinigameBubbles::show_aim_dots(bool flag) {
     }
     cancel_timer("animate_all_dots");
     aim_mode = flag;
+    // Dot i (from 3) starts (i - 1) steps after the line's start.
+    const auto steps = [](size_t k) { return static_cast<int>(k + kFirstDot - 1); };
     for (size_t k = 0; k < dots_.size(); ++k) {
         std::weak_ptr<engine::DisplayObject> wd = dots_[k];
         if (flag) {
-            start_timer(dots_[k]->name, static_cast<int64_t>(35 * k), [wd] {
+            start_timer(dots_[k]->name, 35 * steps(k), [wd] {
                 auto d = wd.lock();
                 if (!d) return;
                 d->xScale = d->yScale = 0.0001;
@@ -431,15 +434,15 @@ void MinigameBubbles::show_aim_dots(bool flag) {
                 eng().transitions().to(d, {.time = 500, .xScale = 1, .yScale = 1, .easing = "outBack"});
             });
         } else {
-            eng().transitions().to(dots_[k], {.time = 250, .delay = static_cast<int>(25 * k), .alpha = 0,
+            eng().transitions().to(dots_[k], {.time = 250, .delay = 25 * steps(k), .alpha = 0,
                                               .easing = "outBack"});
         }
     }
     if (!flag) return;
-    start_timer("animate_all_dots", 3000, [this] {
+    start_timer("animate_all_dots", 3000, [this, steps] {
         for (size_t k = 0; k < dots_.size(); ++k) {
             std::weak_ptr<engine::DisplayObject> wd = dots_[k];
-            start_timer(dots_[k]->name, static_cast<int64_t>(65 * k), [wd] {
+            start_timer(dots_[k]->name, 65 * steps(k), [wd] {
                 auto d = wd.lock();
                 if (!d) return;
                 eng().transitions().to(d, {.time = 115, .xScale = 1.4, .yScale = 1.4, .easing = "inOutSine",

@@ -43,7 +43,7 @@ engine::Vec2 Game::mouth_point() const {
     if (!patient || !front) return measuring_point();
     auto it = patient->items.find("mouth_2");
     const engine::DisplayObject& at = it != patient->items.end() && it->second ? *it->second : *patient;
-    return front->content_to_local(at.local_to_content({0, 0}));
+    return engine::position_in(at, front.get());
 }
 
 void Game::on_grab(const engine::DisplayPtr&) {

@@ -60,6 +60,52 @@ TEST(Display, AnchorsReferencePointsAndAnchoredChildren) {
     EXPECT_NEAR((gb.yMin + gb.yMax) / 2, 0, 1e-9);
 }
 
+// A point inside a children-anchored group, as a rig of a character is: the group's children offset
+// counts, and placing a child of another such group on that spot lands it there.
+TEST(Display, PositionInFollowsAnchoredChildren) {
+    auto layer = Group::make();
+    layer->x = 30;
+    layer->y = 40;
+    auto head = Group::make();
+    head->anchorChildren = true;
+    head->anchorX = 0.5;
+    head->anchorY = 1;
+    head->x = 100;
+    head->y = 200;
+    head->xScale = head->yScale = 0.5;
+    head->rotation = 90;
+    layer->insert(head);
+    auto picture = Rect::make(80, 180);
+    head->insert(picture);
+    auto rig = Rect::make(4, 4);
+    rig->x = 10;
+    rig->y = 20;
+    head->insert(rig);
+
+    const Vec2 on_screen = position_in(*rig);
+    expect_near(on_screen, rig->local_to_content({0, 0}));
+    // The naive way leaves out the offset of the anchored children (here 90 units up, halved, turned).
+    const Vec2 naive = head->local_to_content({rig->x, rig->y});
+    EXPECT_GT(std::hypot(naive.x - on_screen.x, naive.y - on_screen.y), 40);
+    expect_near(position_in(*rig, layer.get()), {on_screen.x - 30, on_screen.y - 40});
+    expect_near(position_in(*rig, nullptr, {2, 0}), rig->local_to_content({2, 0}));
+
+    auto other = Group::make();
+    other->anchorChildren = true;
+    other->x = -15;
+    other->rotation = 30;
+    layer->insert(other);
+    auto filler = Rect::make(1000, 1000);  // so large that the mark never moves the children's bounds
+    filler->x = 7;
+    other->insert(filler);
+    auto mark = Rect::make(2, 2);
+    other->insert(mark);
+    const Vec2 at = position_in(*rig, other.get());
+    mark->x = at.x;
+    mark->y = at.y;
+    expect_near(position_in(*mark), on_screen);
+}
+
 TEST(Display, InsertOrderAndMoveKeepingScreenPosition) {
     auto stage = Group::make();
     auto a = Group::make(), b = Group::make();

@@ -269,7 +269,9 @@ TEST(Particles, CleanUpLeavesNothing) {
     f.ps.startEmitter("E_Q");
     f.h.advance(300);
     ASSERT_NE(layer_in(*other), nullptr);
+    EXPECT_EQ(f.ps.emitterCount(), 2u);
     f.ps.cleanUp();
+    EXPECT_EQ(f.ps.emitterCount(), 0u);
     EXPECT_EQ(f.ps.particleCount(), 0u);
     EXPECT_TRUE(f.g->children().empty());
     EXPECT_TRUE(other->children().empty());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
 #include "engine/util/base64.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
@@ -241,4 +242,25 @@ TEST_F(DevTools, PolygonRecorderAddsAPointPerUnclaimedTouch) {
     auto saved = utils::loadTable("shape.json");
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, json({10, 20, 100, 40, 50, 200}));
+}
+
+// Fine steps stop at a hundred lines each way; coarse ones cover the visible area edge to edge.
+TEST_F(DevTools, GridDrawsAtMostAHundredLinesEachWay) {
+    auto lines = [](const engine::Group& g, bool vertical) {
+        int n = 0;
+        for (const auto& c : g.children())
+            if (dynamic_cast<const engine::Line*>(c.get())) {
+                const engine::Bounds b = c->local_bounds();
+                n += (vertical ? b.width() : b.height()) == 0 ? 1 : 0;
+            }
+        return n;
+    };
+    auto fine = utils::grid(1, 1);
+    EXPECT_EQ(lines(*fine, true), 100);
+    EXPECT_EQ(lines(*fine, false), 100);
+    fine->remove_self();
+    const auto& f = h.engine().screen();
+    auto coarse = utils::grid(40, 100);
+    EXPECT_EQ(lines(*coarse, true), static_cast<int>(f.actualContentWidth / 40) + 1);
+    EXPECT_EQ(lines(*coarse, false), static_cast<int>(f.actualContentHeight / 100) + 1);
 }

@@ -144,6 +144,56 @@ TEST_F(InfectionOneTest, TheHintPulsesUntilTheFirstPress) {
     EXPECT_EQ(handle->xScale, 1);
 }
 
+// A press during the hint's swell stops it at the plunger's own size, for good.
+TEST_F(InfectionOneTest, AFirstPressDuringTheSwellEndsItAtFullSize) {
+    drag_to_arm({});
+    auto handle = game().part("small_injection_handle");
+    run.h.advance(2100);
+    ASSERT_GT(handle->xScale, 1);
+    const auto p = syringe_point();
+    run.h.touch("began", p.x, p.y);
+    EXPECT_EQ(handle->xScale, 1);
+    EXPECT_EQ(handle->yScale, 1);
+    run.h.advance(200);
+    run.h.touch("ended", p.x, p.y);
+    run.h.advance(6000);
+    EXPECT_EQ(handle->xScale, 1);
+    EXPECT_EQ(handle->yScale, 1);
+}
+
+// A push paused by an early release keeps its sound paused only while the stage lasts; a sound that has
+// taken the channel over meanwhile is none of the stage's business.
+TEST_F(InfectionOneTest, LeavingAfterAnEarlyReleaseFreesTheInjectionSound) {
+    auto& audio = run.h.engine().audio();
+    for (bool taken_over : {false, true}) {
+        SCOPED_TRACE(taken_over);
+        drag_to_arm({});
+        press(200);
+        ASSERT_TRUE(game().injection_sound);
+        const int channel = *game().injection_sound;
+        EXPECT_TRUE(audio.is_paused(channel));
+        uint64_t other = 0;
+        if (taken_over) {
+            audio.stop(channel);
+            run.h.frames(1);
+            other = audio.play(audio.load_sound("another_sound.ogg"),
+                               {.channel = channel, .loops = -1}).playback;
+            ASSERT_NE(other, 0u);
+            press(200);  // resuming is not the stage's either
+        }
+        ASSERT_TRUE(run.h.tap("back_button"));
+        ASSERT_TRUE(run.reach("scene_lift"));
+        EXPECT_EQ(audio.playback_on(channel), other);
+        if (taken_over) {
+            EXPECT_TRUE(audio.is_playing(channel));
+            audio.stop(channel);
+        }
+        run.h.frames(1);
+        EXPECT_EQ(audio.busy_channels(), 0);
+        ASSERT_TRUE(run.enter("game_infection_1"));
+    }
+}
+
 TEST_F(InfectionOneTest, BackGoesToTheLift) {
     game::G().back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));

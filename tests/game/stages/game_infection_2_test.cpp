@@ -88,6 +88,19 @@ TEST_F(Infection2Test, AShotBurstsAGermThatComesDownOverTheProbe) {
     EXPECT_EQ(g.enemy(1), e);  // it stays in its slot, hidden, until it has fallen out
 }
 
+// The first burst of a visit makes the burst emitters without complaining about ones not made yet.
+TEST_F(Infection2Test, TheFirstBurstMakesItsEmittersQuietly) {
+    start();
+    auto& particles = run.h.engine().service<engine::Particles>();
+    testing::internal::CaptureStderr();
+    contact(shot(), germ(2));
+    contact(shot(), germ(3));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("no emitter"), std::string::npos) << said;
+    for (const char* colour : {"blue", "cyan", "orange", "yellow", "white"})
+        EXPECT_TRUE(particles.getEmitter(std::string(colour) + "Emitter")) << colour;
+}
+
 TEST_F(Infection2Test, ShotsThatMissEverythingGoAtTheCatchWall) {
     start();
     auto s = shot();
@@ -186,6 +199,39 @@ TEST_F(Infection2Test, ATripleBadgeFiresTenVolleys) {
     contact(g.probe(), bonus);
     run.h.advance(3500);
     EXPECT_EQ(run.plays("inject_shoot_03"), 30);
+}
+
+// At the lane's edge a triple volley's outer shot leaves the screen sideways, far from the catch wall; it goes
+// with its body all the same.
+TEST_F(Infection2Test, TripleVolleysAtTheLanesEdgeLeaveNoShotsBehind) {
+    start();
+    auto& g = game();
+    const auto m = stage_template::measures();
+    auto probe = g.probe();
+    const auto at = run.h.centre_of(*probe);
+    run.h.drag(at.x, at.y, at.x - (probe->x - 55), at.y);
+    run.h.advance(1500);
+    ASSERT_NEAR(probe->x, 55, 1);
+    auto shots = [&] {
+        int n = 0;
+        for (const auto& c : g.layer("front")->children()) n += c->name == "bullet" ? 1 : 0;
+        return n;
+    };
+    for (int bonus_number = 1; bonus_number <= 3; ++bonus_number) {
+        SCOPED_TRACE(bonus_number);
+        const int volleys = run.plays("inject_shoot_03");
+        g.cancel_timer("shoot_t1");  // the stage's own bonus would replace this one
+        auto bonus = g.new_bonus(probe->x, m.top + 40, false);
+        for (int i = 0; i < 600 && bonus->isVisible; ++i) run.h.frames(1);  // shot free, then taken
+        ASSERT_TRUE(bonus->rekt);
+        ASSERT_FALSE(bonus->isVisible);
+        run.h.advance(3200);
+        EXPECT_EQ(run.plays("inject_shoot_03"), volleys + 30);
+    }
+    run.h.advance(1500);
+    EXPECT_LE(shots(), 4);
+    // The catch wall, the probe, five germs, at most one bonus, and the shots in flight.
+    EXPECT_LE(physics().body_count(), 8u + static_cast<size_t>(shots()));
 }
 
 TEST_F(Infection2Test, FortyKillsBurstEverythingAndTheBoardComesThreeSecondsLater) {

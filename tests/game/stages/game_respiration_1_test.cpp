@@ -63,7 +63,7 @@ TEST(RespirationHand, PatientIdsPlaceTheHand) {
         ASSERT_TRUE(run.enter(game_respiration_1::kScene));
         auto& g = static_cast<Game&>(*run.scene<stage_template::StageScene>(game_respiration_1::kScene)->game());
         auto sad = g.patient->items.at("mouth_1_sad");
-        const double mouth_y = sad->parent()->local_to_content({sad->x, sad->y}).y;
+        const double mouth_y = engine::position_in(*sad).y;
         EXPECT_DOUBLE_EQ(g.assistant_hand->x, 160 + c.dx);
         EXPECT_NEAR(g.assistant_hand->y, mouth_y + c.dy, 1e-9);
     }

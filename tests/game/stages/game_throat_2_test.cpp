@@ -111,6 +111,96 @@ TEST_F(Bubbles, ABubbleTurnedIntoTheBandRestartsTheBoard) {
     EXPECT_TRUE(g->tube_color());
 }
 
+// Every grid bubble on screen stands for an occupied cell and every occupied cell shows its bubble; only pop
+// sprites still popping are listed.
+void expect_board_matches_screen(MinigameBubbles& g) {
+    int shown = 0;
+    for (int r = 1; r <= game_throat_2::kRows; ++r)
+        for (int c = 1; c <= game_throat_2::cells_in_row(r); ++c) {
+            auto b = g.item(MinigameBubbles::cell_key(r, c));
+            if (g.board.cell(r, c).color) {
+                EXPECT_TRUE(b && b->isVisible && !b->removed()) << r << " " << c;
+                ++shown;
+            }
+        }
+    EXPECT_EQ(shown, g.board.check_not_nil_bubbles());
+    for (const auto& key : g.pop_sprites) EXPECT_TRUE(g.item(key)) << key;
+}
+
+// The pops leave nothing behind, so the next straight shot flies on to the sore and sticks beside it.
+TEST_F(Bubbles, PoppedBubblesLeaveNothingForTheNextShotToStickTo) {
+    auto g = enter();
+    ASSERT_TRUE(g);
+    lay(*g, {{9, 7, 2}, {9, 8, 2}, {7, 7, 3}});
+    g->board.colors_in_play = {2, 3};
+    shoot_up(*g, 2);  // sticks in (10, 7) and pops with the two above it
+    for (int i = 0; i < 60 && g->flying(); ++i) run.h.frames(1);
+    EXPECT_EQ(g->board.check_not_nil_bubbles(), 2);
+    run.h.advance(200);
+    EXPECT_EQ(g->pop_sprites.size(), 3u);
+    run.h.advance(600);
+    EXPECT_TRUE(g->pop_sprites.empty());
+    for (const auto& c : g->layer("balls_layer")->children())
+        EXPECT_EQ(c->name.find("_sprite"), std::string::npos) << c->name;
+    expect_board_matches_screen(*g);
+
+    shoot_up(*g, 4);
+    for (int i = 0; i < 60 && g->flying(); ++i) run.h.frames(1);
+    ASSERT_FALSE(g->flying());
+    EXPECT_EQ(g->board.check_not_nil_bubbles(), 3);  // nothing fell: it stuck to the sore
+    EXPECT_TRUE(g->board.cell(9, 7).color == 4 || g->board.cell(9, 8).color == 4);
+    expect_board_matches_screen(*g);
+}
+
+// The old board's pending pops, falls and removals go with it; they never reach the new board.
+TEST_F(Bubbles, ARestartWithPopsPendingLeavesTheNewBoardWhole) {
+    auto g = enter();
+    ASSERT_TRUE(g);
+    lay(*g, {{9, 7, 2}, {9, 8, 2}, {7, 7, 3}, {12, 2, 5}});  // (12, 2) falls once the pop is made
+    g->board.colors_in_play = {2, 3, 5};
+    shoot_up(*g, 2);
+    for (int i = 0; i < 60 && g->flying(); ++i) run.h.frames(1);
+    ASSERT_FALSE(g->flying());
+    g->set_cell(14, 5, 1);
+    g->rotate_bubbles(0.1);  // a bubble in the band while the cluster turns: the board starts again
+    ASSERT_EQ(g->restarts(), 1);
+    EXPECT_EQ(g->board.check_not_nil_bubbles(), 16);
+    run.h.advance(1500);
+    EXPECT_EQ(g->board.check_not_nil_bubbles(), 16);
+    expect_board_matches_screen(*g);
+    EXPECT_TRUE(g->can_shoot);
+
+    lay(*g, {{9, 7, 3}, {9, 8, 3}});
+    g->board.colors_in_play = {3};
+    shoot_up(*g, 3);
+    run.h.frames(30);
+    EXPECT_TRUE(g->won());
+}
+
+// The dots come in from the cannon outwards and leave the same way, dot i after (i - 1) steps.
+TEST_F(Bubbles, AimDotsStartOneStepApartFromTheSecond) {
+    auto g = enter();
+    ASSERT_TRUE(g);
+    run.h.touch("began", 160, 200);
+    auto dot = [&](int i) { return g->item("aim_dot_" + std::to_string(i)); };
+    run.h.advance(35 * 2 - 20);  // dot 3 waits two steps of 35 ms
+    EXPECT_EQ(dot(3)->alpha, 0);
+    run.h.advance(40);
+    EXPECT_EQ(dot(3)->alpha, 1);
+    EXPECT_EQ(dot(4)->alpha, 0);
+    run.h.advance(35 * 13);
+    EXPECT_EQ(dot(16)->alpha, 1);
+    run.h.advance(600);
+    run.h.touch("ended", 160, stage_template::measures().bottom - 5);  // in the bottom strip: no shot
+    run.h.touch("began", 160, stage_template::measures().bottom - 5);  // hides the dots
+    run.h.advance(25 * 2 - 20);
+    EXPECT_EQ(dot(3)->alpha, 1);  // its fade waits two steps of 25 ms
+    run.h.advance(300);
+    EXPECT_LT(dot(3)->alpha, 1);
+    EXPECT_EQ(dot(16)->alpha, 1);
+    run.h.touch("ended", 160, stage_template::measures().bottom - 5);
+}
+
 TEST_F(Bubbles, BackGoesToTheLift) {
     auto g = enter();
     ASSERT_TRUE(g);

@@ -1,0 +1,167 @@
+// Every stage, left by back or by next at a random moment of play, takes all it started with it: no timer,
+// tween, particle emitter, physics body or sound channel of it outlives the visit. A new stage joins the
+// table below with one row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/particles/particles.hpp"
+#include "engine/physics/physics.hpp"
+#include "game/stages/game_cardio_1.hpp"
+#include "game/stages/game_cardio_2.hpp"
+#include "game/stages/game_cardio_3.hpp"
+#include "game/stages/game_infection_1.hpp"
+#include "game/stages/game_infection_2.hpp"
+#include "game/stages/game_infection_3.hpp"
+#include "game/stages/game_boat_1.hpp"
+#include "game/stages/game_boat_2.hpp"
+#include "game/stages/game_boat_3.hpp"
+#include "game/stages/game_lice_1.hpp"
+#include "game/stages/game_lice_2.hpp"
+#include "game/stages/game_lice_3.hpp"
+#include "game/stages/game_respiration_1.hpp"
+#include "game/stages/game_respiration_2.hpp"
+#include "game/stages/game_respiration_3.hpp"
+#include "game/stages/game_throat_1.hpp"
+#include "game/stages/game_throat_2.hpp"
+#include "game/stages/game_throat_3.hpp"
+#include "game/stages/stage_template.hpp"
+#include "tests/game/stages/stage_support.hpp"
+
+namespace {
+
+constexpr const char* kBack = "back_button";
+constexpr const char* kNext = "button_next";
+
+struct Row {
+    const char* scene;
+    void (*register_scene)();
+    std::vector<const char*> props;  // objects a child goes for; the other touches land anywhere
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.scene; }
+
+const std::vector<Row> kRows = {
+    {"game_respiration_1", game_respiration_1::register_scene, {"resp2"}},
+    {"game_respiration_2", game_respiration_2::register_scene, {}},
+    {"game_respiration_3", game_respiration_3::register_scene, {}},
+    {"game_throat_1", game_throat_1::register_scene, {"cap"}},
+    {"game_throat_2", game_throat_2::register_scene, {"bg_sky"}},
+    {"game_throat_3", game_throat_3::register_scene, {}},
+    {"game_cardio_1", game_cardio_1::register_scene, {}},
+    {"game_cardio_2", game_cardio_2::register_scene, {}},
+    {"game_cardio_3", game_cardio_3::register_scene, {}},
+    {"game_lice_1", game_lice_1::register_scene, {}},
+    {"game_lice_2", game_lice_2::register_scene, {}},
+    {"game_lice_3", game_lice_3::register_scene, {}},
+    {"game_infection_1", game_infection_1::register_scene, {"small_injection_group"}},
+    {"game_infection_2", game_infection_2::register_scene, {"probe"}},
+    {"game_infection_3", game_infection_3::register_scene, {}},
+    {"game_boat_1", game_boat_1::register_scene, {"boat"}},
+    {"game_boat_2", game_boat_2::register_scene, {"sensor", "tap_rect"}},
+    {"game_boat_3", game_boat_3::register_scene, {"icecream1", "icecream2"}},
+};
+
+// What is alive in the run, besides the display.
+struct Live {
+    size_t timers = 0, transitions = 0, emitters = 0, bodies = 0;
+    int channels = 0;
+    bool operator==(const Live&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Live& l) {
+    return os << "timers " << l.timers << ", transitions " << l.transitions << ", emitters " << l.emitters
+              << ", bodies " << l.bodies << ", channels " << l.channels;
+}
+
+Live live(engine::Engine& e) {
+    return {e.timers().size(), e.transitions().size(), e.service<engine::Particles>().emitterCount(),
+            e.service<engine::Physics>().body_count(), e.audio().busy_channels()};
+}
+
+class StageLeftovers : public ::testing::TestWithParam<Row> {
+protected:
+    // Enters the stage, plays a few touches and leaves through the button (or the other one, when the stage
+    // has hidden it) at a moment drawn from the seed; then what is alive must be what was before the visit.
+    void visit(const char* button, const char* other, uint32_t seed) {
+        const Row& row = GetParam();
+        stagetest::StageRun run;
+        auto& h = run.h;
+        game::G().kestro_settings["fast_forward"] = true;  // the next button shows from the start
+        const auto* config = stage_template::stage(row.scene);
+        ASSERT_TRUE(config);
+        const std::string after = config->next_scene;
+        if (!h.engine().scenes().has_scene(after))
+            h.engine().scenes().register_scene(after, [] { return std::make_unique<stagetest::Empty>(); });
+        row.register_scene();
+
+        ASSERT_TRUE(run.enter("test_back"));
+        h.advance(100);
+        const Live before = live(h.engine());
+        ASSERT_TRUE(run.enter(row.scene));
+
+        std::mt19937 rng(seed);
+        auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+        const auto m = stage_template::measures();
+        const int touches = 3 + static_cast<int>(rng() % 5);
+        for (int t = 0; t < touches && h.current_scene() == row.scene; ++t) {
+            engine::Vec2 at{pick(m.left + 80, m.right - 80), pick(m.top + 40, m.bottom - 80)};
+            if (!row.props.empty() && rng() % 4 != 0)
+                if (auto prop = h.find(row.props[rng() % row.props.size()])) at = h.centre_of(*prop);
+            h.touch("began", at.x, at.y);
+            if (rng() % 2) {  // a tap
+                h.advance(static_cast<int64_t>(pick(16, 250)));
+            } else {  // a drag, then a hold
+                for (int k = static_cast<int>(rng() % 6); k > 0; --k) {
+                    at = {at.x + pick(-30, 30), at.y + pick(-30, 30)};
+                    h.advance(static_cast<int64_t>(pick(16, 300)));
+                    h.touch("moved", at.x, at.y);
+                }
+                h.advance(static_cast<int64_t>(pick(16, 1500)));
+            }
+            h.touch("ended", at.x, at.y);
+            h.advance(static_cast<int64_t>(pick(16, 1000)));
+        }
+        h.advance(static_cast<int64_t>(pick(0, 3000)));
+        ASSERT_EQ(h.current_scene(), row.scene);
+        // A third stage hides its back button once won: then next is the only way out.
+        auto reachable = [&](const char* name) {
+            auto b = h.find(name);
+            if (!b) return false;
+            const auto hits = h.engine().input().hit_list(h.centre_of(*b));
+            return std::any_of(hits.begin(), hits.end(), [&](const engine::DisplayPtr& o) { return o == b; });
+        };
+        const char* way = reachable(button) ? button : other;
+        ASSERT_TRUE(reachable(way)) << way;
+        ASSERT_TRUE(h.tap(way));
+        const std::string target = std::string(way) == kBack ? config->back_scene : after;
+        ASSERT_TRUE(run.reach(target)) << h.current_scene();
+        h.advance(100);
+        Live left = live(h.engine());
+        // A sound played once (the button's own click among them) may end on its own; a paused or looping
+        // one never does.
+        h.advance(1500);
+        left.channels = live(h.engine()).channels;
+        EXPECT_EQ(left, before) << "after leaving " << row.scene << " by " << way;
+    }
+};
+
+TEST_P(StageLeftovers, LeavingByBackOrNextLeavesNothingRunning) {
+    uint32_t seed = 2026;  // a seed of its own for each row
+    for (uint32_t i = 0; i < kRows.size(); ++i)
+        if (std::string(kRows[i].scene) == GetParam().scene) seed += 10 * i;
+    for (uint32_t round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        visit(kBack, kNext, seed + 2 * round);
+        visit(kNext, kBack, seed + 2 * round + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, StageLeftovers, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.scene); });
+
+}  // namespace
