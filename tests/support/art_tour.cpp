@@ -146,7 +146,7 @@ bool ArtTour::characters() {
              c.add_head_bandage();
              c.add_needle_mark();
              c.add_backpack();
-             c.add_hand_bandage(c.record().hair_color.empty() ? "a" : c.record().hair_color);
+             c.add_hand_bandage("blue");  // the plaster the infection shelf gives first
          }},
         {"lying", [](auto& c) { c.lay(true); }},
     };
