@@ -29,6 +29,8 @@ import sound_recipes  # noqa: E402
 # Raised when the way an output is made changes, so every output of that kind is made again.
 PICTURE_VERSION = "picture-1"
 SHEET_VERSION = "sheet-1"
+# The resource folders pictures are rendered into: the game's art, and the carousel's shipped fallbacks.
+PICTURE_FOLDERS = ("images/", "cross_v2/")
 FRAME_RE = re.compile(r"^(images/.+)/frame_(\d{3})\.svg$")
 SVG_NS = "http://www.w3.org/2000/svg"
 XLINK_NS = "http://www.w3.org/1999/xlink"
@@ -197,13 +199,13 @@ def picture_jobs(sources, sheets, state):
         m = FRAME_RE.match(rel)
         if m and (m.group(1) + ".png") in sheets:
             frames_of.setdefault(m.group(1) + ".png", []).append((int(m.group(2)), path))
-        elif rel.startswith("images/"):
+        elif rel.startswith(PICTURE_FOLDERS):
             if m:
                 print("art: %s: %s.png has no sheet module to pack frames into; drawn as a picture of its own "
                       "(draw such a sheet whole, as %s.svg)" % (rel, m.group(1), m.group(1)))
             pictures[rel] = path
         else:
-            print("art: %s is outside images/; not rendered" % rel)
+            print("art: %s is outside %s; not rendered" % (rel, ", ".join(PICTURE_FOLDERS)))
     jobs = []
     sizes = {}
     for rel, path in sorted(pictures.items()):
