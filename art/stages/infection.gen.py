@@ -182,16 +182,6 @@ for i, body in enumerate(frames, 1):
     write(OUT, f"{F}sprites/white/white_blood_cell_white_blood_cell/frame_{i:03d}.svg", svg(43, 42, body))
 
 
-# ---- the plasters on the shelf, one a colour, and the shadow they stand on
-
-PLASTERS = {"blue": SKY[1], "orange": ORANGE, "pink": GERMS["pink"], "purple": GERMS["purple"], "red": CORAL}
-for name, colour in PLASTERS.items():
-    body = filled("M14.5 3 C21 3 26 6 26 12 V29 C26 35 21 38 14.5 38 C8 38 3 35 3 29 V12 C3 6 8 3 14.5 3 Z",
-                  colour, True, 3, 2)
-    body += rect(7.5, 13, 14, 15, WHITE, 3, 2)
-    for x, y in ((8, 8), (19, 8), (8, 33), (19, 33)):
-        body += circle(x + 1, y, 1, shade(colour, 0.25), False)
-    body += shine(7, 8, 1.5, 3, 0, 0.6)
-    write(OUT, f"{F}gaze_{name}.svg", svg(29, 41, body))
+# ---- the shadow the shelf's plasters stand on (the plasters themselves are the characters' props)
 
 write(OUT, F + "shadow.svg", svg(59, 33, ellipse(29.5, 16.5, 27, 12, style.TEXT, False, 'opacity="0.22"')))
