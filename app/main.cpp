@@ -1,8 +1,15 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/characters_demo.hpp"
 #include "app/demo_scene.hpp"
@@ -13,6 +20,32 @@
 #include "game/framework/main.hpp"
 
 namespace {
+
+constexpr std::array<std::string_view, 5> kStores = {"play", "itunes", "amazon", "windows", "zorvane"};
+
+template <typename List>
+std::string joined(const List& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + std::string(n);
+    return out;
+}
+
+// Without X11 or Wayland SDL falls back to its off-screen driver: a window no one sees, running for ever.
+// A driver the player chose by SDL_VIDEODRIVER is taken as it is.
+bool display_found() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("SDL_VIDEODRIVER")) return true;
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;  // asking SDL would only add its own noise
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
 void usage() {
     std::puts(
         "medlings [options]\n"
@@ -75,8 +108,20 @@ int main(int argc, char** argv) {
     }
     auto prof = engine::device_profile(profile);
     if (!prof) {
-        std::fprintf(stderr, "medlings: unknown device profile %s\n", profile.c_str());
+        std::fprintf(stderr, "medlings: unknown device profile %s (known: %s)\n", profile.c_str(),
+                     joined(engine::device_profile_names()).c_str());
         return 2;
+    }
+    const std::string& store = start.constants.targetPlatform;
+    if (std::find(kStores.begin(), kStores.end(), store) == kStores.end()) {
+        std::fprintf(stderr, "medlings: unknown store %s (known: %s)\n", store.c_str(), joined(kStores).c_str());
+        return 2;
+    }
+    if (!headless && !display_found()) {
+        std::fprintf(stderr,
+                     "medlings: no display found (no X11 or Wayland); to run without a window: "
+                     "medlings --headless --frames N [--screenshot FILE]\n");
+        return 1;
     }
     opts.profile = *prof;
     opts.windowed = !headless;

@@ -24,7 +24,9 @@ std::vector<AdNetworkWords> make_networks() {
          .interstitial_show = {"displayed", "show_interstitial_closed"},
          .interstitial_error = "show_interstitial_error"},
         {.key = "inmobi", .event = "InMobiEvent"},
-        {.key = "ironsource", .event = "IronsourceEvent", .video_show = {"opened", "show_video_finished"}},
+        // ironsource keeps a rewarded video ready by itself from its start and after every playback.
+        {.key = "ironsource", .event = "IronsourceEvent", .video_show = {"opened", "show_video_finished", "loaded"},
+         .reports = {{"init", json::array({{{"type", "rewardedVideo"}, {"status", "loaded"}}})}}},
         {.key = "kidoz", .event = "KidozEvent", .no_fill = "failed", .interstitial_show = displayed_closed,
          .video_show = {"displayed", "reward", "closed"}, .video_error = ""},
         {.key = "mobvista", .event = "MobvistaEvent"},

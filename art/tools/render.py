@@ -135,10 +135,15 @@ def svg_size(root):
     return w, h
 
 
+def sheet_size(sheet):
+    """The sheet's content size, or its frames' extent and the usual 2-unit margin when the module gives none."""
+    return (sheet["width"] or max(f[0] + f[2] for f in sheet["frames"]) + 2,
+            sheet["height"] or max(f[1] + f[3] for f in sheet["frames"]) + 2)
+
+
 def sheet_svg(sheet, frames, rel):
     """One SVG holding every frame at its rectangle; ids are made unique per frame so gradients never mix."""
-    width = sheet["width"] or max(f[0] + f[2] for f in sheet["frames"]) + 2
-    height = sheet["height"] or max(f[1] + f[3] for f in sheet["frames"]) + 2
+    width, height = sheet_size(sheet)
     root = ET.Element("{%s}svg" % SVG_NS, width=fmt(width), height=fmt(height),
                       viewBox="0 0 %s %s" % (fmt(width), fmt(height)))
     for i, (x, y, w, h) in enumerate(sheet["frames"]):
@@ -168,6 +173,18 @@ def sheet_svg(sheet, frames, rel):
     return ET.tostring(root)
 
 
+def write_if_changed(path, text):
+    try:
+        if open(path).read() == text:
+            return
+    except OSError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
 def fmt(v):
     return ("%f" % v).rstrip("0").rstrip(".")
 
@@ -181,13 +198,22 @@ def picture_jobs(sources, sheets, state):
         if m and (m.group(1) + ".png") in sheets:
             frames_of.setdefault(m.group(1) + ".png", []).append((int(m.group(2)), path))
         elif rel.startswith("images/"):
+            if m:
+                print("art: %s: %s.png has no sheet module to pack frames into; drawn as a picture of its own "
+                      "(draw such a sheet whole, as %s.svg)" % (rel, m.group(1), m.group(1)))
             pictures[rel] = path
         else:
             print("art: %s is outside images/; not rendered" % rel)
     jobs = []
+    sizes = {}
     for rel, path in sorted(pictures.items()):
         base = rel[:-4]
         src = read(path)
+        try:
+            w, h = svg_size(ET.fromstring(src))
+            sizes[base + ".png"] = {"source": path, "width": w, "height": h}
+        except ET.ParseError as e:
+            print("art: %s: %s" % (path, e))
         for suffix, zoom in (("", 1), ("-hd", 2)):
             jobs.append((base + suffix + ".png", digest(PICTURE_VERSION, zoom, src),
                          lambda out, path=path, zoom=zoom: rsvg(path, out, zoom)))
@@ -197,6 +223,8 @@ def picture_jobs(sources, sheets, state):
         sheet = sheets[sheet_rel]
         body = digest(SHEET_VERSION, json.dumps(sheet, sort_keys=True), *[read(p) for p in frames])
         combined = os.path.join(state, "sheets", sheet_rel[:-4] + ".svg")
+        w, h = sheet_size(sheet)
+        sizes[sheet_rel] = {"source": os.path.dirname(frames[0]), "frames": len(frames), "width": w, "height": h}
 
         def make(out, zoom, frames=frames, sheet=sheet, sheet_rel=sheet_rel, combined=combined):
             os.makedirs(os.path.dirname(combined), exist_ok=True)
@@ -210,7 +238,7 @@ def picture_jobs(sources, sheets, state):
         for suffix, zoom in (("", 1), ("-hd", 2)):
             jobs.append((sheet_rel[:-4] + suffix + ".png", digest(body, zoom),
                          lambda out, make=make, zoom=zoom: make(out, zoom)))
-    return jobs
+    return jobs, sizes
 
 
 def hand_sources(art):
@@ -250,7 +278,9 @@ def main():
         if rel in sources:
             print("art: %s is both drawn and generated; the drawn one wins" % rel)
         sources[rel] = path
-    jobs = picture_jobs(sources, sheets, a.state)
+    jobs, sizes = picture_jobs(sources, sheets, a.state)
+    # What every picture should measure at 1x, for the tests.
+    write_if_changed(os.path.join(a.state, "pictures.json"), json.dumps(sizes, indent=1, sort_keys=True) + "\n")
     jobs += sound_recipes.jobs(os.path.join(a.art, "sounds"), a.sox, a.caf, os.path.join(a.state, "sounds"), JOBS)
 
     manifest_file = os.path.join(a.state, "manifest.json")

@@ -20,7 +20,7 @@ import threading
 RATE = 44100
 PEAK_DB = -6.5  # a little under the -6 dBFS ceiling: the OGG encoder overshoots by a few tenths
 LOUDNESS_DB = -16  # loudness of an effect, as sox's RMS level over the sound
-VERSION = "sound-1"
+VERSION = "sound-2"
 RANGE_RE = re.compile(r"\[(\d+)-(\d+)\]")
 EXPR_RE = re.compile(r"\{([^{}]*)\}")
 ARITH_RE = re.compile(r"^[\d\s.n+\-*/%()]*$")
@@ -100,6 +100,11 @@ def render_parts(sox, parts, master, wav, tmpdir):
     else:
         run([sox, "-R", "-m"] + pieces + [mixed])
     shaped = os.path.join(tmpdir, "shaped.wav")
+    if "trim" not in master:
+        # Room for the reverb's tail, then the silence after it cut and the last samples faded, so no sound
+        # ends in a click. A loop sets its own length with trim and is left whole.
+        master = ["pad", "0", "0.4"] + master + ["reverse", "silence", "1", "0.002", "-65d", "fade", "h", "0.01",
+                                                "reverse"]
     run([sox, "-R", mixed, shaped] + master)
     # To the ceiling, or lower where that would be louder than the others.
     peak, rms = levels(sox, shaped)

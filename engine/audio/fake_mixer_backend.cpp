@@ -1,11 +1,52 @@
 #include "engine/audio/fake_mixer_backend.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <system_error>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+// The length of an Ogg Vorbis file from its header's sample rate and its last page's sample position, so a
+// rendered sound lasts as long headless as in the window; -1 when the file is anything else.
+int64_t ogg_vorbis_length_ms(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return -1;
+    auto le = [](const unsigned char* p, int n) {
+        uint64_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+        return v;
+    };
+    unsigned char head[64] = {};
+    f.read(reinterpret_cast<char*>(head), sizeof head);
+    // Page header of 27 bytes plus one lacing byte, then the identification packet "\x01vorbis".
+    if (f.gcount() < 44 || std::memcmp(head, "OggS", 4) != 0 || head[26] != 1 || head[28] != 1 ||
+        std::memcmp(head + 29, "vorbis", 6) != 0)
+        return -1;
+    const uint64_t rate = le(head + 40, 4);
+    f.clear();
+    f.seekg(0, std::ios::end);
+    const std::streamoff size = f.tellg();
+    const std::streamoff tail = std::min<std::streamoff>(size, 65536);
+    std::vector<unsigned char> buf(static_cast<size_t>(tail));
+    f.seekg(size - tail);
+    f.read(reinterpret_cast<char*>(buf.data()), tail);
+    if (rate == 0 || f.gcount() != tail) return -1;
+    for (size_t i = buf.size() >= 14 ? buf.size() - 14 : 0; i-- > 0;) {
+        if (std::memcmp(buf.data() + i, "OggS", 4) == 0) {
+            const uint64_t samples = le(buf.data() + i + 6, 8);
+            return static_cast<int64_t>(samples * 1000 / rate);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
 
 FakeMixerBackend::FakeMixerBackend() { volumes_.fill(1.0); }
 
@@ -43,7 +84,7 @@ std::vector<FakePlayback> FakeMixerBackend::playing() const {
 void FakeMixerBackend::load(uint64_t sound, const std::filesystem::path& path, bool stream) {
     std::error_code ec;
     const bool present = std::filesystem::is_regular_file(path, ec);
-    sounds_[sound] = Sound{path.lexically_normal().string(), !present};
+    sounds_[sound] = Sound{path.lexically_normal().string(), !present, present ? ogg_vorbis_length_ms(path) : -1};
     calls_.push_back({.op = stream ? "load_stream" : "load", .path = sounds_[sound].path});
 }
 
@@ -59,7 +100,7 @@ bool FakeMixerBackend::play(int channel, uint64_t sound, int loops, int fade_in_
     if (!valid(channel) || it == sounds_.end()) return false;
     if (channels_[channel]) halt(channel);
     const Sound& s = it->second;
-    int64_t duration = s.tone ? kMissingSoundMs : kDefaultDurationMs;
+    int64_t duration = s.tone ? kMissingSoundMs : s.length_ms >= 0 ? s.length_ms : kDefaultDurationMs;
     if (auto d = durations_.find(s.path); d != durations_.end()) duration = d->second;
 
     Active a;

@@ -32,11 +32,11 @@ struct FakePlayback {
     double volume = 0;  // heard now: channel × master × fade
 };
 
-// A silent mixer on the clock passed to advance(): each sound lasts a fixed time,
-// a paused playback does not age, fades ramp the volume linearly.
+// A silent mixer on the clock passed to advance(): each sound lasts its own length when it is Ogg Vorbis, else
+// a fixed time; a paused playback does not age, fades ramp the volume linearly.
 class FakeMixerBackend final : public MixerBackend {
 public:
-    static constexpr int64_t kDefaultDurationMs = 1000;
+    static constexpr int64_t kDefaultDurationMs = 1000;  // a present file whose length cannot be read
 
     FakeMixerBackend();
 
@@ -66,6 +66,7 @@ private:
     struct Sound {
         std::string path;
         bool tone = false;
+        int64_t length_ms = -1;  // read from an Ogg Vorbis file's last page; -1 when unknown
     };
     struct Active {
         uint64_t playback = 0;

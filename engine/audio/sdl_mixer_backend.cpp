@@ -7,7 +7,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -27,12 +31,9 @@ void put_le(std::vector<Uint8>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<Uint8>(v >> (8 * i)));
 }
 
-// A soft 440 Hz sine of kMissingSoundMs, mono 16-bit, as an in-memory WAV so the
-// mixer converts it to whatever the device took. 10 ms ramps keep it from clicking.
-Mix_Chunk* make_tone() {
-    const int samples = kRate * kMissingSoundMs / 1000;
-    const int ramp = kRate / 100;
-    const uint32_t data_bytes = static_cast<uint32_t>(samples) * 2;
+// A 16-bit PCM WAV in memory around little-endian samples, for the mixer to convert to what the device took.
+std::vector<Uint8> wav_of(int rate, int channels, const std::vector<Uint8>& pcm) {
+    const uint32_t data_bytes = static_cast<uint32_t>(pcm.size());
     std::vector<Uint8> wav;
     wav.reserve(44 + data_bytes);
     for (char ch : std::string_view("RIFF")) wav.push_back(static_cast<Uint8>(ch));
@@ -40,19 +41,72 @@ Mix_Chunk* make_tone() {
     for (char ch : std::string_view("WAVEfmt ")) wav.push_back(static_cast<Uint8>(ch));
     put_le(wav, 16, 4);
     put_le(wav, 1, 2);  // PCM
-    put_le(wav, 1, 2);  // mono
-    put_le(wav, kRate, 4);
-    put_le(wav, kRate * 2, 4);
-    put_le(wav, 2, 2);
+    put_le(wav, static_cast<uint32_t>(channels), 2);
+    put_le(wav, static_cast<uint32_t>(rate), 4);
+    put_le(wav, static_cast<uint32_t>(rate * channels * 2), 4);
+    put_le(wav, static_cast<uint32_t>(channels * 2), 2);
     put_le(wav, 16, 2);
     for (char ch : std::string_view("data")) wav.push_back(static_cast<Uint8>(ch));
     put_le(wav, data_bytes, 4);
+    wav.insert(wav.end(), pcm.begin(), pcm.end());
+    return wav;
+}
+
+// A soft 440 Hz sine of kMissingSoundMs, mono 16-bit. 10 ms ramps keep it from clicking.
+Mix_Chunk* make_tone() {
+    const int samples = kRate * kMissingSoundMs / 1000;
+    const int ramp = kRate / 100;
+    std::vector<Uint8> pcm;
+    pcm.reserve(static_cast<size_t>(samples) * 2);
     for (int i = 0; i < samples; ++i) {
         const double envelope = std::min({1.0, static_cast<double>(i) / ramp, static_cast<double>(samples - 1 - i) / ramp});
         const double v = 0.1 * envelope * std::sin(2.0 * std::numbers::pi * 440.0 * i / kRate);
-        put_le(wav, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))), 2);
+        put_le(pcm, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))), 2);
     }
+    std::vector<Uint8> wav = wav_of(kRate, 1, pcm);
     return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+}
+
+// The iOS store's sound files are CAF, which SDL_mixer does not read: 16-bit linear PCM in CAF (what the art
+// build writes) becomes a WAV in memory. Anything else gives nothing.
+std::optional<std::vector<Uint8>> caf_as_wav(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<Uint8> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto be = [&](size_t at, int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+        return v;
+    };
+    if (b.size() < 8 || std::memcmp(b.data(), "caff", 4) != 0) return std::nullopt;
+    double rate = 0;
+    uint64_t flags = 0, channels = 0, bits = 0;
+    bool lpcm = false;
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const std::string_view type(reinterpret_cast<const char*>(b.data() + at), 4);
+        const int64_t declared = static_cast<int64_t>(be(at + 4, 8));
+        const size_t body = at + 12;
+        const size_t size = declared < 0 ? b.size() - body : static_cast<size_t>(declared);
+        if (size > b.size() - body) return std::nullopt;
+        if (type == "desc" && size >= 32) {
+            const uint64_t bits_of_rate = be(body, 8);
+            std::memcpy(&rate, &bits_of_rate, sizeof rate);
+            lpcm = std::memcmp(b.data() + body + 8, "lpcm", 4) == 0;
+            flags = be(body + 12, 4);
+            channels = be(body + 24, 4);
+            bits = be(body + 28, 4);
+        } else if (type == "data" && size >= 4) {
+            const bool little = flags & 2;
+            if (!lpcm || (flags & 1) || bits != 16 || channels < 1 || channels > 2 || !(rate >= 1 && rate <= 192000))
+                return std::nullopt;
+            std::vector<Uint8> pcm(b.begin() + static_cast<long>(body + 4), b.begin() + static_cast<long>(body + size));
+            pcm.resize(pcm.size() & ~size_t{1});
+            if (!little)
+                for (size_t i = 0; i < pcm.size(); i += 2) std::swap(pcm[i], pcm[i + 1]);
+            return wav_of(static_cast<int>(std::lround(rate)), static_cast<int>(channels), pcm);
+        }
+        at = body + size;
+    }
+    return std::nullopt;
 }
 
 int to_mixer_volume(double v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
@@ -117,7 +171,14 @@ void SdlMixerBackend::load(uint64_t sound, const std::filesystem::path& path, bo
     std::error_code ec;
     Mix_Chunk* chunk = nullptr;
     if (std::filesystem::is_regular_file(path, ec)) {
-        chunk = Mix_LoadWAV(path.string().c_str());
+        if (path.extension() == ".caf") {
+            if (auto wav = caf_as_wav(path))
+                chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
+            else
+                SDL_SetError("not 16-bit linear PCM");
+        } else {
+            chunk = Mix_LoadWAV(path.string().c_str());
+        }
         if (chunk == nullptr) {
             std::fprintf(stderr, "audio: cannot decode %s (%s); a tone plays instead\n", path.string().c_str(),
                          Mix_GetError());

@@ -37,6 +37,11 @@ public:
     void set_master_volume(double volume) override;
     void advance(int64_t) override {}
     std::vector<MixerEnd> take_ends() override;
+    // Loaded from its file, not standing in as the tone.
+    bool decoded(uint64_t sound) const {
+        auto it = chunks_.find(sound);
+        return it != chunks_.end() && it->second != nullptr;
+    }
 
 private:
     explicit SdlMixerBackend(Mix_Chunk* tone);

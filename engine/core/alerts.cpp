@@ -8,6 +8,20 @@
 
 namespace engine {
 
+namespace {
+
+// The game's palette: a cream card with the dark outline of every prop, mint buttons, dark words.
+constexpr Color kCard{0.992, 0.973, 0.937, 1}, kInk{0.231, 0.184, 0.271, 1}, kButton{0.565, 0.882, 0.796, 1};
+constexpr double kOutline = 3;
+
+void outline(Shape& s, const Color& fill) {
+    s.setFillColor(fill.r, fill.g, fill.b, fill.a);
+    s.setStrokeColor(kInk.r, kInk.g, kInk.b, kInk.a);
+    s.strokeWidth = kOutline;
+}
+
+}  // namespace
+
 uint64_t Alerts::show(const std::string& title, const std::string& message, std::vector<std::string> buttons,
                       Callback cb) {
     if (buttons.size() > 3) buttons.resize(3);
@@ -46,16 +60,16 @@ void Alerts::build(Open& o) {
     auto panel = RoundedRect::make(pw, ph, 12);
     panel->x = cx;
     panel->y = kContentHeight / 2;
-    panel->setFillColor(0.97, 0.97, 0.97);
+    outline(*panel, kCard);
     g->insert(panel);
     double top = panel->y - ph / 2 + 16;
-    title->setFillColor(0.1, 0.1, 0.1);
+    title->setFillColor(kInk.r, kInk.g, kInk.b);
     title->anchorY = 0;
     title->x = cx;
     title->y = top;
     g->insert(title);
     top += title->get_height() + 10;
-    msg->setFillColor(0.2, 0.2, 0.2);
+    msg->setFillColor(kInk.r, kInk.g, kInk.b);
     msg->anchorY = 0;
     msg->x = cx;
     msg->y = top;
@@ -66,12 +80,13 @@ void Alerts::build(Open& o) {
         b->name = "native_alert_button_" + std::to_string(i + 1);
         b->x = cx;
         b->y = top + 16 + 40 * static_cast<double>(i);
-        b->setFillColor(0.25, 0.55, 0.95);
+        outline(*b, kButton);
         int index = static_cast<int>(i) + 1;
         b->add_tap([this, index](TouchEvent&) { return answer(index); });
         b->add_touch([](TouchEvent&) { return true; });
         g->insert(b);
         auto label = Text::make(res_, o.info.buttons[i], {"", 14, 0, "center"});
+        label->setFillColor(kInk.r, kInk.g, kInk.b);
         label->x = b->x;
         label->y = b->y;
         g->insert(label);

@@ -208,7 +208,7 @@ bool MaskLayers::compose_gpu(const Layer& l, Targets& t) {
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = l.mask_to_px.apply(corners[i]);
-        v[i] = {{static_cast<float>(p.x - l.x), static_cast<float>(p.y - l.y)}, {255, 255, 255, 255}, {uv[i][0], uv[i][1]}};
+        v[i] = {{to_render_float(p.x - l.x), to_render_float(p.y - l.y)}, {255, 255, 255, 255}, {uv[i][0], uv[i][1]}};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     bool ok = SDL_RenderGeometry(r, mask, v, 4, idx, 6) == 0;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,16 +41,29 @@ std::u32string utf8_decode(std::string_view s) {
 
 namespace {
 
+constexpr double kMaxMetric = 1e6;  // pixels
+
 // One line of a ".fnt" document: its tag and its key=value pairs (values may be quoted).
 struct FntLine {
     std::string tag;
     std::map<std::string, std::string> kv;
+    // A value that is absent, not a number, NaN or beyond any page size is the fallback.
     double num(const char* key, double fallback = 0) const {
         auto it = kv.find(key);
         if (it == kv.end() || it->second.empty()) return fallback;
         char* end = nullptr;
         double v = std::strtod(it->second.c_str(), &end);
-        return end == it->second.c_str() ? fallback : v;
+        return end == it->second.c_str() || !(std::fabs(v) <= kMaxMetric) ? fallback : v;
+    }
+    // A whole number in [lo, hi]; nothing otherwise, so no out-of-range value is ever cast.
+    std::optional<int64_t> whole(const char* key, int64_t lo, int64_t hi) const {
+        auto it = kv.find(key);
+        if (it == kv.end() || it->second.empty()) return std::nullopt;
+        char* end = nullptr;
+        double v = std::strtod(it->second.c_str(), &end);
+        if (end == it->second.c_str() || !std::isfinite(v) || v != std::floor(v)) return std::nullopt;
+        if (v < static_cast<double>(lo) || v > static_cast<double>(hi)) return std::nullopt;
+        return static_cast<int64_t>(v);
     }
 };
 
@@ -80,6 +95,7 @@ FntLine parse_line(std::string_view l) {
 }
 
 constexpr int kMaxPages = 64;
+constexpr int64_t kMaxCodePoint = 0x10FFFF;
 constexpr int kAtlasWidth = 1024;
 constexpr int kPad = 2;  // pixels between glyphs, so linear filtering never reads a neighbour
 
@@ -102,18 +118,19 @@ std::shared_ptr<BitmapFont> BitmapFont::parse_fnt(Resources& res, std::string_vi
             font->page_w_ = l.num("scaleW");
             font->page_h_ = l.num("scaleH");
         } else if (l.tag == "page") {
-            int id = static_cast<int>(l.num("id", -1));
-            if (id >= 0 && id < kMaxPages && l.kv.count("file")) page_files[id] = l.kv["file"];
+            auto id = l.whole("id", 0, kMaxPages - 1);
+            if (id && l.kv.count("file")) page_files[static_cast<int>(*id)] = l.kv["file"];
         } else if (l.tag == "char") {
-            double id = l.num("id", -1);
-            if (id < 0 || id > 0x10FFFF) continue;
-            Glyph g{static_cast<int>(l.num("page")), l.num("x"), l.num("y"), l.num("width"), l.num("height"),
+            auto id = l.whole("id", 0, kMaxCodePoint);
+            // A glyph on a page the font cannot have is dropped rather than drawn from nowhere.
+            auto page = l.kv.count("page") ? l.whole("page", 0, kMaxPages - 1) : std::optional<int64_t>(0);
+            if (!id || !page) continue;
+            Glyph g{static_cast<int>(*page), l.num("x"), l.num("y"), l.num("width"), l.num("height"),
                     l.num("xoffset"), l.num("yoffset"), l.num("xadvance")};
-            font->glyphs_[static_cast<char32_t>(id)] = g;
+            font->glyphs_[static_cast<char32_t>(*id)] = g;
         } else if (l.tag == "kerning") {
-            double a = l.num("first", -1), b = l.num("second", -1);
-            if (a >= 0 && b >= 0 && a <= 0x10FFFF && b <= 0x10FFFF)
-                font->kerning_[{static_cast<char32_t>(a), static_cast<char32_t>(b)}] = l.num("amount");
+            auto a = l.whole("first", 0, kMaxCodePoint), b = l.whole("second", 0, kMaxCodePoint);
+            if (a && b) font->kerning_[{static_cast<char32_t>(*a), static_cast<char32_t>(*b)}] = l.num("amount");
         }
     }
     if (!(font->line_height_ > 0) || font->glyphs_.empty() || page_files.empty()) {

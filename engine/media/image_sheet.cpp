@@ -1,6 +1,7 @@
 #include "engine/media/image_sheet.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/render_context.hpp"
 
@@ -25,6 +26,16 @@ FrameRegion frame_region(const SheetFrame& f, double cw, double ch) {
 std::shared_ptr<ImageSheet> ImageSheet::make(std::shared_ptr<Resources> res, std::string path, SheetData data,
                                              BaseDir dir) {
     auto s = std::shared_ptr<ImageSheet>(new ImageSheet());
+    // Frames come from data files and downloaded templates: a few screens at most, never negative or NaN.
+    auto sane = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, kMaxSheetUnits) : 0.0; };
+    for (auto& f : data.frames) {
+        f.x = sane(f.x);
+        f.y = sane(f.y);
+        f.width = sane(f.width);
+        f.height = sane(f.height);
+    }
+    data.sheetContentWidth = sane(data.sheetContentWidth);
+    data.sheetContentHeight = sane(data.sheetContentHeight);
     std::optional<Vec2> natural = res ? res->image_size(path, dir) : std::nullopt;
     s->placeholder_ = !natural;
     if (data.sheetContentWidth > 0 && data.sheetContentHeight > 0) {

@@ -12,6 +12,9 @@ namespace engine {
 class RenderContext;
 
 // A frame's rectangle on its sheet, in the sheet's content units (top-left corner and size).
+// Largest frame position or size, in units; bigger values from data are cut to it.
+inline constexpr double kMaxSheetUnits = 8192;
+
 struct SheetFrame {
     double x = 0, y = 0, width = 0, height = 0;
 };

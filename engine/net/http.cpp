@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <mutex>
@@ -31,12 +32,28 @@ std::string_view trim(std::string_view s) {
 
 bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-constexpr long kMaxRedirects = 5;
+constexpr int kMaxRedirects = 5;
+// Transfers at once; the rest wait in order. A long icon list must not open hundreds of sockets and files.
+constexpr size_t kMaxRunning = 4;
+
+bool is_redirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool is_https(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size()) return false;
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
+}
 
 }  // namespace
 
 struct Http::Transfer {
     uint64_t id = 0;
+    HttpRequest request;
+    int redirects = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     curl_slist* connect_to = nullptr;
@@ -47,18 +64,39 @@ struct Http::Transfer {
     bool too_large = false;
     bool write_failed = false;
     std::optional<fs::path> destination;
-    fs::path temp;
+    fs::path temp;               // named at the start, created only when a 2xx answer begins
     std::FILE* file = nullptr;
+    bool open_failed = false;
     char error[CURL_ERROR_SIZE] = {};
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
-        curl_slist_free_all(connect_to);
+        release_easy();
         discard_temp();
+    }
+
+    void release_easy() {
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+        curl_slist_free_all(headers);
+        headers = nullptr;
+        curl_slist_free_all(connect_to);
+        connect_to = nullptr;
+    }
+
+    long status() const {
+        long code = 0;
+        if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        return code;
+    }
+
+    bool open_temp() {
+        if (file) return true;
+        file = std::fopen(temp.c_str(), "wb");
+        open_failed = !file;
+        return !open_failed;
     }
 
     bool close_file() {
@@ -83,7 +121,14 @@ struct Http::Transfer {
             t->too_large = true;
             return 0;
         }
-        if (t->file) {
+        if (t->destination) {
+            // Only a successful answer goes to the file; the body of an error or a redirect is dropped.
+            const long status = t->status();
+            if (status < 200 || status >= 300) {
+                t->received += len;
+                return len;
+            }
+            if (!t->open_temp()) return 0;
             if (std::fwrite(data, 1, len, t->file) != len) {
                 t->write_failed = true;
                 return 0;
@@ -166,15 +211,14 @@ uint64_t Http::start(HttpRequest req, std::optional<fs::path> destination, Callb
             return id;
         }
     }
+    if (!multi_) {
+        fail_soon(id, "cannot start the transfer", std::move(on_done));
+        return id;
+    }
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->response.id = id;
     t->max_body = req.max_body_bytes;
-    t->easy = multi_ ? curl_easy_init() : nullptr;
-    if (!t->easy) {
-        fail_soon(id, "cannot start the transfer", std::move(on_done));
-        return id;
-    }
     if (destination) {
         if (!destination->has_filename()) {
             fail_soon(id, "download destination has no file name", std::move(on_done));
@@ -182,28 +226,45 @@ uint64_t Http::start(HttpRequest req, std::optional<fs::path> destination, Callb
         }
         t->temp = destination->parent_path() /
                   ("." + destination->filename().string() + ".part-" + std::to_string(id));
-        t->file = std::fopen(t->temp.c_str(), "wb");
-        if (!t->file) {
-            t->temp.clear();
-            fail_soon(id, "cannot write the download's temporary file", std::move(on_done));
-            return id;
-        }
         t->destination = std::move(destination);
     }
+    t->request = std::move(req);
+    t->on_done = std::move(on_done);
+    queued_.push_back(std::move(t));
+    pump();
+    return id;
+}
+
+void Http::pump() {
+    while (transfers_.size() < kMaxRunning && !queued_.empty()) {
+        std::unique_ptr<Transfer> t = std::move(queued_.front());
+        queued_.pop_front();
+        if (!launch(*t)) {
+            fail_soon(t->id, "cannot start the transfer", std::move(t->on_done));
+            continue;
+        }
+        transfers_.push_back(std::move(t));
+    }
+}
+
+bool Http::launch(Transfer& transfer) {
+    Transfer* t = &transfer;
+    const HttpRequest& req = t->request;
+    t->easy = curl_easy_init();
+    if (!t->easy) return false;
 
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, loopback_only_ ? 0L : 1L);  // a redirect could lead off the machine
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
+    // Redirects are followed here, not by curl, so each target is checked first (see follow_redirect).
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #endif
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -237,13 +298,37 @@ uint64_t Http::start(HttpRequest req, std::optional<fs::path> destination, Callb
     if (t->connect_to) curl_easy_setopt(e, CURLOPT_CONNECT_TO, t->connect_to);
 
     if (curl_multi_add_handle(as_multi(multi_), e) != CURLM_OK) {
-        t.reset();
-        fail_soon(id, "cannot start the transfer", std::move(on_done));
-        return id;
+        t->release_easy();
+        return false;
     }
-    t->on_done = std::move(on_done);
-    transfers_.push_back(std::move(t));
-    return id;
+    return true;
+}
+
+std::optional<std::string> Http::follow_redirect(Transfer& t, int curl_code) {
+    const long status = t.status();
+    if (curl_code != CURLE_OK || !is_redirect(status)) return std::nullopt;
+    char* target = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &target);
+    if (!target) return std::nullopt;  // no Location: the 3xx is the answer
+    const std::string url = target;
+    if (++t.redirects > kMaxRedirects) return std::string("too many redirects");
+    // A redirect must never take a request down to plain http, or to another scheme.
+    if (!is_https(url)) return std::string("redirect to a non-https address refused");
+    if (loopback_only_ && !stays_on_machine(url)) return std::string("offline: the redirect leaves this machine");
+    HttpRequest& req = t.request;
+    req.url = url;
+    if ((status == 303 && req.method != "HEAD") || ((status == 301 || status == 302) && req.method == "POST")) {
+        req.method = "GET";
+        req.body.clear();
+    }
+    curl_multi_remove_handle(as_multi(multi_), t.easy);
+    t.release_easy();
+    t.response.headers.clear();
+    t.response.body.clear();
+    t.received = 0;
+    t.error[0] = 0;
+    if (!launch(t)) return std::string("cannot start the transfer");
+    return std::string();
 }
 
 Http::Ready Http::finish(std::unique_ptr<Transfer> t, int curl_code) {
@@ -253,7 +338,9 @@ Http::Ready Http::finish(std::unique_ptr<Transfer> t, int curl_code) {
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
 
-    bool file_ok = t->close_file();
+    // An empty successful download still makes its (empty) file.
+    if (t->destination && code == CURLE_OK && status >= 200 && status < 300) t->open_temp();
+    bool file_ok = t->close_file() && !t->open_failed;
     if (t->too_large || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "body too large";
     } else if (t->write_failed || !file_ok) {
@@ -291,7 +378,8 @@ void Http::poll() {
         ~Reset() { flag = false; }
     } reset{polling_};
 
-    if (multi_ && !transfers_.empty()) {
+    if (multi_ && (!transfers_.empty() || !queued_.empty())) {
+        pump();
         CURLM* multi = as_multi(multi_);
         int running = 0;
         curl_multi_perform(multi, &running);
@@ -303,11 +391,20 @@ void Http::poll() {
             auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                    [easy](const auto& t) { return t->easy == easy; });
             if (it == transfers_.end()) continue;
+            if (auto redirect = follow_redirect(**it, code)) {
+                if (redirect->empty()) continue;  // under way again, at the new address
+                if ((*it)->easy) curl_multi_remove_handle(multi, (*it)->easy);
+                std::unique_ptr<Transfer> t = std::move(*it);
+                transfers_.erase(it);
+                fail_soon(t->id, std::move(*redirect), std::move(t->on_done));
+                continue;
+            }
             curl_multi_remove_handle(multi, easy);
             std::unique_ptr<Transfer> t = std::move(*it);
             transfers_.erase(it);
             ready_.push_back(finish(std::move(t), code));
         }
+        pump();
     }
     deliver();
 }
@@ -334,18 +431,21 @@ void Http::cancel(uint64_t id) {
     if (it != transfers_.end()) {
         curl_multi_remove_handle(as_multi(multi_), (*it)->easy);
         transfers_.erase(it);
+        if (!polling_) pump();
         return;
     }
+    if (std::erase_if(queued_, [id](const auto& t) { return t->id == id; }) > 0) return;
     std::erase_if(ready_, [id](const Ready& r) { return r.id == id; });
 }
 
 void Http::cancel_all() {
     for (auto& t : transfers_) curl_multi_remove_handle(as_multi(multi_), t->easy);
     transfers_.clear();
+    queued_.clear();
     ready_.clear();
 }
 
-size_t Http::active() const { return transfers_.size() + ready_.size(); }
+size_t Http::active() const { return transfers_.size() + queued_.size() + ready_.size(); }
 
 void Http::set_dispatch(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
 

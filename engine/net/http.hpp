@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,7 +32,9 @@ struct HttpResponse {
 };
 
 // HTTP over curl's multi interface. Nothing here blocks: poll() advances every
-// transfer without waiting and answers the finished ones on the calling thread.
+// transfer without waiting and answers the finished ones on the calling thread. A few transfers run at
+// once and the rest wait their turn in order. Redirects are followed only to https addresses; any other
+// redirect fails the request as a transport error.
 class Http {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
@@ -51,6 +54,7 @@ public:
     void cancel_all();
     void poll();
     size_t active() const;  // transfers whose answer has not been delivered yet
+    size_t running() const { return transfers_.size(); }  // on the network now; the others wait their turn
 
     void set_dispatch(std::function<void(const std::function<void()>&)> guard);
     // Sends requests for host:port to target_host:target_port, keeping the URL's host name.
@@ -69,13 +73,19 @@ private:
     };
 
     uint64_t start(HttpRequest req, std::optional<std::filesystem::path> destination, Callback on_done);
+    void pump();  // starts waiting transfers while there is room
+    bool launch(Transfer& t);
+    // Nothing when the answer is no redirect to follow; "" when the transfer went on at the new address;
+    // else the reason it fails.
+    std::optional<std::string> follow_redirect(Transfer& t, int curl_code);
     void fail_soon(uint64_t id, std::string error, Callback on_done);
     Ready finish(std::unique_ptr<Transfer> t, int curl_code);
     void deliver();
 
     void* multi_ = nullptr;  // CURLM*, kept opaque so callers need no curl headers
     uint64_t next_id_ = 1;
-    std::vector<std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::unique_ptr<Transfer>> transfers_;  // running
+    std::deque<std::unique_ptr<Transfer>> queued_;       // waiting for a free place
     std::vector<Ready> ready_;
     std::vector<std::string> connect_to_;
     std::optional<std::filesystem::path> ca_file_;

@@ -54,6 +54,17 @@ Affine parent_frame(const DisplayObject& o) {
     return f;
 }
 
+// A dynamic body whose fixtures weigh nothing gets 1 kg about its origin and does not turn, so it gives way
+// when pushed; Box2D 2.4 would leave it massless, which its solver treats as immovable.
+void give_weight(b2Body* body) {
+    if (body->GetType() != b2_dynamicBody || body->GetMass() > 0) return;
+    b2MassData m;
+    m.mass = 1;
+    m.center.SetZero();
+    m.I = 0;
+    body->SetMassData(&m);
+}
+
 double frame_rotation(const Affine& f) { return std::atan2(f.b, f.a) * kDegPerRad; }
 
 bool same_frame(const Affine& a, const Affine& b) {
@@ -378,7 +389,10 @@ void Body::setBodyType(const std::string& type) {
     }
     std::weak_ptr<Body> self = owner_->find(id_);
     owner_->when_unlocked([self, t] {
-        if (auto b = self.lock(); b && b->body_) b->body_->SetType(*t);
+        if (auto b = self.lock(); b && b->body_) {
+            b->body_->SetType(*t);
+            give_weight(b->body_);
+        }
     });
 }
 
@@ -584,6 +598,7 @@ BodyPtr Physics::add_body(const DisplayPtr& obj, const BodyOptions& o) {
         fd.userData.pointer = static_cast<uintptr_t>(index++);
         body->CreateFixture(&fd);
     }
+    give_weight(body);
     handle->body_ = body;
     handle->sx_ = obj->x;
     handle->sy_ = obj->y;

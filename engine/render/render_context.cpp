@@ -10,6 +10,7 @@
 
 namespace engine {
 
+
 namespace {
 SDL_BlendMode sdl_blend(BlendMode m) {
     switch (m) {
@@ -91,10 +92,10 @@ void RenderContext::draw_triangles(const SurfacePtr& tex, const Vertex* v, size_
     int base = static_cast<int>(xy_.size() / 2);
     for (size_t i = 0; i < nv; ++i) {
         Vec2 p = view_.apply(v[i].pos);
-        xy_.push_back(static_cast<float>(p.x));
-        xy_.push_back(static_cast<float>(p.y));
-        uv_.push_back(static_cast<float>(v[i].uv.x));
-        uv_.push_back(static_cast<float>(v[i].uv.y));
+        xy_.push_back(to_render_float(p.x));
+        xy_.push_back(to_render_float(p.y));
+        uv_.push_back(to_render_float(v[i].uv.x));
+        uv_.push_back(to_render_float(v[i].uv.y));
         rgba_.push_back(to8(v[i].color.r));
         rgba_.push_back(to8(v[i].color.g));
         rgba_.push_back(to8(v[i].color.b));

@@ -13,6 +13,13 @@ struct SDL_Texture;
 
 namespace engine {
 
+// A coordinate as the renderer takes it. Casting a double beyond float range is undefined, so values are
+// cut to a range far beyond any screen or texture; NaN becomes 0.
+inline float to_render_float(double v) {
+    constexpr double kLimit = 1e7;
+    return v != v ? 0.0f : static_cast<float>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
+
 class DisplayObject;
 class FillEffects;
 class MaskLayers;

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,7 +103,7 @@ std::optional<fs::path> join_relative(const fs::path& dir, std::string_view rel)
     }
 }
 
-bool write_file_atomic(const fs::path& path, std::string_view data) {
+bool write_file_atomic(const fs::path& path, std::string_view data, unsigned mode) {
     if (!path.has_filename()) {
         std::fprintf(stderr, "files: no file name in %s\n", path.c_str());
         return false;
@@ -112,8 +114,8 @@ bool write_file_atomic(const fs::path& path, std::string_view data) {
         say("cannot create a temporary for", path, errno);
         return false;
     }
-    // mkstemp makes the file private; saves are ordinary user files.
-    bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
+    // mkstemp makes the file private; most saves are ordinary user files.
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -130,17 +132,23 @@ bool write_file_atomic(const fs::path& path, std::string_view data) {
     return ok;
 }
 
-std::optional<std::string> read_file(const fs::path& path) {
+FileRead read_file_limited(const fs::path& path, size_t limit) {
+    FileRead out;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hold the frame
     if (fd < 0) {
         // A missing file is the usual first-run answer, not worth a line.
-        if (errno != ENOENT) say("cannot open", path, errno);
-        return std::nullopt;
+        if (errno == ENOENT) return out;
+        say("cannot open", path, errno);
+        out.status = ReadStatus::Unreadable;
+        return out;
     }
+    out.status = ReadStatus::Unreadable;
     struct stat st {};
-    std::optional<std::string> out;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fprintf(stderr, "files: not a regular file: %s\n", path.c_str());
+    } else if (static_cast<uintmax_t>(st.st_size) > limit) {
+        std::fprintf(stderr, "files: %s is larger than %zu bytes: not read\n", path.c_str(), limit);
+        out.status = ReadStatus::TooLarge;
     } else {
         std::string text;
         text.reserve(static_cast<size_t>(st.st_size));
@@ -153,7 +161,14 @@ std::optional<std::string> read_file(const fs::path& path) {
                 break;
             }
             if (n == 0) {
-                out = std::move(text);
+                out.status = ReadStatus::Ok;
+                out.text = std::move(text);
+                break;
+            }
+            // The file may grow while it is read.
+            if (text.size() + static_cast<size_t>(n) > limit) {
+                std::fprintf(stderr, "files: %s is larger than %zu bytes: not read\n", path.c_str(), limit);
+                out.status = ReadStatus::TooLarge;
                 break;
             }
             text.append(buf, static_cast<size_t>(n));
@@ -161,6 +176,45 @@ std::optional<std::string> read_file(const fs::path& path) {
     }
     ::close(fd);
     return out;
+}
+
+std::optional<std::string> read_file(const fs::path& path) {
+    FileRead r = read_file_limited(path, SIZE_MAX);
+    if (r.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(r.text);
+}
+
+bool is_stale_temporary(std::string_view name) {
+    // "NAME.tmp-" and mkstemp's six letters or digits.
+    constexpr std::string_view kTmp = ".tmp-";
+    if (name.size() > kTmp.size() + 6 && name.substr(name.size() - 6 - kTmp.size(), kTmp.size()) == kTmp) {
+        bool letters = true;
+        for (char c : name.substr(name.size() - 6)) letters = letters && std::isalnum(static_cast<unsigned char>(c));
+        if (letters) return true;
+    }
+    // ".NAME.part-" and the transfer's number.
+    constexpr std::string_view kPart = ".part-";
+    const size_t at = name.rfind(kPart);
+    if (name.size() < 2 || name[0] != '.' || at == std::string_view::npos || at < 2) return false;
+    const std::string_view digits = name.substr(at + kPart.size());
+    if (digits.empty()) return false;
+    for (char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int remove_stale_temporaries(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || !is_stale_temporary(it->path().filename().string())) continue;
+        std::error_code gone;
+        if (fs::remove(it->path(), gone)) ++removed;
+        else if (gone) std::fprintf(stderr, "files: cannot remove %s: %s\n", it->path().c_str(), gone.message().c_str());
+    }
+    return removed;
 }
 
 void remove_tree_quietly(const fs::path& path) {

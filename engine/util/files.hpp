@@ -13,10 +13,23 @@ std::optional<std::filesystem::path> join_plain(const std::filesystem::path& dir
 std::optional<std::filesystem::path> join_relative(const std::filesystem::path& dir, std::string_view rel);
 
 // Writes a temporary beside the target, syncs it and renames it over the target, so a reader sees
-// the old content or the new, never a part. Creates no folders.
-bool write_file_atomic(const std::filesystem::path& path, std::string_view data);
-// Regular files only.
+// the old content or the new, never a part. Creates no folders. mode: the file's permission bits.
+bool write_file_atomic(const std::filesystem::path& path, std::string_view data, unsigned mode = 0644);
+// What became of reading a file: a missing one is the usual first run; one that exists but cannot be read
+// (permissions, an I/O error, a directory or a device in its place) must not be taken for missing.
+enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
+struct FileRead {
+    ReadStatus status = ReadStatus::Missing;
+    std::string text;  // the content when Ok
+};
+// Regular files only. One above limit bytes is refused from its size, unread.
+FileRead read_file_limited(const std::filesystem::path& path, size_t limit);
 std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// The temporaries a kill can leave behind: write_file_atomic's "NAME.tmp-XXXXXX" and a download's
+// ".NAME.part-N". Removes those under dir (and its folders); returns how many went.
+bool is_stale_temporary(std::string_view file_name);
+int remove_stale_temporaries(const std::filesystem::path& dir);
 void remove_tree_quietly(const std::filesystem::path& path);
 
 struct Directories {

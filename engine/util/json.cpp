@@ -1,5 +1,6 @@
 #include "engine/util/json.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -16,9 +17,36 @@ const json* field(const json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+// The deepest nesting of arrays and objects, read without building anything; brackets inside strings
+// do not count. Stops counting once past the limit.
+size_t nesting_depth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > kMaxJsonDepth) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 std::optional<json> parse_json(std::string_view text) {
+    if (nesting_depth(text) > kMaxJsonDepth) {
+        std::fprintf(stderr, "json: refused a document nested deeper than %zu levels (%zu bytes)\n", kMaxJsonDepth,
+                     text.size());
+        return std::nullopt;
+    }
     try {
         json value = json::parse(text.begin(), text.end(), nullptr, false);
         if (value.is_discarded()) {

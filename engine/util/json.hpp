@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,7 +9,12 @@
 
 namespace engine {
 
-// Any JSON value; nullopt for text that is not exactly one.
+// Arrays and objects nested deeper than this are refused: copies, dumps and saves of a value recurse once a
+// level, so a hostile answer nested 100,000 deep would overflow the stack. Every document the game reads
+// stays far below it.
+inline constexpr size_t kMaxJsonDepth = 64;
+
+// Any JSON value; nullopt for text that is not exactly one, or nested deeper than kMaxJsonDepth.
 std::optional<nlohmann::json> parse_json(std::string_view text);
 // Compact; invalid UTF-8 in strings becomes U+FFFD. Empty only if memory runs out.
 std::string dump_json(const nlohmann::json& value);

@@ -18,6 +18,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kOpener = "xdg-open";
+// Store pages of the game's own builds that are no web address: the "windows" build's store links.
+constexpr std::string_view kStoreSchemes[] = {"zune:"};
 
 bool starts_with_nocase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
@@ -34,6 +36,8 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
 bool UrlOpener::acceptable(std::string_view url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7F) return false;
+    for (std::string_view scheme : kStoreSchemes)
+        if (starts_with_nocase(url, scheme)) return url.size() > scheme.size() && url[scheme.size()] != '-';
     size_t start;
     if (starts_with_nocase(url, "http://"))
         start = 7;

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// Opens web pages in the system browser. Only http and https with a host, nothing a shell or
-// browser could read as more than one argument. Records every request; launches only when asked.
+// Opens web pages in the system browser. Only http and https with a host, and the store links of the
+// game's builds ("zune:"), nothing a shell or browser could read as more than one argument. Records every request; launches only when asked.
 class UrlOpener {
 public:
     UrlOpener() = default;

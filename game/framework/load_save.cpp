@@ -10,6 +10,7 @@
 #include "engine/util/files.hpp"
 #include "engine/util/printable.hpp"
 #include "game/framework/globals.hpp"
+#include "game/framework/utils.hpp"
 
 namespace load_save {
 
@@ -165,6 +166,7 @@ bool Save(const nlohmann::json& table, const std::string& name) {
             add_entry(out, key + ":" + inner, v);
         });
     });
+    if (!utils::may_replace(*path, name)) return false;
     if (!engine::write_file_atomic(*path, out)) {
         game::debug(kTag, "Save: cannot write " + engine::printable(name));
         return false;
@@ -174,17 +176,26 @@ bool Save(const nlohmann::json& table, const std::string& name) {
 
 std::optional<nlohmann::json> Load(const std::string& name, engine::BaseDir directory) {
     std::optional<std::string> content;
-    if (auto path = engine::join_relative(folder(directory), name)) content = engine::read_file(*path);
+    if (auto path = engine::join_relative(folder(directory), name)) content = utils::read_stored(*path, name);
     if (!content) {
         game::print_line("No data to load yet.");
         return std::nullopt;
     }
+    return parse(*content);
+}
+
+nlohmann::json parse(std::string_view all) {
     nlohmann::json table = nlohmann::json::object();
-    for (const std::string& piece : split(*content, kEnd)) {
+    // Empty pieces hold nothing, so a file of "~" costs no memory per piece.
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find(kEnd, start);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view piece = all.substr(start, end - start);
+        start = end + kEnd.size();
         size_t assign = piece.find(kAssign);
         if (assign == std::string::npos) continue;
-        std::string key_part = piece.substr(0, assign);
-        std::string text = piece.substr(assign + kAssign.size());
+        std::string key_part(piece.substr(0, assign));
+        std::string text(piece.substr(assign + kAssign.size()));
         nlohmann::json* slot = &table;
         std::string key = key_part;
         if (size_t colon = key_part.find(':'); colon != std::string::npos) {

@@ -25,4 +25,7 @@ bool Save(const nlohmann::json& table, const std::string& name = "data.txt");
 std::optional<nlohmann::json> Load(const std::string& name = "data.txt",
                                    engine::BaseDir directory = engine::BaseDir::Documents);
 
+// The table a file's text holds, as Load reads it.
+nlohmann::json parse(std::string_view text);
+
 }  // namespace load_save

@@ -34,7 +34,9 @@
 #include "game/stages/game_infection_1.hpp"
 #include "game/stages/game_infection_2.hpp"
 #include "game/stages/game_infection_3.hpp"
-#include "game/stages/stage_standins.hpp"
+#include "game/stages/game_boat_1.hpp"
+#include "game/stages/game_boat_2.hpp"
+#include "game/stages/game_boat_3.hpp"
 
 namespace game::main {
 
@@ -42,7 +44,7 @@ using nlohmann::json;
 
 namespace {
 
-void register_scenes(engine::Engine& e) {
+void register_scenes() {
     menu::register_scene();
     scene_reception::register_scene();
     scene_lift::register_scene();
@@ -61,8 +63,9 @@ void register_scenes(engine::Engine& e) {
     game_infection_1::register_scene();
     game_infection_2::register_scene();
     game_infection_3::register_scene();
-    // Last, so a stage that exists keeps its own scene.
-    stage_standins::register_scenes(e.scenes());
+    game_boat_1::register_scene();
+    game_boat_2::register_scene();
+    game_boat_3::register_scene();
 }
 
 int64_t now_seconds() { return static_cast<int64_t>(std::floor(G().engine.clock().wall_seconds())); }
@@ -117,7 +120,7 @@ void start(engine::Engine& e, const StartOptions& o) {
     auto& g = make_globals(e);
     e.system().target_store = o.constants.targetPlatform;
     g.kestro_settings = settings::build(o.constants, e.system());
-    register_scenes(e);
+    register_scenes();
     lib_overlay::load();
     print_line(start_banner());
     auto& particles = e.service<engine::Particles>();
@@ -125,6 +128,10 @@ void start(engine::Engine& e, const StartOptions& o) {
     particles.startAutoUpdate();
     utils::handleErrors();
     e.random().seed(o.seed.value_or(static_cast<uint64_t>(now_seconds())));
+    debug("MAIN", "files in " + e.dirs().documents.string());
+    // A kill during a save or a download leaves its temporary behind; nothing of this run is under way yet.
+    if (int n = engine::remove_stale_temporaries(e.dirs().documents) + engine::remove_stale_temporaries(e.dirs().caches))
+        debug("MAIN", "removed " + std::to_string(n) + " stale temporary files");
     load_session();
     g.app_reopened = true;
     if (setting_bool("showAds")) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include "engine/input/screen.hpp"
@@ -77,6 +78,17 @@ void print_entries(const json& table, const std::string& prefix) {
     }
 }
 
+// The files of this run that exist but could not be read; nothing is saved over them.
+struct UnreadableFiles {
+    explicit UnreadableFiles(engine::Engine&) {}
+    std::set<fs::path> paths;
+};
+
+void mark_unreadable(const fs::path& p, const std::string& name) {
+    if (game::G().engine.service<UnreadableFiles>().paths.insert(p).second)
+        game::debug(kTag, engine::printable(name) + " exists but cannot be read: left alone for this run");
+}
+
 const json* session_field(const std::string& key) {
     const json& s = game::G().session;
     if (!s.is_object()) return nullptr;
@@ -86,19 +98,46 @@ const json* session_field(const std::string& key) {
 
 }  // namespace
 
+std::optional<std::string> read_stored(const fs::path& path, const std::string& name) {
+    engine::FileRead r = engine::read_file_limited(path, kMaxStoredFile);
+    switch (r.status) {
+        case engine::ReadStatus::Ok: return std::move(r.text);
+        case engine::ReadStatus::Missing: break;
+        case engine::ReadStatus::TooLarge:
+            game::debug(kTag, engine::printable(name) + " is larger than 1 MB: not read");
+            break;
+        case engine::ReadStatus::Unreadable: mark_unreadable(path, name); break;
+    }
+    return std::nullopt;
+}
+
+bool may_replace(const fs::path& path, const std::string& name) {
+    auto* unreadable = game::G().engine.find_service<UnreadableFiles>();
+    if (!unreadable || !unreadable->paths.count(path)) {
+        // Also a file no one tried to read yet: a writer may test only for existence.
+        std::error_code ec;
+        if (fs::status(path, ec).type() == fs::file_type::not_found || std::ifstream(path, std::ios::binary).is_open())
+            return true;
+        mark_unreadable(path, name);
+    }
+    game::debug(kTag, "not saving over " + engine::printable(name) + ": it could not be read in this run");
+    return false;
+}
+
 bool fileExists(const std::string& name, engine::BaseDir directory) {
     auto p = path_for(name, directory);
     if (!p) return false;
     std::error_code ec;
-    if (!fs::is_regular_file(*p, ec)) return false;
-    std::ifstream in(*p, std::ios::binary);
-    return in.is_open();
+    if (fs::status(*p, ec).type() == fs::file_type::not_found) return false;
+    if (fs::is_regular_file(*p, ec) && std::ifstream(*p, std::ios::binary).is_open()) return true;
+    mark_unreadable(*p, name);
+    return false;
 }
 
-bool saveTable(const json& table, const std::string& name) {
+bool saveTable(const json& table, const std::string& name, unsigned mode) {
     auto p = path_for(name, engine::BaseDir::Documents);
-    if (!p) return false;
-    if (!engine::write_file_atomic(*p, engine::dump_json(table))) {
+    if (!p || !may_replace(*p, name)) return false;
+    if (!engine::write_file_atomic(*p, engine::dump_json(table), mode)) {
         game::debug(kTag, "cannot write " + engine::printable(name));
         return false;
     }
@@ -109,7 +148,7 @@ bool saveTable(const json& table, const std::string& name) {
 std::optional<json> loadTable(const std::string& name, engine::BaseDir directory) {
     auto p = path_for(name, directory);
     if (!p) return std::nullopt;
-    auto text = engine::read_file(*p);
+    auto text = read_stored(*p, name);
     if (!text) return std::nullopt;
     auto value = engine::parse_json(*text);
     if (!value || !is_table(*value)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +22,21 @@ namespace utils {
 // checked as a plain name (engine::is_plain_name) before it reaches these.
 bool fileExists(const std::string& name, engine::BaseDir directory = engine::BaseDir::Documents);
 // Written whole through a temporary and a rename; the folder must exist. Always the documents directory.
-bool saveTable(const nlohmann::json& table, const std::string& name);
+// mode: the file's permission bits (0600 for what only this game may read).
+bool saveTable(const nlohmann::json& table, const std::string& name, unsigned mode = 0644);
 // A JSON object or list; nothing when no path forms, the file cannot be read or it is not a table.
 std::optional<nlohmann::json> loadTable(const std::string& name, engine::BaseDir directory = engine::BaseDir::Documents);
 // The process-wide session into the file named by the setting `session_data_file`.
 void saveSession();
+
+// Stored files (JSON tables and text records) above this size are refused unread.
+constexpr size_t kMaxStoredFile = 1024 * 1024;
+// The content of a stored file; nothing when it is missing, too large or cannot be read. One that exists but
+// cannot be read (permissions, an I/O error, a folder in its place) is left alone for the rest of the run:
+// the game plays on its defaults and no save goes over it, so a passing fault never costs the player data.
+std::optional<std::string> read_stored(const std::filesystem::path& path, const std::string& name);
+// False, with a debug line, for a file that could not be read in this run.
+bool may_replace(const std::filesystem::path& path, const std::string& name);
 
 // Session fields of the wrong type read as absent.
 bool session_bool(const std::string& key, bool def);

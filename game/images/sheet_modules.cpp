@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "engine/core/engine.hpp"
 #include "game/framework/globals.hpp"
 #include "game/images/sheet_table.hpp"
 
@@ -50,6 +51,12 @@ engine::SheetData getSpriteSheetData(std::string_view module) {
     return it->second->data;
 }
 
+std::vector<engine::SequenceData> AnimationSequences::all() const {
+    std::vector<engine::SequenceData> out = list;
+    for (const auto& [name, s] : keyed) out.push_back(s);
+    return out;
+}
+
 AnimationSequences getAnimationSequences(std::string_view module) {
     const auto& index = sequence_index();
     auto it = index.find(module);
@@ -64,6 +71,12 @@ AnimationSequences getAnimationSequences(std::string_view module) {
     else
         out.list.push_back(row.sequence);
     return out;
+}
+
+std::shared_ptr<engine::Sprite> new_sprite(engine::Engine& e, const std::string& image, std::string_view sheet_module,
+                                           std::string_view sequence_module) {
+    auto sheet = engine::ImageSheet::make(e.resources(), image, getSpriteSheetData(sheet_module));
+    return engine::Sprite::make(e, sheet, getAnimationSequences(sequence_module).all());
 }
 
 std::vector<std::string> sheet_modules() {

@@ -1,11 +1,16 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/media/image_sheet.hpp"
 #include "engine/media/sprite.hpp"
+
+namespace engine {
+class Engine;
+}
 
 // The image-sheet and sequence data that goes with the art under images/. Modules are named by their image's
 // folder and file with points between ("images.6_boat.sprite.wave.sea_wave_sea"), so a stage can join a name
@@ -20,9 +25,16 @@ engine::SheetData getSpriteSheetData(std::string_view module);
 struct AnimationSequences {
     std::vector<engine::SequenceData> list;
     std::map<std::string, engine::SequenceData> keyed;
+    // Both forms as one list, what a sprite takes.
+    std::vector<engine::SequenceData> all() const;
 };
 // New on every call. An unknown module gives both forms empty and a debug line.
 AnimationSequences getAnimationSequences(std::string_view module);
+
+// A stopped sprite of the image (a resource path) with the frames of a sheet module and the sequences of a
+// sequence module.
+std::shared_ptr<engine::Sprite> new_sprite(engine::Engine& e, const std::string& image, std::string_view sheet_module,
+                                           std::string_view sequence_module);
 
 // Every module name, in the order of the data tables.
 std::vector<std::string> sheet_modules();

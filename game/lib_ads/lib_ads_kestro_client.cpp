@@ -13,6 +13,7 @@
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "engine/util/printable.hpp"
+#include "engine/util/url_encode.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/load_save.hpp"
 #include "game/framework/utils.hpp"
@@ -54,6 +55,25 @@ std::string header(const engine::HttpResponse& r, const char* name) {
     return {};
 }
 
+// The address for a debug line: the advertising token, the installed apps and the enciphered sku are
+// tracking data, so their values never reach the log.
+std::string loggable(const std::string& url) {
+    const size_t mark = url.find('?');
+    if (mark == std::string::npos) return engine::printable(url);
+    std::string out = url.substr(0, mark + 1);
+    size_t pos = mark + 1;
+    while (pos <= url.size()) {
+        size_t amp = url.find('&', pos);
+        if (amp == std::string::npos) amp = url.size();
+        const std::string pair = url.substr(pos, amp - pos);
+        const std::string key = pair.substr(0, pair.find('='));
+        if (pos > mark + 1) out += '&';
+        out += key == "aaid" || key == "ia" || key == "asku" ? key + "=(hidden)" : pair;
+        pos = amp + 1;
+    }
+    return engine::printable(out);
+}
+
 std::string cache_name(const std::string& file) { return std::string(kCacheFolder) + "/" + file; }
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
@@ -80,21 +100,7 @@ std::string cipher(std::string_view text, std::string_view key) {
     return out.value_or("");
 }
 
-std::string query_value(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string query_value(std::string_view value) { return engine::url_encode(value); }
 
 std::string number_text(double value) {
     if (!std::isfinite(value)) return "0";
@@ -157,8 +163,8 @@ void Interstitial::load_creative(const json& hook) {
     std::string url = request_url;
     if (!common_->ia.empty()) url += "&ia=" + query_value(common_->ia);
     if (hook.is_object())
-        if (auto p = hook.find("url_params"); p != hook.end() && p->is_string()) url += p->get<std::string>();
-    say("creative request " + engine::printable(url));
+        if (auto p = hook.find("url_params"); p != hook.end() && p->is_string()) url += engine::encode_query_pairs(p->get<std::string>());
+    say("creative request " + loggable(url));
     get(url, &Interstitial::on_creative);
 }
 
@@ -260,6 +266,13 @@ void Interstitial::download_next() {
 void Interstitial::on_image(const engine::HttpResponse& r, const std::string& url) {
     if (r.is_error) return fail({{"info", r.error}});
     if (!status_ok(r.status)) return fail({{"info", "asset status: " + std::to_string(r.status)}, {"url", url}});
+    // "Not modified" is only good news when there is a cached copy to keep using.
+    if (r.status == 304) {
+        if (!utils::fileExists(cache_name(download_queue.front().filename)))
+            return fail({{"info", "asset status: 304 without a cached copy"}, {"url", url}});
+        download_queue.erase(download_queue.begin());
+        return download_next();
+    }
     const std::string type = header(r, "Content-Type");
     if (type != "image/png") {
         if (auto path = engine::join_plain(engine_.dirs().documents / kCacheFolder, download_queue.front().filename)) {

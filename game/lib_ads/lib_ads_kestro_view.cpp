@@ -1,6 +1,7 @@
 #include "game/lib_ads/lib_ads_kestro_view.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -28,6 +29,26 @@ namespace {
 constexpr const char* kTag = "LIB_ADS_KESTRO";
 
 void say(const std::string& text) { game::debug(kTag, text); }
+
+// Sizes and scales from a template, in units: a few screens at most, so a hostile item cannot ask the
+// renderer for gigabytes.
+constexpr double kMaxSize = 4 * 570.0;
+constexpr double kMaxScale = 16;
+constexpr double kMaxBlur = 64;
+constexpr double kCloseButtonSize = 43, kCloseButtonMargin = 8;
+
+double sane_size(double v) { return std::clamp(v, 0.0, kMaxSize); }
+double sane_scale(double v) { return std::clamp(v, -kMaxScale, kMaxScale); }
+
+bool is_web_address(const std::string& url) {
+    auto starts = [&url](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
 
 // A finite number, or a text that reads wholly as one.
 std::optional<double> num(const json& record, const char* key) {
@@ -117,13 +138,13 @@ bool set_property(engine::DisplayObject& o, const std::string& key, const json& 
     if (key == "x") o.x = *v;
     else if (key == "y") o.y = *v;
     else if (key == "rotation") o.rotation = *v;
-    else if (key == "xScale") o.xScale = *v;
-    else if (key == "yScale") o.yScale = *v;
+    else if (key == "xScale") o.xScale = sane_scale(*v);
+    else if (key == "yScale") o.yScale = sane_scale(*v);
     else if (key == "alpha") o.alpha = std::clamp(*v, 0.0, 1.0);
     else if (key == "anchorX") o.anchorX = *v;
     else if (key == "anchorY") o.anchorY = *v;
-    else if (key == "width") o.set_width(*v);
-    else if (key == "height") o.set_height(*v);
+    else if (key == "width") o.set_width(sane_size(*v));
+    else if (key == "height") o.set_height(sane_size(*v));
     else return false;
     return true;
 }
@@ -146,7 +167,7 @@ void apply_effects(engine::Engine& e, engine::DisplayObject& o, const json& item
     engine::Paint* fill = fill_of(o);
     if (!fill) return;
     if (flag(item, "blur")) {
-        const double size = num_or(item, "blur", 64);
+        const double size = std::clamp(num_or(item, "blur", kMaxBlur), 0.0, kMaxBlur);
         fill->effect = engine::FillEffects::kBlur;
         fill->params = {};
         fill->params.records["horizontal"]["blurSize"] = size;
@@ -320,7 +341,7 @@ private:
     }
 
     engine::DisplayPtr make(const std::string& type, const json& it, engine::Group& parent) {
-        const double w = num_or(it, "w", view_.W), h = num_or(it, "h", view_.H);
+        const double w = sane_size(num_or(it, "w", view_.W)), h = sane_size(num_or(it, "h", view_.H));
         if (type == "rect") {
             auto r = engine::Rect::make(w, h);
             r->fill = engine::Paint::solid(colour(field(it, "color")).value_or(engine::Color{1, 1, 1, 1}));
@@ -471,9 +492,11 @@ bool CreativeView::touch(const engine::DisplayPtr& target, const std::string& to
                 parental_gate::show_dialog({.success_callback = [weak] {
                     auto view = weak.lock();
                     if (!view || view->destroyed()) return;
-                    if (!view->engine_.urls().open(view->action_url))
-                        say("target refused: " + engine::printable(view->action_url));
-                    view->close(true);
+                    // Only a page that really opened counts as a click.
+                    const bool opened =
+                        is_web_address(view->action_url) && view->engine_.urls().open(view->action_url);
+                    if (!opened) say("target refused: " + engine::printable(view->action_url));
+                    view->close(opened);
                 }});
             },
             1, "lib_ads_kestro:parental_gate");
@@ -533,14 +556,14 @@ lib_object::BaseObjectPtr new_rating_widget(const json& o) {
     auto& e = game::G().engine;
     auto widget = lib_object::new_object();
     widget->name = "rating_widget";
-    const double L = -num_or(o, "item_width", 205) / 2;
+    const double L = -sane_size(num_or(o, "item_width", 205)) / 2;
 
     if (flag(o, "rating_show"))
         if (auto rating = num(o, "rating_value")) {
             engine::SheetData sheet_data{.sheetContentWidth = 22, .sheetContentHeight = 262};
             for (int i = 1; i <= 11; ++i) sheet_data.frames.push_back({2, 2 + 24.0 * (i - 1), 20, 20});
             auto sheet = engine::ImageSheet::make(e.resources(), std::string(kArtFolder) + "star_rate.png", sheet_data);
-            const double scale = num_or(o, "stars_scale", 0.695);
+            const double scale = std::clamp(num_or(o, "stars_scale", 0.695), 0.0, kMaxScale);
             const double s = 20 * scale, m = 2 * scale, step = s - 2 * m;
             const double min_x = num_or(o, "stars_min_x", 7), max_x = num_or(o, "stars_max_x", 74);
             const double gap = std::max(0.0, ((max_x - min_x) - 5 * step) / 4);
@@ -564,7 +587,8 @@ lib_object::BaseObjectPtr new_rating_widget(const json& o) {
             icon->y = 0;
             widget->insert(icon);
             widget->items["users_icon"] = icon;
-            auto label = engine::BitmapText::make(e, kFont, group_digits(*users), num_or(o, "font_size", 15));
+            auto label = engine::BitmapText::make(e, kFont, group_digits(*users),
+                                                 std::clamp(num_or(o, "font_size", 15), 1.0, kMaxSize / 8));
             label->anchorX = 0;
             label->anchorY = 1;
             label->x = icon->x + num_or(o, "text_offset_x", 14);
@@ -595,9 +619,36 @@ std::shared_ptr<CreativeView> new_creative_view(const json& creative, const json
         if (auto v = weak.lock()) v->start(false);
     };
 
+    // Beneath every item: a full-screen ad takes every touch, so nothing reaches the game behind it.
+    auto blocker = engine::Rect::make(W + 2, H + 2);
+    blocker->name = "kestro_touch_blocker";
+    blocker->isVisible = false;
+    blocker->isHitTestable = true;
+    blocker->add_touch([](engine::TouchEvent&) { return true; });
+    view->obj->layers["back"]->insert(blocker);
+
     Builder builder(e, *view, creative, make_blocks(layout, W, H));
     int index = 0;
     for (const Item& it : ordered_items(field(layout, "items"))) builder.item(it.record, ++index);
+    const bool has_close = std::any_of(view->obj->items.begin(), view->obj->items.end(), [](const auto& entry) {
+        const auto* id = entry.second ? entry.second->template field<std::string>("touch_id") : nullptr;
+        return id && *id == "close" && entry.second->isVisible;
+    });
+    // A template without its own close button still lets the child out.
+    if (!has_close) {
+        auto button = engine::Image::make(e.resources(), kCloseButtonFile, kCloseButtonSize, kCloseButtonSize);
+        button->name = "kestro_close_button";
+        button->x = W / 2 - kCloseButtonMargin - kCloseButtonSize / 2;
+        button->y = -H / 2 + kCloseButtonMargin + kCloseButtonSize / 2;
+        button->fields["touch_id"] = std::string("close");
+        std::weak_ptr<engine::DisplayObject> target = button;
+        button->add_touch([weak, target](engine::TouchEvent& ev) {
+            auto v = weak.lock();
+            auto t = target.lock();
+            return v && t ? v->touch(t, "close", ev) : false;
+        });
+        view->obj->layers["front"]->insert(button);
+    }
     view->start(true);
     return view;
 }

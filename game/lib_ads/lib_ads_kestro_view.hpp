@@ -20,6 +20,8 @@ namespace lib_ads_kestro_view {
 inline constexpr const char* kCacheFolder = "xpcache";
 inline constexpr const char* kArtFolder = "lib_ads/lib_ads_kestro/";
 inline constexpr const char* kFont = "open_sans_regular_64";
+// Shown when a template brings no close button of its own.
+inline constexpr const char* kCloseButtonFile = "images/interface/menu_close_11.png";
 inline constexpr int64_t kBackButtonDelayMs = 1000;
 
 class CreativeView : public std::enable_shared_from_this<CreativeView> {

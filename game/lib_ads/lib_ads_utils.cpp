@@ -78,7 +78,8 @@ std::optional<std::string> LibAdsUtils::load_adid() {
 
 void LibAdsUtils::save_adid(const std::optional<std::string>& id, bool uuid) {
     if (!id) return;
-    utils::saveTable({{"adid", *id}, {"uuid", uuid}}, ADID_FILENAME);
+    // A tracking identifier: readable by this user only.
+    utils::saveTable({{"adid", *id}, {"uuid", uuid}}, ADID_FILENAME, 0600);
     ADID = *id;
     game::debug(kTag, "saved new ADID");
 }

@@ -7,6 +7,7 @@
 
 #include "engine/display/image.hpp"
 #include "engine/util/json.hpp"
+#include "engine/util/url_encode.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
@@ -85,22 +86,6 @@ std::string event_of_unit(const std::string& unit) {
     return unit + "_event";
 }
 
-// Query values are percent-encoded; the plain ids, versions and store names the service expects pass as they are.
-std::string url_encode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::optional<double> as_number(const json& value) {
@@ -126,16 +111,20 @@ bool validate_settings(json& doc, const std::string& store, const std::string& a
     if (s == doc.end() || !s->is_object()) return false;
     auto list = s->find(store);
     if (list == s->end() || !list->is_array()) return false;
-    for (json& hook : *list) {
-        if (!hook.is_object()) return false;
+    for (auto hook = list->begin(); hook != list->end();) {
+        if (!hook->is_object()) return false;
         for (const char* key : {"p", "pid", "pr", "ty"}) {
-            auto it = hook.find(key);
-            if (it == hook.end() || it->is_null()) return false;
+            auto it = hook->find(key);
+            if (it == hook->end() || it->is_null()) return false;
         }
-        if (auto pr = as_number(hook["pr"])) {
-            if (!hook["pr"].is_number()) hook["pr"] = number_json(*pr);
+        json& pr = (*hook)["pr"];
+        if (auto number = as_number(pr)) {
+            if (!pr.is_number()) pr = number_json(*number);
+            ++hook;
         } else {
-            hook.erase("pr");
+            // The waterfall cannot place it; the rest of the document is still good.
+            debug("hook of " + str(*hook, "p") + " with a priority that is no number: dropped");
+            hook = list->erase(hook);
         }
     }
     return true;
@@ -350,10 +339,10 @@ void LibAds::get_remote_settings() {
     }
     const auto& sys = engine_.system();
     std::string url = config_.network_mode + game::setting_string("ads_settings_host", kSettingsHost) + kSettingsPath +
-                      "?app=" + url_encode(app) + "&store=" + url_encode(store) +
-                      "&version=" + url_encode(settings_version()) +
-                      "&app_version=" + url_encode(game::setting_string("app_version")) +
-                      "&app_version_string=" + url_encode(sys.app_version_string) + "&build=" + url_encode(sys.build);
+                      "?app=" + engine::url_encode(app) + "&store=" + engine::url_encode(store) +
+                      "&version=" + engine::url_encode(settings_version()) +
+                      "&app_version=" + engine::url_encode(game::setting_string("app_version")) +
+                      "&app_version_string=" + engine::url_encode(sys.app_version_string) + "&build=" + engine::url_encode(sys.build);
     if (sys.platform == "android") url += "&api=" + std::to_string(sys.api_level);
     debug("requesting " + url);
     std::weak_ptr<LibAds> weak = weak_from_this();
@@ -459,10 +448,6 @@ void LibAds::parse_settings() {
         if (config_.banners_disabled && ty == "banner") continue;
         if (interstitials_disabled_ && (ty == "interstitial" || ty == "interstitial_video")) continue;
         if (!showAds() && !(ty == "rewarded_video" && show_rewarded_)) continue;
-        if (!hook["pr"].is_number()) {
-            debug("hook of " + key + " without a numeric priority: dropped");
-            continue;
-        }
         kept.push_back(std::move(hook));
     }
 
@@ -674,6 +659,8 @@ void LibAds::waterfall_step(const std::string& name) {
         Op op = video ? Op::load_rewarded_video : ty == "interstitial_video" ? Op::load_video : Op::load_interstitial;
         if (!r->lib->offers(op)) return;
         u->listen_to = key;
+        // Whatever it held before is gone once it loads again: nothing may show until its answer.
+        u->hooks[next - 1]["success"] = false;
         debug(name + ": loading hook " + std::to_string(next) + " of " + key);
         auto lib = r->lib;
         if (op == Op::load_rewarded_video) lib->load_rewarded_video(hook);
@@ -924,7 +911,9 @@ void LibAds::preload_panel(bool next) {
     ProviderRecord* r = ready_provider(hook);
     if (!r || str(hook, "ty") != "panel") return preload_panel(true);
     auto lib = r->lib;
-    if (lib->offers(Op::load_panel)) lib->load_panel(hook);
+    if (!lib->offers(Op::load_panel)) return;
+    u->hooks[u->counter - 1]["success"] = false;
+    lib->load_panel(u->hooks[u->counter - 1]);
 }
 
 bool LibAds::show_panel(bool hide_only, bool keep_state) {

@@ -34,6 +34,7 @@ constexpr double kFriction = 0.9;      // velocity kept per frame
 constexpr double kStopBelow = 0.01;    // units per ms
 constexpr double kPushBack = 0.2;      // units per ms, at either end
 constexpr double kTapTravel = 10;      // units a tap may move, exclusive
+constexpr size_t kMaxGames = 40;        // games kept of a list; each is one icon download
 
 void say(const std::string& text) { game::debug("CROSSPROMO", text); }
 
@@ -113,10 +114,15 @@ json as_list(const json& table) {
     return list;
 }
 
-// Records whose image names are not plain file names are left out of every list read.
+// Records whose image names are not plain image file names are left out of every list read, and a list
+// longer than a row could ever show is cut.
 json clean(const json& list) {
     json kept = json::array();
     for (const json& record : list) {
+        if (kept.size() >= kMaxGames) {
+            say("list cut to " + std::to_string(kMaxGames) + " games");
+            break;
+        }
         if (record.is_object() && lib_crosspromo_v2::image_name(str(record, "url_icon")) &&
             lib_crosspromo_v2::image_name(chosen_address(record))) {
             kept.push_back(record);
@@ -152,7 +158,7 @@ bool iconsDownloaded() {
     if (!list) return false;
     for (const json& record : *list) {
         auto name = lib_crosspromo_v2::image_name(chosen_address(record));
-        if (!name || !utils::fileExists(*name)) return false;
+        if (!name || !utils::fileExists(lib_crosspromo_v2::icon_path(*name))) return false;
     }
     return true;
 }
@@ -334,7 +340,7 @@ void create_cross_slider(State& st, engine::BaseDir dir = engine::BaseDir::Docum
         ++position;
         auto name = lib_crosspromo_v2::image_name(str(game, "url_icon"));
         if (!name) continue;
-        const std::string path = dir == engine::BaseDir::Resource ? kFolder + *name : *name;
+        const std::string path = dir == engine::BaseDir::Resource ? kFolder + *name : lib_crosspromo_v2::icon_path(*name);
         auto icon = engine::Image::make(eng().resources(), path, st.size_x, st.size_y, dir);
         icon->name = "crosspromo_icon_" + std::to_string(position);
         icon->anchorX = 0.5;
@@ -363,9 +369,9 @@ void download_icons(State& st, const json& games) {
     for (const json& record : games) {
         const std::string address = chosen_address(record);
         auto name = lib_crosspromo_v2::image_name(address);
-        if (!name || utils::fileExists(*name) || !asked.insert(*name).second) continue;
-        auto path = engine::join_plain(eng().dirs().documents, *name);
-        if (!path) continue;
+        if (!name || utils::fileExists(lib_crosspromo_v2::icon_path(*name)) || !asked.insert(*name).second) continue;
+        auto path = engine::join_relative(eng().dirs().documents, lib_crosspromo_v2::icon_path(*name));
+        if (!path || !lib_crosspromo_v2::make_icon_folder()) continue;
         std::string url = address;
         for (size_t at = url.find("/icons/"); at != std::string::npos; at = url.find("/icons/", at + 11))
             url.replace(at, 7, "/new_icons/");
@@ -389,9 +395,13 @@ void on_list(const std::weak_ptr<State>& weak, uint64_t id, const engine::HttpRe
     if (!doc || !doc->is_object()) return say("the list answer is not a JSON object, keeping the stored list");
     if (!save_version(doc->value("version", json(0)))) say("cannot write " + std::string(kVersionFile));
     const json games = doc->value("games", json());
-    if (games.is_array() && !games.empty()) {
-        if (!load_save::Save(games, kListFile)) say("cannot write " + std::string(kListFile));
-        download_icons(*st, clean(games));
+    // A list without one usable game never replaces the stored one.
+    const json kept = games.is_array() ? clean(games) : json::array();
+    if (!kept.empty()) {
+        if (!load_save::Save(kept, kListFile)) say("cannot write " + std::string(kListFile));
+        download_icons(*st, kept);
+    } else if (games.is_array() && !games.empty()) {
+        say("no usable game in the new list, keeping the stored one");
     }
     utils::log({{"event_id", "server_request:crosspromo:data"}});
 }

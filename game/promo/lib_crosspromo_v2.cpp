@@ -1,8 +1,11 @@
 #include "game/promo/lib_crosspromo_v2.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "engine/core/engine.hpp"
@@ -10,6 +13,7 @@
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "engine/util/printable.hpp"
+#include "engine/util/url_encode.hpp"
 #include "engine/widgets/button.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/lib_loading.hpp"
@@ -98,7 +102,7 @@ State& ensure_state() {
 
 double default_rotate() {
     const double s = game::setting_number("crosspromo_rotate_time", kDefaultRotate);
-    return s > 0 ? s : kDefaultRotate;
+    return s > 0 && std::isfinite(s) ? std::clamp(s, kMinRotate, kMaxRotate) : kDefaultRotate;
 }
 
 // A number, or a text that reads wholly as one; positive. Anything else is the default.
@@ -113,7 +117,8 @@ void set_rotate(State& st, const json& value) {
         if (t.empty() || end != t.c_str() + t.size()) v = 0;
     }
     if (std::isfinite(v) && v > 0) {
-        st.rotate_time = v;
+        st.rotate_time = std::clamp(v, kMinRotate, kMaxRotate);
+        if (st.rotate_time != v) say("rotate_time " + text_of(value) + " out of range, using " + text_of(st.rotate_time));
         return;
     }
     if (!value.is_null()) say("rotate_time " + text_of(value) + " is not a time, using the default");
@@ -188,7 +193,7 @@ Chosen chosen_image(State& st, const json& record) {
     c.address = chosen_address(record);
     auto name = image_name(c.address);
     if (!name) return c;
-    c.local = kPrefix + *name;
+    c.local = icon_path(kPrefix + *name);
     c.at_hand = has_shipped_image(st, record) || utils::fileExists(c.local);
     return c;
 }
@@ -229,7 +234,7 @@ void parse_data(State& st, Banner& b, const json& list) {
             e.image = std::string(kFolder) + kPrefix + *shown;
             e.image_dir = engine::BaseDir::Resource;
         } else if (auto c = chosen_image(st, record); !c.local.empty() && utils::fileExists(c.local)) {
-            e.image = kPrefix + *shown;
+            e.image = icon_path(kPrefix + *shown);  // the display picks the "-hd" file itself
             e.image_dir = engine::BaseDir::Documents;
         } else {
             continue;
@@ -425,8 +430,8 @@ void download_next(State& st) {
             continue;
         }
         ++st.next_index;
-        auto path = engine::join_plain(eng().dirs().documents, c.local);
-        if (!path) continue;
+        auto path = engine::join_relative(eng().dirs().documents, c.local);
+        if (!path || !make_icon_folder()) continue;
         std::string address = c.address;
         replace_all(address, "/icons/", "/crosspromo/v2_");
         say("download " + engine::printable(address));
@@ -438,8 +443,12 @@ void download_next(State& st) {
 }
 
 void save_local_data(State& st, const json& games) {
-    if (games.is_array() && !games.empty()) {
-        if (!utils::saveTable(games, kListFile)) say("cannot write " + std::string(kListFile));
+    // A list without one usable game never replaces the stored one.
+    const json kept = games.is_array() ? clean(games) : json::array();
+    if (!kept.empty()) {
+        if (!utils::saveTable(kept, kListFile)) say("cannot write " + std::string(kListFile));
+    } else if (games.is_array() && !games.empty()) {
+        say("no usable game in the new list, keeping the stored one");
     }
     st.chain = stored_list(st).value_or(json::array());
     st.next_index = 0;
@@ -586,8 +595,23 @@ std::vector<std::string> my_split(std::string_view text, std::string_view separa
 std::optional<std::string> image_name(const std::string& address) {
     const size_t slash = address.rfind('/');
     std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
-    if (!engine::is_plain_name(name)) return std::nullopt;
+    auto ends_with = [&name](std::string_view ext) {
+        if (name.size() <= ext.size()) return false;
+        for (size_t i = 0; i < ext.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(name[name.size() - ext.size() + i])) != ext[i]) return false;
+        return true;
+    };
+    if (!engine::is_plain_name(name) || !(ends_with(".png") || ends_with(".jpg"))) return std::nullopt;
     return name;
+}
+
+std::string icon_path(const std::string& name) { return std::string(kIconFolder) + "/" + name; }
+
+bool make_icon_folder() {
+    std::error_code ec;
+    std::filesystem::create_directories(eng().dirs().documents / kIconFolder, ec);
+    if (ec) say("cannot make the icon folder: " + ec.message());
+    return !ec;
 }
 
 std::optional<std::string> package_id(const std::string& url_store) {
@@ -607,19 +631,7 @@ std::string query_value(const json& value) {
         return buf;
     }
     if (!value.is_string()) return "0";
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value.get<std::string>()) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return engine::url_encode(value.get<std::string>());
 }
 
 std::optional<BannerInfo> banner_info() {

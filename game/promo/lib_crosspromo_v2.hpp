@@ -13,7 +13,7 @@
 // The second cross-promotion view, chosen by the setting `crosspromo_version` "v2": one wide banner of
 // another game of the maker at a time, changing by itself and through two arrows. The list of games comes
 // from the maker's service once a day ("crosspromo.json", "crosspromo_version.json"); the build's own list
-// in "cross_v2/" stands in. Banner images are fetched one at a time into the documents directory.
+// in "cross_v2/" stands in. Banner images are fetched one at a time into the icon folder.
 namespace lib_crosspromo_v2 {
 
 struct State;
@@ -49,8 +49,18 @@ void destroy();
 // separator (so a trailing separator gives an empty last piece). The separator is matched literally.
 std::vector<std::string> my_split(std::string_view text, std::string_view separator);
 
-// The last path segment of an image address, when it is a plain file name; nothing otherwise.
+// Downloaded icons of both cross-promotion views live here, under the documents folder, apart from every
+// file the game keeps itself.
+inline constexpr const char* kIconFolder = "promo_icons";
+// The last path segment of an image address, when it is a plain file name ending in ".png" or ".jpg";
+// nothing otherwise, so no list can name a file of the game's own.
 std::optional<std::string> image_name(const std::string& address);
+// Where a downloaded icon of that name is kept, relative to the documents folder.
+std::string icon_path(const std::string& name);
+// Makes the icon folder when it is missing; false when it cannot be made.
+bool make_icon_folder();
+// Server times in seconds, clamped before they reach a timer: a huge value must not wrap to nothing.
+inline constexpr double kMinRotate = 1, kMaxRotate = 3600;
 // The package id in a store address: the text after its first "=" up to the next "=" or the end.
 std::optional<std::string> package_id(const std::string& url_store);
 // Query value text: a number as written (whole numbers without a fraction), a text percent-encoded, 0 else.

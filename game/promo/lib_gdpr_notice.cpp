@@ -12,6 +12,7 @@
 #include "engine/display/text.hpp"
 #include "engine/input/screen.hpp"
 #include "engine/util/json.hpp"
+#include "engine/util/url_encode.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/parental_gate.hpp"
 #include "game/framework/utils.hpp"
@@ -29,6 +30,8 @@ constexpr double kFontSize = 10;
 constexpr double kBase = 10;
 constexpr double kOneLineHeight = 26;  // strips lower than this centre their one line
 constexpr double kEdge = 13;           // units from the strip's right and top edges to the close button's centre
+
+constexpr double kMinCloseMs = 1000, kMaxCloseMs = 3600 * 1000;
 
 void say(const std::string& text) { game::debug_raw("LIB_GDPR_NOTICE: " + text); }
 
@@ -95,7 +98,8 @@ std::string app_name() {
 
 std::string config_url() {
     return game::setting_string("network_mode", "https://") + kServiceHost + kServicePath +
-           "?store=" + setting_text("targetPlatform") + "&app=" + app_name() + "&bid=" + setting_text("sku") +
+           "?store=" + engine::url_encode(setting_text("targetPlatform")) + "&app=" + engine::url_encode(app_name()) +
+           "&bid=" + engine::url_encode(setting_text("sku")) +
            "&fv=" + (game::setting_bool("showAds") ? "0" : "1");
 }
 
@@ -125,7 +129,7 @@ void write_marker() {
 void notify(const std::string& action, std::function<void()> on_success = nullptr) {
     State* st = state();
     if (!st) return;
-    eng().http().request({.url = st->config_url + "&action=" + action},
+    eng().http().request({.url = st->config_url + "&action=" + engine::url_encode(action)},
                          [on_success = std::move(on_success)](const engine::HttpResponse& r) {
                              if (!r.is_error && on_success) on_success();
                          });
@@ -285,7 +289,9 @@ void on_config(const std::weak_ptr<State>& weak, const engine::HttpResponse& r) 
         write_marker();
         return;
     }
+    // A server time reaches a timer only within 1 s to 1 hour, so a huge value cannot wrap to nothing.
     p.close_time = number(*doc, "ttc", 0);
+    if (p.close_time > 0) p.close_time = std::clamp(p.close_time, kMinCloseMs, kMaxCloseMs);
     p.y_offset = number(*doc, "y", 0);
     auto pp = engine::json_string(*doc, "pp");
     p.privacy_url = pp && !pp->empty() ? *pp : menu::privacy_url();

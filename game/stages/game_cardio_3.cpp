@@ -83,7 +83,7 @@ void Game::arrived(const engine::DisplayPtr& copy) {
                        copy, {.time = kHopMs, .y = b.y - 14, .xScale = 0.2, .yScale = 0.2, .easing = "outSine",
                               .on_complete = step([copy, step](Game& g2) {
                                   g2.transitions["transition"] = g2.engine_.transitions().to(
-                                      copy, {.time = kSinkMs, .xScale = 0.01, .yScale = 0.01, .easing = "inSine",
+                                      copy, {.time = g2.sink_ms(), .xScale = 0.01, .yScale = 0.01, .easing = "inSine",
                                              .on_complete = step([](Game& g3) { g3.sunk(); })});
                               })});
                })});

@@ -24,6 +24,8 @@ protected:
     void on_slot_began(engine::Group& slot) override;
     void on_grab(const engine::DisplayPtr& copy) override;
     void deliver(const engine::DisplayPtr& copy) override;
+    // How long the thing takes to shrink away into the backpack, ms.
+    virtual int sink_ms() const { return kSinkMs; }
 
 private:
     std::weak_ptr<Game> weak();

@@ -22,8 +22,7 @@
 // What every department stage shares: its row of values, the game object that holds its layers, backdrop,
 // patient, clipboard, coin counter and corner buttons with the back and next actions, and the scene that
 // builds the game object anew on every visit. A stage derives its game object from StageGame, adds its own
-// pieces in build() and its clean-up in clean_up(), and registers with register_stage<Game>(scene name)
-// before the stand-ins are registered.
+// pieces in build() and its clean-up in clean_up(), and registers with register_stage<Game>(scene name).
 namespace stage_template {
 
 inline constexpr const char* kLift = "scene_lift";

@@ -13,20 +13,14 @@
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
+#include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {
 
 using nlohmann::json;
-
-// Lets virtual time pass until the scene is on screen with no change running; false after `limit` ms.
-bool reach(testsupport::Harness& h, const std::string& scene, int limit = 10000) {
-    for (int waited = 0; waited <= limit; waited += 50) {
-        if (h.current_scene() == scene && !h.engine().scenes().changing()) return true;
-        h.advance(50);
-    }
-    return false;
-}
+using e2e::department_button;
+using e2e::reach;
 
 json saved(testsupport::Harness& h, const char* file, const char* key) {
     auto text = engine::read_file(h.engine().dirs().documents / file);
@@ -37,12 +31,6 @@ json saved(testsupport::Harness& h, const char* file, const char* key) {
 int shown_patient(testsupport::Harness& h) {
     auto patient = std::dynamic_pointer_cast<lib_characters::Character>(h.find("patient"));
     return patient ? patient->id : 0;
-}
-
-std::string department_button(int id) {
-    for (const auto& d : scene_reception::departments())
-        if (d.id == id) return "button_" + std::string(d.name);
-    return {};
 }
 
 // From the menu to the reception, up to the department the patient asks for, through its three stages (or
@@ -144,6 +132,72 @@ TEST(PatientRoad, BoatRescueFromTheRingingLaptop) {
         EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + r.count_gain);
         game::drop_globals();
     }
+}
+
+// Waits, doing `act` every 100 ms of virtual time, until the scene's next button shows; false after `limit` ms.
+template <class Act>
+bool play_until_next(testsupport::Harness& h, Act act, int limit = 120000) {
+    for (int waited = 0; waited <= limit; waited += 100) {
+        if (auto next = h.find("next_button"); next && next->isVisible) return true;
+        act(waited);
+        h.advance(100);
+    }
+    return false;
+}
+
+// The rescue played as a child plays it: the boat steered by the finger until it docks, the sensor put on
+// and the chest pushed, a gift pulled off the shelf; then down in the lift for the cure and the coin.
+TEST(PatientRoad, BoatRescuePlayedThroughByTouch) {
+    testsupport::Harness h;
+    game::main::start(h.engine(), {.seed = 11});
+    auto& g = game::G();
+    ASSERT_TRUE(reach(h, "menu"));
+    g.last_call_before = 3;  // three visits without a call: this one rings
+    ASSERT_TRUE(h.tap("start_button"));
+    ASSERT_TRUE(reach(h, "scene_reception"));
+    const json count_before = saved(h, "session.dat", "patient_count");
+    const json coins_before = saved(h, "coins.dat", "coins");
+    h.advance(5100);
+    ASSERT_TRUE(h.tap("computer"));
+    ASSERT_TRUE(reach(h, "game_boat_1"));
+
+    const int64_t run_start = h.engine().now();
+    bool left = true;
+    ASSERT_TRUE(play_until_next(h, [&](int waited) {
+        auto boat = h.find("boat");
+        if (!boat || waited % 1500 != 0) return;
+        const auto at = h.centre_of(*boat);
+        h.drag(at.x, at.y, left ? 110 : 190, at.y, 5);  // weaving between the obstacles
+        left = !left;
+    }));
+    EXPECT_GT(h.engine().now() - run_start, 16000);  // the bar fills in no less than 990 frames
+    ASSERT_TRUE(h.tap("next_button"));
+    ASSERT_TRUE(reach(h, "game_boat_2"));
+
+    h.advance(600);
+    auto sensor = h.find("sensor");
+    ASSERT_TRUE(sensor);
+    const auto s = h.centre_of(*sensor);
+    h.drag(s.x, s.y, 60, 100);
+    h.advance(500);
+    ASSERT_TRUE(play_until_next(h, [&](int) { h.tap("tap_rect"); }, 30000));
+    ASSERT_TRUE(h.tap("next_button"));
+    ASSERT_TRUE(reach(h, "game_boat_3"));
+
+    h.advance(2100);
+    auto gift = h.find("icecream1");
+    ASSERT_TRUE(gift);
+    const auto p = h.centre_of(*gift);
+    h.drag(p.x, p.y, 160, 200);
+    ASSERT_TRUE(play_until_next(h, [](int) {}, 10000));
+    ASSERT_TRUE(h.tap("next_button"));
+    ASSERT_TRUE(reach(h, "scene_lift"));
+    ASSERT_TRUE(reach(h, "scene_reception"));
+    h.advance(500);
+    EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + 1);
+    EXPECT_EQ(saved(h, "coins.dat", "coins"), coins_before.get<int>() + 1);
+    EXPECT_FALSE(g.back_pressed);
+    game::drop_globals();
 }
 
 }  // namespace

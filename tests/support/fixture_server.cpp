@@ -26,6 +26,7 @@ struct Route {
     std::string content_type;
     int status = 200;
     std::optional<std::filesystem::path> file;
+    std::string location{};  // sent as the Location header when set
 };
 
 struct QueryRoute {
@@ -169,6 +170,7 @@ struct FixtureServer::Impl {
             return;
         }
         res.status = route->status;
+        if (!route->location.empty()) res.set_header("Location", route->location);
         res.set_content(route->body, route->content_type);
     }
 };
@@ -220,6 +222,11 @@ void FixtureServer::serve_query(std::string path, std::string query_key, std::st
 void FixtureServer::serve_file(std::string path, std::filesystem::path file) {
     std::lock_guard lock(impl_->mutex);
     impl_->routes[std::move(path)] = Route{{}, "application/octet-stream", 200, std::move(file)};
+}
+
+void FixtureServer::serve_redirect(std::string path, std::string location, int status) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->routes[std::move(path)] = Route{"moved", "text/plain", status, std::nullopt, std::move(location)};
 }
 
 void FixtureServer::set_behaviour(std::string path, Behaviour behaviour, int slow_ms) {

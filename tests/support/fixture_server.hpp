@@ -47,6 +47,8 @@ public:
                      std::string content_type = "application/json", int status = 200);
     // Read at each request, so a test may change the file in between.
     void serve_file(std::string path, std::filesystem::path file);
+    // Answers status with a Location header naming location.
+    void serve_redirect(std::string path, std::string location, int status = 302);
     void set_behaviour(std::string path, Behaviour behaviour, int slow_ms = 2000);
 
     std::vector<RecordedRequest> requests() const;

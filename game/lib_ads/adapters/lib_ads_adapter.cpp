@@ -117,6 +117,58 @@ Arg unset() {
 }
 }  // namespace arg
 
+Route plugin_call(std::string method, std::vector<Arg> args) { return {{std::move(method), std::move(args)}, {}}; }
+
+std::string masked(const json& id) {
+    if (id.is_array()) {
+        std::string out;
+        for (const auto& one : id) out += (out.empty() ? "" : ", ") + masked(one);
+        return "[" + out + "]";
+    }
+    if (id.is_null()) return "(unset)";
+    const std::string text = id.is_string() ? id.get<std::string>() : id.dump();
+    return text.size() > 4 ? "..." + text.substr(text.size() - 4) : "...";
+}
+
+namespace step {
+Step plugin(Op op, std::string action, std::string method, std::vector<std::string> ids) {
+    std::vector<Arg> args;
+    for (const auto& id : ids) args.push_back(arg::hook(id));
+    return {.op = op, .needs = std::move(ids), .action = std::move(action),
+            .route = plugin_call(std::move(method), std::move(args))};
+}
+Step rewarded_show(Ready ready, std::vector<Arg> args) {
+    return {.op = Op::show_rewarded_video, .action = "rewarded_show",
+            .route = plugin_call("show_video", std::move(args)), .ready = ready, .clears_flag = true};
+}
+Step rewarded_ready(std::string method, std::vector<Arg> args) {
+    if (method.empty()) return {.op = Op::is_rewarded_video_ready, .ready = Ready::own_flag};
+    return {.op = Op::is_rewarded_video_ready, .route = plugin_call(std::move(method), std::move(args))};
+}
+std::vector<Step> optional_banner(const std::string& id) {
+    return {
+        {.op = Op::load_banner, .needs = {id}, .action = "banner_load",
+         .route = plugin_call("load_banner", {arg::hook(id), arg::hook_or("yAlign", "top")}),
+         .missing_line = "load_banner not implemented"},
+        {.op = Op::hide_banner, .route = plugin_call("hide_banner"), .missing_line = "hide_banner not implemented"},
+    };
+}
+}  // namespace step
+
+namespace row {
+EventRow rewarded_clicked() {
+    return {.type = "rewardedVideo", .status = "clicked", .analytics = "rewarded_clicked"};
+}
+EventRow interstitial_displayed() {
+    return {.type = "interstitial", .status = "displayed", .action = "displayed",
+            .analytics = "interstitial_displayed"};
+}
+EventRow rewarded_preload(bool loaded) {
+    return {.type = "rewardedVideo", .status = loaded ? "loaded" : "noads", .action = "preload", .success = loaded,
+            .analytics = loaded ? "rewarded_loaded" : "rewarded_noads"};
+}
+}  // namespace row
+
 const std::vector<EventRow>& base_events() {
     static const std::vector<EventRow> rows = {
         {.type = "interstitial", .status = "loaded", .action = "preload", .success = true,
@@ -223,7 +275,7 @@ void Adapter::cancel_timers() {
 }
 
 plugins::KestroLib* Adapter::native_lib() const {
-    if (plugin_ || binding_ || !game::has_globals()) return nullptr;
+    if (plugin_ || binding_ || profile_.native.empty() || !game::has_globals()) return nullptr;
     return game::G().kestroLib;
 }
 
@@ -264,6 +316,7 @@ void Adapter::init(const json& params) {
     if (!go) return;
     initialized = true;
     if (in.listen && (!in.listen_needs_carrier || has_carrier())) listen();
+    if (in.first) in.first(*this, params);
     if (!ids) return;
     for (const Route& r : in.routes) call(r, empty_object(), params);
     if (in.hook) in.hook(*this, params);
@@ -325,7 +378,8 @@ void Adapter::proceed(const Step& s, const json& hook) {
     const bool ready = s.ready == Ready::always || (s.ready == Ready::own_flag ? rewarded_video_preloaded
                                                                                : is_rewarded_video_ready(hook));
     if (!ready) {
-        if (!s.not_ready.empty()) debug(s.not_ready);
+        if (!s.not_ready.empty())
+            debug(s.not_ready + (s.not_ready_field.empty() ? "" : masked(hook.value(s.not_ready_field, json()))));
         return;
     }
     if (!callable(s.check)) return finish(s, hook);
@@ -380,43 +434,47 @@ void Adapter::dispatch(const std::string& type, json fields, const json* carrier
     engine_.events().dispatch(engine::Event(name, std::move(fields)));
 }
 
+void Adapter::answer_preload(const std::string& type, bool success) {
+    dispatch(type, {{"action", "preload"}, {"success", success}});
+}
+
 void Adapter::on_adsRequest(const json& event) {
     const std::string label = profile_.dump_label.empty() ? upper(profile_.key) + " ADS EVENT:" : profile_.dump_label;
     if (!profile_.dump_rule.empty()) debug(profile_.dump_rule);
     utils::print_r(event, label);
     if (!profile_.dump_rule.empty()) debug(profile_.dump_rule);
 
-    // A carrier speaks {name, provider, type, status, info}; a binding {type, phase, data}.
-    const bool from_binding = carrier_ == Carrier::binding;
-    static const std::set<std::string> bus_fields = {"name", "provider", "type", "status", "info"};
-    static const std::set<std::string> binding_fields = {"type", "phase", "data"};
-    const auto& known = from_binding ? binding_fields : bus_fields;
+    // A carrier speaks {name, provider, type, status, info}; a binding {type, phase, data}. Plug-ins add
+    // fields of their own and send info in other forms: what is known is read, the rest is left alone.
     if (!event.is_object()) {
         debug("ignored a carrier answer that is no record");
         return;
     }
-    std::string unknown;
-    for (const auto& [k, v] : event.items()) {
-        if (known.count(k)) continue;
-        unknown += (unknown.empty() ? "" : ", ") + k;
-    }
-    const char* status_key = from_binding ? "phase" : "status";
+    const char* status_key = carrier_ == Carrier::binding ? "phase" : "status";
     auto text = [&event](const char* k) -> std::optional<std::string> {
         auto it = event.find(k);
         return it != event.end() && it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt;
     };
     auto malformed = [&event, &text](const char* k) { return event.contains(k) && !text(k); };
-    if (!unknown.empty() || malformed("name") || malformed("provider") || malformed("info") || !text("type") ||
-        !text(status_key)) {
-        debug("ignored a carrier answer with unknown fields" + (unknown.empty() ? std::string() : ": " + unknown));
+    if (malformed("name") || malformed("provider") || !text("type") || !text(status_key)) {
+        debug("ignored a carrier answer without a text type and status");
         return;
+    }
+    std::optional<std::string> info = text("info");
+    if (!info && event.contains("info") && !event["info"].is_null()) {
+        info = event["info"].dump();
+        debug("info: " + *info);
     }
     if (profile_.check_origin && (text("name") != profile_.event || text("provider") != profile_.key)) return;
 
     const std::string type = *text("type"), status = *text(status_key);
     auto row = rows_.find({type, status});
     if (row == rows_.end()) {
-        debug("not handled: " + type + " " + status);
+        const bool known_type = std::any_of(rows_.begin(), rows_.end(), [&type](const auto& r) {
+            return r.first.first == type;
+        });
+        if (!known_type && !profile_.other_type_line.empty()) debug(profile_.other_type_line);
+        else debug("not handled: " + type + " " + status);
         return;
     }
     const EventRow& r = row->second;
@@ -426,7 +484,7 @@ void Adapter::on_adsRequest(const json& event) {
     if (!r.action) return;
     json fields = {{"action", *r.action}};
     if (r.success) fields["success"] = *r.success;
-    if (r.info && text("info")) fields["info"] = *text("info");
+    if (r.info && info) fields["info"] = *info;
     if (r.data && event.contains("data")) fields["data"] = event["data"];
     dispatch(type, std::move(fields), &event);
 }

@@ -78,6 +78,11 @@ struct Route {
     Call plugin;
     Call native;
 };
+// An operation that only the network's plug-in offers.
+Route plugin_call(std::string method, std::vector<Arg> args = {});
+
+// An id as a debug line may show it: its last four characters at most; a list id by id.
+std::string masked(const json& id);
 
 // What a show waits for before it calls the carrier (checked only with a carrier).
 enum class Ready {
@@ -97,6 +102,7 @@ struct Step {
     Route route;
     Ready ready = Ready::always;
     std::string not_ready;                // debug line when `ready` fails
+    std::string not_ready_field;          // a hook field whose masked value follows that line
     Route check;                          // a readiness question asked before the call; true goes ahead
     bool check_async = false;             // the check answers through a callback instead of at once
     std::string check_line;               // debug line prefix for the check's answer
@@ -106,6 +112,18 @@ struct Step {
     HookFn run;                           // replaces everything after `needs` when a network differs
     std::function<bool(Adapter&, const json& hook)> answer;  // is_rewarded_video_ready: replaces the query
 };
+
+// Steps that many networks take alike.
+namespace step {
+// A plug-in call with the hook's fields in this order; without any of them nothing at all happens.
+Step plugin(lib_ads::Op op, std::string action, std::string method, std::vector<std::string> ids = {});
+// "rewarded_show": plays with args once `ready` holds (the plug-in's readiness or the flag), clearing the flag.
+Step rewarded_show(Ready ready, std::vector<Arg> args = {});
+// is_rewarded_video_ready: the plug-in's answer to `method`, or the flag with an empty method.
+Step rewarded_ready(std::string method = "is_video_loaded", std::vector<Arg> args = {});
+// Banners on a plug-in that may lack them: a load by the hook's `id` at its edge, and a hide.
+std::vector<Step> optional_banner(const std::string& id);
+}  // namespace step
 
 // When init starts the network. A call that finds `initialized` set does nothing.
 struct Init {
@@ -117,6 +135,7 @@ struct Init {
     bool listen_needs_carrier = false;
     std::vector<Route> routes;        // the network start, in order, with the ids
     std::function<void(Adapter&, const json& params)> hook;  // after the routes, with the ids
+    std::function<void(Adapter&, const json& params)> first;  // once initialized, with or without the ids
 };
 
 // One row of the carrier-event translation.
@@ -134,6 +153,13 @@ struct EventRow {
 // The translation every network starts from (the admob table).
 const std::vector<EventRow>& base_events();
 
+// Rows that many networks change in the same way.
+namespace row {
+EventRow rewarded_clicked();          // "clicked" of a rewarded video: analytics only
+EventRow interstitial_displayed();    // "displayed" in place of "opened"
+EventRow rewarded_preload(bool loaded);  // "loaded" / "noads" of a rewarded video, leaving the flag alone
+}  // namespace row
+
 // Everything that makes one network's adapter.
 struct Profile {
     std::string key;         // provider key, lower case
@@ -150,6 +176,7 @@ struct Profile {
     std::vector<EventRow> events;  // rows that differ (replace the base row of that type and status, or add)
     std::vector<std::pair<std::string, std::string>> unmapped;  // base rows removed; status "*": the whole type
     bool check_origin = true;   // only events whose name and provider are the network's
+    std::string other_type_line;  // debug line for a carrier type that no row knows; empty: "not handled"
     // Offers onSystemEvent (the type as a debug line) when true; hooks by type ("applicationExit"...).
     bool system_events = false;
     std::map<std::string, std::function<void(Adapter&)>> system;
@@ -192,7 +219,8 @@ public:
     engine::Engine& engine() { return engine_; }
     Carrier carrier() const { return carrier_; }
     plugins::AdNetwork* plugin() const { return plugin_; }
-    // The global kestroLib while this adapter has no plug-in (and no binding).
+    // The global kestroLib while this adapter has no plug-in (and no binding) and its network has a native
+    // path; another network's adapter may have set it.
     plugins::KestroLib* native_lib() const;
     plugins::AppodealBinding* binding() const { return binding_; }
     bool has_carrier() const { return plugin_ || binding_ || native_lib(); }
@@ -210,6 +238,8 @@ public:
     void debug(const std::string& text);
     // An ad event on the bus: the name follows the carrier type; provider is this network's key.
     void dispatch(const std::string& type, json fields, const json* carrier_event = nullptr);
+    // A preload answered by the adapter itself rather than by a carrier event (no _event).
+    void answer_preload(const std::string& type, bool success);
     void listen();
     // One-shot timers a network keeps by name (a new one replaces the pending one of that name); they fire
     // only while this adapter lives.

@@ -29,7 +29,7 @@ void show_banner(Adapter& a, const json& hook) {
 // Preloads are answered at once from the binding's cache.
 void preload(Adapter& a, const std::string& action, const std::string& type) {
     a.log(action);
-    a.dispatch(type, {{"action", "preload"}, {"success", cached(a, type)}});
+    a.answer_preload(type, cached(a, type));
 }
 
 void show(Adapter& a, const std::string& action, const std::string& type) {

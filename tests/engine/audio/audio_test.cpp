@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -155,14 +156,29 @@ TEST_F(AudioTest, ChannelsOutsideOneToThirtyTwoDoNothing) {
     EXPECT_TRUE(audio->is_playing(3));
 }
 
+// The first page of an Ogg Vorbis stream (identification header at 44100 Hz) and a last page at `samples`.
+std::filesystem::path write_ogg_vorbis(uint64_t samples) {
+    std::string bytes = std::string("OggS\0\2", 6) + std::string(20, '\0') + "\x01\x1e" + "\x01vorbis" +
+                        std::string(4, '\0') + "\x01" + std::string("\x44\xac\0\0", 4) + std::string(16, '\0');
+    bytes += std::string("OggS\0\4", 6);
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((samples >> (8 * i)) & 0xff);
+    bytes += std::string(20, '\0');
+    auto path = std::filesystem::temp_directory_path() / ("audio_test_" + std::to_string(samples) + ".ogg");
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
 TEST_F(AudioTest, FileLengthsComeFromPresenceUnlessSet) {
-    const std::filesystem::path present = __FILE__;  // any readable file: the fake never decodes
+    // Any readable file, the fake never decodes; not __FILE__, which ccache may make relative to the build.
+    const std::filesystem::path present = "/proc/self/exe";
+    const std::filesystem::path ogg = write_ogg_vorbis(22050);
     struct Case {
         std::filesystem::path path;
         bool tone;
         int64_t length;
     };
-    for (const Case& c : {Case{"/nonexistent/missing.ogg", true, kMissingSoundMs}, Case{present, false, 1000}}) {
+    for (const Case& c : {Case{"/nonexistent/missing.ogg", true, kMissingSoundMs}, Case{present, false, 1000},
+                          Case{ogg, false, 500}}) {
         SCOPED_TRACE(c.path);
         completions.clear();
         const int64_t start = mixer->now();
@@ -177,6 +193,7 @@ TEST_F(AudioTest, FileLengthsComeFromPresenceUnlessSet) {
         ASSERT_EQ(completions.size(), 1u);
         EXPECT_TRUE(completions[0].completed);
     }
+    std::filesystem::remove(ogg);
 }
 
 TEST_F(AudioTest, FadeOutRampsDownThenEndsAsStopped) {

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio.hpp"
@@ -34,6 +38,47 @@ TEST(SdlMixerBackend, MissingFileToneCompletesOnTheDummyDevice) {
     EXPECT_FALSE(completions[0].completed);
     EXPECT_EQ(completions[1].playback, played.playback);
     EXPECT_TRUE(completions[1].completed);
+}
+
+// A CAF file: the header, a desc chunk of 16-bit (or 32-bit float) mono at 44100 Hz, a data chunk of silence.
+std::filesystem::path write_caf(const std::string& name, bool float_samples) {
+    std::string b("caff\0\1\0\0", 8);
+    auto be = [&](uint64_t v, int n) {
+        for (int i = n - 1; i >= 0; --i) b += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    b += "desc";
+    be(32, 8);
+    double rate = 44100;
+    uint64_t rate_bits = 0;
+    std::memcpy(&rate_bits, &rate, sizeof rate);
+    be(rate_bits, 8);
+    b += "lpcm";
+    be(float_samples ? 1 : 0, 4);  // big-endian integers, or floats
+    be(float_samples ? 4 : 2, 4);
+    be(1, 4);
+    be(1, 4);
+    be(float_samples ? 32 : 16, 4);
+    b += "data";
+    be(4 + 882, 8);
+    be(0, 4);
+    b += std::string(882, '\0');
+    auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path, std::ios::binary) << b;
+    return path;
+}
+
+// The iOS build's CAF files play in the window when they hold 16-bit linear PCM; other CAF is the tone.
+TEST(SdlMixerBackend, LinearPcmCafDecodesAndOtherCafIsTheTone) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<MixerBackend> backend = SdlMixerBackend::open_or_fake();
+    auto* sdl = dynamic_cast<SdlMixerBackend*>(backend.get());
+    ASSERT_NE(sdl, nullptr);
+    Audio audio(std::move(backend));
+    for (bool float_samples : {false, true}) {
+        const auto file = write_caf(float_samples ? "float.caf" : "pcm16.caf", float_samples);
+        EXPECT_EQ(sdl->decoded(audio.load_sound(file).id), !float_samples) << file;
+        std::filesystem::remove(file);
+    }
 }
 
 }  // namespace

@@ -65,3 +65,38 @@ TEST(BitmapText, FntFileGivesAdvancesKerningAndTintedGlyphs) {
     EXPECT_GT(fallback->line_height(), 0);
     EXPECT_TRUE(fallback->glyph(U'A'));
 }
+
+TEST(BitmapText, FntNumbersOutOfRangeAreDroppedNotCast) {
+    Harness h;
+    auto fonts = h.engine().dirs().documents / "fonts";
+    std::filesystem::create_directories(fonts);
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(page, (fonts / "tiny.png").c_str()), 0);
+    SDL_FreeSurface(page);
+    auto font = BitmapFont::parse_fnt(*h.engine().resources(),
+                                      "common lineHeight=10 scaleW=8 scaleH=8\n"
+                                      "page id=0 file=\"tiny.png\"\n"
+                                      "page id=1e300 file=\"tiny.png\"\n"
+                                      "page id=nan file=\"tiny.png\"\n"
+                                      "page id=-1 file=\"tiny.png\"\n"
+                                      "char id=65 xadvance=5\n"
+                                      "char id=nan xadvance=5\n"
+                                      "char id=1e19 xadvance=5\n"
+                                      "char id=66.5 xadvance=5\n"
+                                      "char id=67 page=1e10 xadvance=5\n"
+                                      "char id=68 page=-3 xadvance=5\n"
+                                      "char id=69 page=inf xadvance=5\n"
+                                      "char id=70 width=inf xadvance=nan\n"
+                                      "kerning first=nan second=65 amount=3\n"
+                                      "kerning first=65 second=1e300 amount=3\n"
+                                      "kerning first=65 second=70 amount=inf\n",
+                                      "fonts", BaseDir::Documents);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->glyph(U'A')->xadvance, 5);
+    EXPECT_TRUE(font->page(0));
+    EXPECT_FALSE(font->page(1));
+    for (char32_t cp : {U'B', U'C', U'D', U'E'}) EXPECT_EQ(font->glyph(cp), nullptr) << static_cast<int>(cp);
+    EXPECT_EQ(font->glyph(U'F')->width, 0);
+    EXPECT_EQ(font->glyph(U'F')->xadvance, 0);
+    EXPECT_EQ(font->kerning(U'A', U'F'), 0);
+}

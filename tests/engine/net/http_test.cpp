@@ -261,6 +261,63 @@ TEST_F(HttpTest, CompletedDownloadReplacesTheOldFile) {
     EXPECT_EQ(names_in(dir / "docs"), std::set<std::string>{"creative.png"});
 }
 
+TEST_F(HttpTest, RedirectsAreFollowedOnlyToHttps) {
+    server.serve("/doc", "plain http body");
+    const std::string cases[] = {server.url("/doc"), "/doc", "ftp://127.0.0.1/doc", "file:///etc/passwd"};
+    for (const auto& location : cases) {
+        SCOPED_TRACE(location);
+        const std::string path = "/moved" + std::to_string(&location - cases);
+        server.serve_redirect(path, location);
+        const size_t before = server.requests().size();
+        HttpResponse r = fetch({.url = server.url(path)});
+        EXPECT_TRUE(r.is_error);
+        EXPECT_NE(r.error.find("non-https"), std::string::npos) << r.error;
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_EQ(server.requests().size(), before + 1);  // the target was never asked
+
+        write(dir / "icon.png", "old");
+        HttpResponse d = fetch_to({.url = server.url(path)}, dir / "icon.png");
+        EXPECT_TRUE(d.is_error);
+        EXPECT_EQ(read(dir / "icon.png"), "old");
+        EXPECT_EQ(names_in(dir), std::set<std::string>{"icon.png"});
+    }
+    // A 3xx without a target is an ordinary answer.
+    server.serve("/bare", "", "text/plain", 302);
+    HttpResponse bare = fetch({.url = server.url("/bare")});
+    EXPECT_FALSE(bare.is_error) << bare.error;
+    EXPECT_EQ(bare.status, 302);
+}
+
+TEST_F(HttpTest, FewTransfersRunAtOnceAndDownloadsOpenNoFileBeforeTheirAnswer) {
+    constexpr int kDownloads = 24;
+    for (int i = 0; i < kDownloads; ++i) server.serve("/icon" + std::to_string(i), "png " + std::to_string(i));
+    server.serve("/missing", "gone", "text/plain", 404);
+    int answered = 0;
+    for (int i = 0; i < kDownloads; ++i)
+        http.download({.url = server.url("/icon" + std::to_string(i))}, dir / ("icon" + std::to_string(i) + ".png"),
+                      [&](const HttpResponse& r) {
+                          EXPECT_FALSE(r.is_error) << r.error;
+                          ++answered;
+                      });
+    std::optional<HttpResponse> missing;
+    http.download({.url = server.url("/missing")}, dir / "missing.png", [&](const HttpResponse& r) { missing = r; });
+    EXPECT_TRUE(names_in(dir).empty());
+    EXPECT_EQ(http.active(), size_t{kDownloads} + 1);
+    size_t most = 0;
+    ASSERT_TRUE(pump_until([&] {
+        most = std::max(most, http.running());
+        size_t parts = 0;
+        for (const auto& name : names_in(dir)) parts += name.find(".part-") != std::string::npos;
+        EXPECT_LE(parts, http.running());
+        return answered == kDownloads && missing.has_value();
+    }));
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, 4u);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(names_in(dir).size(), size_t{kDownloads});
+    EXPECT_EQ(read(dir / "icon7.png"), "png 7");
+}
+
 TEST_F(HttpTest, PostCarriesBodyHeadersAndQuery) {
     server.serve("/submit", "plain");
     server.serve_query("/submit", "k", "v", "matched");

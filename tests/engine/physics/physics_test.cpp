@@ -218,6 +218,32 @@ TEST(Physics, UnitsAreContentUnitsDegreesAndNewtonSeconds) {
     EXPECT_NEAR(body->getLinearVelocity().y, 60, 1e-3);
 }
 
+// A weightless dynamic body (density 0) weighs 1 kg, so a heavy body that the game moves into it every
+// frame pushes it aside instead of being stopped by it.
+TEST(Physics, AWeightlessDynamicBodyWeighsOneKilogramAndGivesWay) {
+    World w;
+    auto heavy = w.rect("heavy", 100, 100, 60, 60);
+    auto light = w.rect("light", 100, 40, 20, 20);
+    auto hb = w.physics.add_body(heavy, {.fixtures = {{.density = 1000}}});
+    auto lb = w.physics.add_body(light, {.fixtures = {{.density = 0, .friction = 0, .bounce = 2}}});
+    ASSERT_TRUE(hb && lb);
+    EXPECT_NEAR(lb->mass(), 1, 1e-6);
+    lb->setBodyType("static");
+    w.h.frames(1);
+    lb->setBodyType("dynamic");
+    w.h.frames(1);
+    EXPECT_NEAR(lb->mass(), 1, 1e-6);
+    for (int i = 0; i < 30; ++i) {
+        light->y += 2;  // the game drives it down onto the heavy one
+        heavy->x = 100;
+        heavy->y = 100;
+        w.h.frames(1);
+    }
+    EXPECT_NEAR(heavy->y, 100, 0.5);
+    EXPECT_LT(light->y, 100 - 30 - 10 + 1);  // held outside the heavy one's edge
+    EXPECT_TRUE(std::isfinite(light->x));
+}
+
 TEST(Physics, WeldJointKeepsTwoBodiesTogetherUntilRemoved) {
     World w(0, 9.8);
     auto a = w.rect("a", 100, 100, 20, 20);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -99,6 +100,37 @@ TEST_F(Files, ReadRefusesWhatIsNotARegularFile) {
     EXPECT_EQ(engine::read_file(docs()), std::nullopt);
     ASSERT_TRUE(engine::write_file_atomic(docs() / "empty.dat", ""));
     EXPECT_EQ(engine::read_file(docs() / "empty.dat"), "");
+}
+
+TEST_F(Files, ReadTellsMissingFromUnreadableAndRefusesTheHugeUnread) {
+    using engine::ReadStatus;
+    ASSERT_TRUE(engine::write_file_atomic(docs() / "small.dat", "12345"));
+    ASSERT_TRUE(engine::write_file_atomic(docs() / "big.dat", std::string(6, 'x')));
+    fs::create_directory(docs() / "folder.dat");
+    fs::create_symlink("loop.dat", docs() / "loop.dat");  // cannot be opened, even by root
+    ::mkfifo((docs() / "fifo.dat").c_str(), 0644);
+    struct Case {
+        const char* name;
+        ReadStatus status;
+    } cases[] = {{"small.dat", ReadStatus::Ok},          {"missing.dat", ReadStatus::Missing},
+                 {"big.dat", ReadStatus::TooLarge},      {"folder.dat", ReadStatus::Unreadable},
+                 {"loop.dat", ReadStatus::Unreadable},   {"fifo.dat", ReadStatus::Unreadable}};
+    for (const auto& c : cases) EXPECT_EQ(engine::read_file_limited(docs() / c.name, 5).status, c.status) << c.name;
+    EXPECT_EQ(engine::read_file_limited(docs() / "small.dat", 5).text, "12345");
+}
+
+TEST_F(Files, StaleTemporariesGoAndEverythingElseStays) {
+    fs::create_directory(docs() / "xpcache");
+    const std::vector<std::string> stale = {"session.dat.tmp-a1B2c3", "xpcache/c.json.tmp-ZZZZZZ",
+                                            ".icon.png.part-17", "xpcache/.t.json.part-3"};
+    const std::vector<std::string> kept = {"session.dat", "session.dat.tmp-abc", "notes.tmp-abcdefg",
+                                           "icon.png.part-17", ".icon.png.part-", ".x.part-1a", "xpcache/c.json"};
+    for (const auto& n : stale) ASSERT_TRUE(engine::write_file_atomic(docs() / n, "x")) << n;
+    for (const auto& n : kept) ASSERT_TRUE(engine::write_file_atomic(docs() / n, "x")) << n;
+    EXPECT_EQ(engine::remove_stale_temporaries(docs()), static_cast<int>(stale.size()));
+    for (const auto& n : stale) EXPECT_FALSE(fs::exists(docs() / n)) << n;
+    for (const auto& n : kept) EXPECT_TRUE(fs::exists(docs() / n)) << n;
+    EXPECT_EQ(engine::remove_stale_temporaries(docs() / "none"), 0);
 }
 
 TEST_F(Files, TestDirectoriesAreFreshAndSeparate) {

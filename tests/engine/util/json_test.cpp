@@ -19,6 +19,25 @@ TEST(Json, RefusesInvalidDocumentsWithoutThrowing) {
     EXPECT_EQ(engine::parse_json(std::string(100000, '[')), std::nullopt);
 }
 
+TEST(Json, RefusesDocumentsNestedPastTheLimitOnly) {
+    auto nested = [](size_t depth, const std::string& inner) {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) text += "{\"a\":[";
+        text += inner;
+        for (size_t i = 0; i < depth; ++i) text += "]}";
+        return text;
+    };
+    // Two levels a step: 32 steps reach the limit exactly, one more passes it.
+    const auto at_limit = engine::parse_json(nested(engine::kMaxJsonDepth / 2, "1"));
+    ASSERT_TRUE(at_limit.has_value());
+    EXPECT_EQ(engine::parse_json(engine::dump_json(*at_limit)), at_limit);
+    EXPECT_EQ(engine::parse_json(nested(engine::kMaxJsonDepth / 2 + 1, "1")), std::nullopt);
+    EXPECT_EQ(engine::parse_json(nested(60000, "1")), std::nullopt);
+    // Brackets inside strings, escaped quotes among them, are text and do not count.
+    const std::string brackets = "\"" + std::string(200, '[') + "\\\"" + std::string(200, '{') + "\"";
+    EXPECT_TRUE(engine::parse_json(nested(4, brackets)).has_value());
+}
+
 TEST(Json, ParsesAnyValueAndDumpsItBack) {
     const char* cases[] = {"{\"a\":[1,2.5,\"x\",true,null]}", "[]", "3", "\"text\"", "null"};
     for (const char* c : cases) {

@@ -16,18 +16,19 @@ namespace {
 
 using engine::UrlOpener;
 
-TEST(UrlOpener, RefusesAllButWebAddresses) {
+TEST(UrlOpener, RefusesAllButWebAddressesAndStoreLinks) {
     const std::string refused[] = {
         "javascript:alert(1)", "file:///etc/passwd", "data:text/html,<b>x</b>", "ftp://example.com/",
         "http://", "https://", "http:///path", "http://@/", "http://:80/", "example.com",
         "http//example.com", "https://exa mple.com/", "https://example.com/a b",
         "https://example.com/\n", "https://example.com/\r\nX: y", "https://example.com/\t",
         std::string("https://example.com/\0x", 21), "https://[::1/", "",
+        "zune:", "zune:-x", "zune:a b", "market://details?id=x", "itms-apps://x", "ms-windows-store://x",
     };
     const std::string accepted[] = {
         "https://example.com", "http://example.com/privacy.html", "HTTPS://Example.COM/a?b=c#d",
         "HtTp://127.0.0.1:8080/", "https://user@host/", "https://[::1]:443/x",
-        "https://example.com/?q=$(id)&x=`id`;|",
+        "https://example.com/?q=$(id)&x=`id`;|", "zune:www.microsoft.com/store/apps/9nkestro00011",
     };
     UrlOpener urls;
     for (const auto& u : refused) EXPECT_FALSE(urls.open(u)) << u;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,22 @@ TEST_F(Records, MissingFilesAndRefusedNames) {
     EXPECT_FALSE(load_save::Save(json{{"a", 1}}, "../escape.data"));
     EXPECT_FALSE(load_save::Save(json{{"a", 1}}, "sub/a.data"));
     EXPECT_FALSE(load_save::Save(json("text"), "a.data"));
+}
+
+TEST_F(Records, UnreadableFilesAreLeftAloneAndHugeOnesRefused) {
+    namespace fs = std::filesystem;
+    const fs::path docs = h.engine().dirs().documents;
+    fs::create_symlink("options.data", docs / "options.data");  // exists, and no one can read it
+    EXPECT_EQ(load_save::Load("options.data"), std::nullopt);
+    EXPECT_FALSE(load_save::Save(json{{"rate_dialog_choice", 1}}, "options.data"));
+    EXPECT_TRUE(fs::is_symlink(docs / "options.data"));
+
+    // Empty pieces cost nothing; above a megabyte nothing is read at all.
+    write("tildes.data", std::string(1000000, '~') + "a<=>1~");
+    EXPECT_EQ(load_save::Load("tildes.data"), json({{"a", 1}}));
+    write("huge.data", std::string(1024 * 1024 + 1, '~'));
+    EXPECT_EQ(load_save::Load("huge.data"), std::nullopt);
+    EXPECT_TRUE(load_save::Save(json{{"a", 2}}, "huge.data"));  // no good data was in it
 }
 
 TEST_F(Records, OptionsRecordStartsAskingAtCreation) {

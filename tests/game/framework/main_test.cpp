@@ -185,4 +185,21 @@ TEST(Start, ReachesTheMenuWhateverTheSessionHolds) {
     }
 }
 
+TEST(Start, RemovesTheTemporariesAKillLeftAndSaysWhereFilesAre) {
+    testsupport::Harness h;
+    const fs::path docs = h.engine().dirs().documents;
+    fs::create_directory(docs / "xpcache");
+    for (const char* name : {"session.dat.tmp-Ab12Cd", ".icon.png.part-4", "xpcache/.c.json.part-12"})
+        ASSERT_TRUE(engine::write_file_atomic(docs / name, "half")) << name;
+    ASSERT_TRUE(engine::write_file_atomic(docs / "xpcache/c.json", "{}"));
+    testing::internal::CaptureStdout();
+    game::main::start(h.engine(), {.constants = {.debug = true}, .seed = 1});
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (const auto& e : fs::recursive_directory_iterator(docs))
+        EXPECT_FALSE(engine::is_stale_temporary(e.path().filename().string())) << e.path();
+    EXPECT_TRUE(fs::exists(docs / "xpcache/c.json"));
+    EXPECT_NE(out.find("): files in " + docs.string() + "\n"), std::string::npos) << out;
+    game::drop_globals();
+}
+
 }  // namespace

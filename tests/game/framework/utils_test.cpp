@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,34 @@ TEST_F(UtilsFiles, FileExistsPerDirectory) {
     EXPECT_FALSE(utils::fileExists("folder"));
     EXPECT_FALSE(utils::fileExists("here.json", engine::BaseDir::Resource));
     EXPECT_FALSE(utils::fileExists("nothing.json"));
+}
+
+TEST_F(UtilsFiles, AFileThatCannotBeReadIsNeitherMissingNorSavedOver) {
+    put("session.dat", "{\"patient_count\":42}");
+    std::vector<std::string> unreadable = {"loop.dat", "folder.dat"};
+    fs::create_symlink("loop.dat", docs() / "loop.dat");
+    fs::create_directory(docs() / "folder.dat");
+    if (::geteuid() != 0) {  // root reads whatever the permissions say
+        put("locked.dat", "{\"coins\":77}");
+        fs::permissions(docs() / "locked.dat", fs::perms::none);
+        unreadable.push_back("locked.dat");
+    }
+    for (const auto& name : unreadable) {
+        EXPECT_FALSE(utils::fileExists(name)) << name;
+        EXPECT_EQ(utils::loadTable(name), std::nullopt) << name;
+        EXPECT_FALSE(utils::saveTable({{"coins", 10}}, name)) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(docs() / "loop.dat"));
+    EXPECT_TRUE(fs::is_directory(docs() / "folder.dat"));
+    if (::geteuid() != 0) {
+        fs::permissions(docs() / "locked.dat", fs::perms::owner_read);
+        EXPECT_EQ(utils::loadTable("locked.dat"), json({{"coins", 77}}));
+    }
+    EXPECT_TRUE(utils::saveTable({{"coins", 10}}, "fresh.dat"));  // a missing file is made afresh
+
+    put("huge.json", "{\"a\":\"" + std::string(utils::kMaxStoredFile, 'x') + "\"}");
+    EXPECT_EQ(utils::loadTable("huge.json"), std::nullopt);
+    EXPECT_TRUE(utils::saveTable({{"a", 1}}, "huge.json"));
 }
 
 TEST_F(UtilsFiles, SessionFieldsOfTheWrongTypeReadAsAbsent) {

@@ -48,8 +48,9 @@ struct RunOptions {
     bool debug = false;
     bool saved_adid = true;           // an advertising id from an earlier run, so start-up polls nothing
     std::string profile = "android";
-    // Where requests to the ad-settings host go: nowhere unless a test serves them.
-    int settings_port = testsupport::FixtureServer::refused_port();
+    // Where requests to the ad-settings host go: 0 for nowhere (the engine fails them at once; a port found
+    // free earlier could be taken by another process on a busy machine).
+    int settings_port = 0;
 };
 
 // Each run is a fresh device: a new engine with empty documents, a new game record, fake providers.
@@ -75,7 +76,7 @@ protected:
         preset.clear();
         heard.clear();
         harness_ = std::make_unique<testsupport::Harness>(testsupport::HarnessOptions{.profile = o.profile});
-        e().http().add_connect_to(LibAds::kSettingsHost, 80, "127.0.0.1", o.settings_port);
+        if (o.settings_port) e().http().add_connect_to(LibAds::kSettingsHost, 80, "127.0.0.1", o.settings_port);
         auto& g = game::make_globals(e());
         g.kestro_settings = settings::build({.targetPlatform = o.store, .debug = o.debug}, e().system());
         g.kestro_settings["network_mode"] = "http://";

@@ -47,8 +47,8 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
         const char* info;  // "" for loaded; "*" for any transport error text
         bool has_url = false;
         const char* details = nullptr;
-        int timeout_ms = 30000;
     };
+    static const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     auto record_without = [](const char* key) {
         json r = creative_record();
         r.erase(key);
@@ -71,12 +71,9 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
              w.server.set_behaviour(kService, Behaviour::Error500Html);
          },
          "creative status: 500", true},
-        {"timeout",
-         [](World& w) {
-             w.serve_all();
-             w.server.set_behaviour(kService, Behaviour::Slow, 3000);
-         },
-         "*", false, nullptr, 200},
+        // A host nobody answers for fails at once, like any transport error: no real-time timeout to race.
+        {"transport error", [](World&) { game::G().kestro_settings["kestro_xp_host"] = "nobody.kestro.example"; },
+         "*"},
         {"no template name", [&](World& w) { w.serve_all(record_without("template")); }, "Error: template failed"},
         {"template garbage",
          [](World& w) {
@@ -103,12 +100,30 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
              w.server.serve("/img/close.png", "nope", "text/plain", 404);
          },
          "asset status: 404", true},
+        {"image not modified, nothing cached",
+         [](World& w) {
+             w.serve_all();
+             w.server.serve("/img/close.png", "", "image/png", 304);
+         },
+         "asset status: 304 without a cached copy", true},
+        {"creative nested 100,000 deep",
+         [](World& w) {
+             w.serve_all();
+             w.server.serve(kService, "{\"success\":true,\"assets\":" + deep + "}");
+         },
+         "Creative request failed"},
+        {"template nested 100,000 deep",
+         [](World& w) {
+             w.server.serve_query(kService, "tpl", "tpl_basic", "{\"success\":true,\"template\":" + deep + "}");
+             w.serve_all();
+         },
+         "Error: layout template failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
         c.setup(w);
-        auto ad = w.interstitial(c.timeout_ms);
+        auto ad = w.interstitial();
         ad->load_creative(json::object());
         w.settle();
         ASSERT_EQ(w.statuses.size(), 1u);
@@ -136,6 +151,26 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
             EXPECT_EQ(s["request_id"], 77);
         }
     }
+}
+
+TEST(KestroClient, DebugLinesCarryNoTrackingDataAndUrlParamsAreEncoded) {
+    World w;
+    w.serve_all();
+    auto ad = w.interstitial();
+    w.common->ia = "com.kestro.secret;com.other.app";
+    ad->load_creative(json{{"url_params", "&x=a b&y=c%26d&&z"}});
+    w.settle();
+    ASSERT_EQ(w.status_list(), Strings{"loaded"});
+    EXPECT_TRUE(w.logged("creative request"));
+    for (const auto& secret : {std::string(kId), w.common->aaid, client::query_value(w.common->aaid),
+                               std::string("com.kestro.secret"), client::query_value(w.common->ia)})
+        for (const auto& line : game::G().log) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    const auto asked = w.requests_with("x");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].query.at("x"), "a b");
+    EXPECT_EQ(asked[0].query.at("y"), "c&d");
+    EXPECT_EQ(asked[0].query.count("d"), 0u);
+    EXPECT_EQ(asked[0].query.at("ia"), w.common->ia);
 }
 
 TEST(KestroClient, TheCacheIsFilledOnceAndReusedUntilACreativeWantsANewerTemplate) {

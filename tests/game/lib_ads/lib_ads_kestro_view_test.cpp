@@ -137,10 +137,23 @@ TEST(KestroView, TemplateItemsArePlacedAsDataOnly) {
 }
 
 // A basic creative whose images are in the cache, on screen as the client puts it.
-std::shared_ptr<view::CreativeView> show(World& w, std::vector<std::optional<bool>>& closes) {
+// A screen-wide object of the game beneath the ad, counting the touches that reach it.
+void count_touches_beneath(World& w, int& below) {
+    auto under = engine::Rect::make(320, 480);
+    under->x = 160;
+    under->y = 240;
+    under->add_touch([&below](engine::TouchEvent&) {
+        ++below;
+        return true;
+    });
+    w.h.engine().stage()->insert(0, under);
+}
+
+std::shared_ptr<view::CreativeView> show(World& w, std::vector<std::optional<bool>>& closes,
+                                         const json& creative = creative_record(), const json& tpl = basic_template()) {
     for (const char* image : {"xpcache/banner.png", "xpcache/close.png"})
         EXPECT_TRUE(engine::write_file_atomic(w.doc(image), "\x89PNG fake"));
-    auto v = view::new_creative_view(creative_record(), basic_template());
+    auto v = view::new_creative_view(creative, tpl);
     if (!v) return v;
     v->on_close = [&closes](bool action) { closes.push_back(action); };
     v->obj->x = 160;
@@ -176,14 +189,7 @@ TEST(KestroView, TheActionOpensTheTargetOnlyPastTheParentalGate) {
     World w;
     game::G().kestro_settings["parental_gate"] = true;
     int below = 0;
-    auto under = engine::Rect::make(320, 480);
-    under->x = 160;
-    under->y = 240;
-    under->add_touch([&below](engine::TouchEvent&) {
-        ++below;
-        return true;
-    });
-    w.h.engine().stage()->insert(0, under);
+    count_touches_beneath(w, below);
     std::vector<std::optional<bool>> closes;
     auto v = show(w, closes);
     ASSERT_TRUE(v);
@@ -212,6 +218,48 @@ TEST(KestroView, TheActionOpensTheTargetOnlyPastTheParentalGate) {
     w.h.tap(300, 20);  // the close button in the top-right corner
     EXPECT_EQ(closes, (std::vector<std::optional<bool>>{false}));
     EXPECT_EQ(urls.opened().size(), 1u);
+    EXPECT_EQ(below, 0);
+}
+
+TEST(KestroView, ABareTemplateStillTakesEveryTouchAndCanBeClosed) {
+    World w;
+    int below = 0;
+    count_touches_beneath(w, below);
+    // No blocking item, no close button, an item asking for 60000 x 60000 units and a target no browser
+    // should open.
+    json tpl = {{"version", 2},
+                {"layout",
+                 {{"type", "portrait"},
+                  {"items",
+                   {{"huge", {{"z", 1}, {"asset", "banner"}, {"w", 60000}, {"h", 60000}, {"x", 0}, {"y", 5000}}},
+                    {"banner", {{"z", 2}, {"asset", "banner"}, {"w", 100}, {"h", 100}, {"touch_id", "action"}}}}}}}};
+    json creative = creative_record();
+    creative["url"] = "javascript:alert(1)";
+    std::vector<std::optional<bool>> closes;
+    auto v = show(w, closes, creative, tpl);
+    ASSERT_TRUE(v);
+    w.h.engine().render();
+    const auto huge = v->obj->items.at("1");
+    EXPECT_LE(huge->get_width(), 4 * 570.0);
+    EXPECT_LE(huge->get_height(), 4 * 570.0);
+
+    for (auto [x, y] : {std::pair{5.0, 420.0}, std::pair{300.0, 470.0}, std::pair{20.0, 20.0}}) w.h.tap(x, y);
+    EXPECT_EQ(below, 0);
+    EXPECT_TRUE(closes.empty());
+
+    w.h.tap(160, 240);  // the action: the gate is off here, so it opens at once, and the target is refused
+    w.h.frames(2);
+    EXPECT_TRUE(w.h.engine().urls().opened().empty());
+    EXPECT_EQ(closes, (std::vector<std::optional<bool>>{false}));
+
+    closes.clear();
+    auto again = show(w, closes, creative_record(), tpl);
+    ASSERT_TRUE(again);
+    auto button = w.h.find("kestro_close_button");
+    ASSERT_TRUE(button);
+    w.h.tap("kestro_close_button");
+    EXPECT_EQ(closes, (std::vector<std::optional<bool>>{false}));
+    EXPECT_TRUE(again->destroyed());
     EXPECT_EQ(below, 0);
 }
 

@@ -223,12 +223,22 @@ TEST_F(LibAdsSettings, DownloadKeepsOnlyAValidAnswer) {
          [&](FixtureServer& s) { s.serve(path, fresh.dump()), s.set_behaviour(path, FixtureServer::Behaviour::Garbage); }, true, older, older,
          true, {"change_scene"}, "ad settings answer not valid"},
         {"no network", nullptr, false, std::nullopt, std::nullopt, false, {"change_scene"}, "ad settings request failed"},
+        {"nested 100,000 deep keeps the stored copy",
+         [&](FixtureServer& s) { s.serve(path, std::string(100000, '[') + std::string(100000, ']')); }, true, older,
+         older, true, {"change_scene"}, "ad settings answer not valid"},
+        {"a hook without a numeric priority drops that hook alone",
+         [&](FixtureServer& s) {
+             json bad = fresh;
+             bad["s"]["play"].push_back(hook("kestro", "soon"));
+             s.serve(path, bad.dump());
+         },
+         true, older, fresh, true, {"play_button"}, "hook of kestro with a priority that is no number: dropped"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureServer server;
         if (c.serve) c.serve(server);
-        run({.debug = true, .settings_port = c.reachable ? server.port() : FixtureServer::refused_port()});
+        run({.debug = true, .settings_port = c.reachable ? server.port() : 0});
         if (c.stored) write(LibAds::kSettingsFile, *c.stored);
         auto& ads = load();
         h().advance(kStarted);

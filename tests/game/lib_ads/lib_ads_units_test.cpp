@@ -193,6 +193,19 @@ TEST_F(LibAdsUnits, ShowInterstitialRefuses) {
     }
 }
 
+TEST_F(LibAdsUnits, AHookAskedToLoadAgainIsNotLoadedUntilItAnswers) {
+    auto& ads = start({hook("admob", 1, {{"s", 1}, {"cap", "5"}})});
+    h().advance(kFirstLoad + 500);
+    ASSERT_TRUE(ads.show_interstitial("change_scene"));
+    fakes.at("admob")->set.answers = false;
+    fakes.at("admob")->send("interstitial_event", "closed");
+    h().advance(6000);  // the unit loads again after a close
+    EXPECT_EQ(asked_loads(), (Strings{"admob", "admob"}));
+    EXPECT_FALSE(ads.show_interstitial("change_scene", true));
+    EXPECT_FALSE(ads.is_interstitial_available());
+    EXPECT_EQ(asked("show_interstitial"), Strings{"admob"});
+}
+
 TEST_F(LibAdsUnits, RewardedVideoKeepsItsDailyLimitAndReportsEachPlayback) {
     run({.settings = {{"showAds", false}, {"force_show_rewarded", true}}});
     stored(doc({hook("kestro", 1, {{"ty", "rewarded_video"}, {"par", R"({"coins": {"shows_per_day": 2}})"}})}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -85,6 +86,8 @@ TEST_F(LibAdsUtils, SavedAdvertisingIdOutlivesTheRun) {
     u.save_adid("made-up", true);
     EXPECT_EQ(read("adid.json"), (json{{"adid", "made-up"}, {"uuid", true}}));
     EXPECT_EQ(u.load_adid(), "made-up");
+    EXPECT_EQ(std::filesystem::status(e().dirs().documents / "adid.json").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     write("adid.json", json{{"uuid", false}});  // a file without an id reads as an empty one
     EXPECT_EQ(u.load_adid(), "");

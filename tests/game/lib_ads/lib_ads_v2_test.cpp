@@ -76,7 +76,8 @@ TEST_F(LibAdsStart, PublicCallsAreSafeAtAnyTime) {
         SCOPED_TRACE(store);
         run({.store = store});
         preset["admob"].answers = false;
-        auto& ads = load({"admob"});  // the built-in settings; its one network never answers
+        preset["superawesome"].answers = false;
+        auto& ads = load({"admob", "superawesome"});  // the built-in settings; its networks never answer
         for (int64_t step : {int64_t{0}, kStarted, kFirstLoad - kStarted + 1000}) {
             h().advance(step);
             EXPECT_FALSE(ads.show_interstitial("play_button"));

@@ -42,7 +42,7 @@ struct RowWorld : promo_test::World {
         EXPECT_TRUE(load_save::Save({{"version", version}, {"last_update", std::floor(now_s() - age)}}, crosspromo::kVersionFile));
         for (const json& g : games) {
             const std::string url = g["url_icon"];
-            put_doc(url.substr(url.rfind('/') + 1), "img");
+            put_doc(lib_crosspromo_v2::icon_path(url.substr(url.rfind('/') + 1)), "img");
         }
     }
     void start(std::function<void(const json&)> callback = nullptr) {
@@ -91,7 +91,7 @@ TEST(CrossPromo, ListIsDownloadedSavedAndReused) {
     EXPECT_EQ(w.icons(), 2u) << "a fresh complete list shows at once";
     EXPECT_EQ(w.requests_to(kList).size(), 1u);
     EXPECT_EQ(w.icon(1)->base_dir(), engine::BaseDir::Documents);
-    EXPECT_EQ(w.icon(1)->filename(), "a.png");
+    EXPECT_EQ(w.icon(1)->filename(), lib_crosspromo_v2::icon_path("a.png"));
 }
 
 TEST(CrossPromo, WeeklyVersionCheckSkipsTheDownloadWhenUnchanged) {
@@ -107,7 +107,7 @@ TEST(CrossPromo, WeeklyVersionCheckSkipsTheDownloadWhenUnchanged) {
         SCOPED_TRACE(r.what);
         RowWorld w;
         w.store(json::array({game_record("a", "a.png"), game_record("b", "b.png")}), r.age);
-        if (r.drop_icon) std::filesystem::remove(w.doc("b.png"));
+        if (r.drop_icon) std::filesystem::remove(w.doc(lib_crosspromo_v2::icon_path("b.png")));
         const std::string stored = w.read_doc(crosspromo::kListFile);
         w.serve_list({{"version", 5}, {"games", json::array()}});  // unchanged: no games
         w.start();
@@ -134,17 +134,20 @@ TEST(CrossPromo, BadAnswersEndWithTheStoredOrTheShippedList) {
         bool stored_week_old;  // a complete stored list of two, a week old
         size_t icons;
         size_t requests;
+        bool deep = false;  // an answer nested 100,000 deep
     };
     for (const Row& r : {Row{"500 page", Behaviour::Error500Html, false, false, 3, 1},
                          Row{"garbage", Behaviour::Garbage, false, false, 3, 1},
                          Row{"not an object", std::nullopt, false, false, 3, 1},
                          Row{"no server", std::nullopt, true, false, 3, 0},
-                         Row{"garbage, stored", Behaviour::Garbage, false, true, 2, 20}}) {
+                         Row{"garbage, stored", Behaviour::Garbage, false, true, 2, 20},
+                         Row{"nested 100,000 deep, stored", std::nullopt, false, true, 2, 20, true}}) {
         SCOPED_TRACE(r.what);
         RowWorld w(r.refused);
         if (r.stored_week_old) w.store(json::array({game_record("a", "a.png"), game_record("b", "b.png")}), 604800);
         const std::string stored = w.read_doc(crosspromo::kListFile);
         w.server.serve(kList, r.behaviour ? engine::dump_json({{"version", 9}, {"games", {game_record("n", "n.png")}}})
+                              : r.deep    ? std::string(100000, '[') + std::string(100000, ']')
                                           : std::string("[1, 2]"));
         if (r.behaviour) w.server.set_behaviour(kList, *r.behaviour);
         w.start();
@@ -173,9 +176,42 @@ TEST(CrossPromo, HostileIconNamesAreRefused) {
     w.run(600);
 
     EXPECT_EQ(w.requests_under("/new_icons/"), 1u);
-    EXPECT_TRUE(w.has_doc("a.png"));
+    EXPECT_TRUE(w.has_doc(lib_crosspromo_v2::icon_path("a.png")));
     EXPECT_EQ(w.icons(), 1u);
     EXPECT_TRUE(w.logged("refused image name for: x"));
+}
+
+TEST(CrossPromo, HostileListsNeitherTouchTheGamesFilesNorReplaceAGoodList) {
+    const std::vector<std::string> own = {"coins.dat", "gdpr_notice.json", "options.data", "lib_ads_settings.json",
+                                          "session.dat"};
+    RowWorld w;
+    w.store(json::array({game_record("a", "a.png"), game_record("b", "b.png")}), 604800);
+    for (const auto& name : own) w.put_doc(name, "kept " + name);
+    const std::string stored = w.read_doc(crosspromo::kListFile);
+    json games = json::array();
+    for (const auto& name : own) {
+        games.push_back(game_record(name, name));
+        games.push_back(game_record("up " + name, "../" + name));
+        w.serve_icon(name);
+    }
+    w.serve_list({{"version", 9}, {"games", games}});
+    w.start();
+    w.run(kTenSeconds + 1000);
+
+    EXPECT_EQ(w.read_doc(crosspromo::kListFile), stored);
+    for (const auto& name : own) EXPECT_EQ(w.read_doc(name), "kept " + name) << name;
+    EXPECT_EQ(w.requests_under("/new_icons/"), 0u);
+    EXPECT_TRUE(w.logged("no usable game in the new list"));
+
+    // A list of thousands is cut before a single icon is asked for.
+    RowWorld big;
+    json many = json::array();
+    for (int i = 0; i < 3000; ++i) many.push_back(game_record(std::to_string(i), "g" + std::to_string(i) + ".png"));
+    big.serve_list({{"version", 9}, {"games", many}});
+    big.start();
+    big.settle();
+    EXPECT_EQ(big.requests_under("/new_icons/"), 40u);
+    EXPECT_LE(big.h.engine().http().running(), 4u);
 }
 
 TEST(CrossPromo, TapHandsOnThePositionADragSlides) {

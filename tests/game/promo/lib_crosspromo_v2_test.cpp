@@ -47,7 +47,10 @@ TEST(CrossPromoV2Text, ImageNameIsAPlainLastSegment) {
     for (const Row& r : {Row{"cdn.example/icons/a.png", "a.png"}, Row{"a.png", "a.png"},
                          Row{"../x.png", "x.png"}, Row{"a/b.png", "b.png"}, Row{"cdn.example/icons/", std::nullopt},
                          Row{"cdn.example/icons/..", std::nullopt}, Row{"cdn.example/icons/..\\x.png", std::nullopt},
-                         Row{"cdn.example/icons/x..png", std::nullopt}, Row{"", std::nullopt}}) {
+                         Row{"cdn.example/icons/x..png", std::nullopt}, Row{"", std::nullopt},
+                         Row{"cdn.example/icons/coins.dat", std::nullopt}, Row{"cdn.example/a.png.dat", std::nullopt},
+                         Row{"cdn.example/a.gif", std::nullopt}, Row{"cdn.example/.png", std::nullopt},
+                         Row{"cdn.example/a.JPG", "a.JPG"}}) {
         SCOPED_TRACE(r.address);
         EXPECT_EQ(v2::image_name(r.address), r.name);
     }
@@ -74,7 +77,7 @@ struct BannerWorld : promo_test::World {
     void store_fresh(const json& games, int version = 3) {
         put_doc(v2::kListFile, engine::dump_json(games));
         put_doc(v2::kVersionFile, engine::dump_json({{"version", version}, {"last_update", std::floor(now_s() - 100)}}));
-        for (const json& g : games) put_doc("v2_" + *v2::image_name(g["url_icon"].get<std::string>()), "img");
+        for (const json& g : games) put_doc(v2::icon_path("v2_" + *v2::image_name(g["url_icon"].get<std::string>())), "img");
     }
     void start(std::function<void(const json&)> callback = nullptr) {
         v2::init({.parent_group = parent, .item_callback = std::move(callback)});
@@ -105,8 +108,8 @@ TEST(CrossPromoV2, ListIsDownloadedSavedAndReused) {
     EXPECT_EQ(asked[0].query,
               (std::map<std::string, std::string>{{"store", "play"}, {"app", "medlings3"}, {"version", "0"}}));
     EXPECT_EQ(w.requests_under("/crosspromo/"), 2u);
-    EXPECT_TRUE(w.has_doc("v2_a.png"));
-    EXPECT_TRUE(w.has_doc("v2_b.png"));
+    EXPECT_TRUE(w.has_doc(v2::icon_path("v2_a.png")));
+    EXPECT_TRUE(w.has_doc(v2::icon_path("v2_b.png")));
     auto version = engine::parse_json(w.read_doc(v2::kVersionFile)).value_or(json());
     EXPECT_EQ(version.value("version", 0), 3);
     EXPECT_EQ(version.value("rotate_time", json()), "20");
@@ -126,6 +129,31 @@ TEST(CrossPromoV2, ListIsDownloadedSavedAndReused) {
     EXPECT_EQ(w.banner_url(), game_record("a", "a.png")["url_store"]);
 }
 
+TEST(CrossPromoV2, HostileListsNeitherTouchTheGamesFilesNorReplaceAGoodList) {
+    const std::vector<std::string> own = {"coins.dat", "gdpr_notice.json", "options.data", "lib_ads_settings.json"};
+    BannerWorld w;
+    w.store_fresh({game_record("a", "a.png"), game_record("b", "b.png")});
+    w.put_doc(v2::kVersionFile, engine::dump_json({{"version", 3}, {"last_update", std::floor(w.now_s() - 86400)}}));
+    for (const auto& name : own) w.put_doc(name, "kept " + name);
+    const std::string stored = w.read_doc(v2::kListFile);
+    json games = json::array();
+    for (const auto& name : own) {
+        games.push_back(game_record(name, name));
+        games.push_back(game_record("up " + name, "../" + name));
+    }
+    w.serve_list({{"version", 4}, {"rotate_time", 1e12}, {"games", games}});
+    w.start();
+    w.run(1200);
+
+    EXPECT_EQ(w.read_doc(v2::kListFile), stored);
+    for (const auto& name : own) EXPECT_EQ(w.read_doc(name), "kept " + name) << name;
+    EXPECT_EQ(w.requests_under("/crosspromo/"), 0u);
+    EXPECT_TRUE(w.logged("no usable game in the new list"));
+    EXPECT_EQ(w.entries(), 2u);
+    ASSERT_TRUE(v2::banner_info());
+    EXPECT_EQ(v2::banner_info()->rotate_time, v2::kMaxRotate);
+}
+
 TEST(CrossPromoV2, VersionCheckSkipsTheDownloadWhenUnchanged) {
     struct Row {
         const char* what;
@@ -139,7 +167,7 @@ TEST(CrossPromoV2, VersionCheckSkipsTheDownloadWhenUnchanged) {
         BannerWorld w;
         w.store_fresh({game_record("a", "a.png"), game_record("b", "b.png")});
         w.put_doc(v2::kVersionFile, engine::dump_json({{"version", 3}, {"last_update", std::floor(w.now_s() - r.age)}}));
-        if (r.drop_image) std::filesystem::remove(w.doc("v2_b.png"));
+        if (r.drop_image) std::filesystem::remove(w.doc(v2::icon_path("v2_b.png")));
         const std::string stored = w.read_doc(v2::kListFile);
         w.serve_list({{"version", 3}, {"games", json::array()}});  // unchanged: no games
         w.serve_image("b.png");
@@ -166,13 +194,15 @@ TEST(CrossPromoV2, BadAnswersKeepTheStoredOrTheShippedList) {
         bool refused;                        // nothing listens
         bool stored;                         // a stored list with one game
         size_t entries;
+        bool deep = false;  // an answer nested 100,000 deep
     };
     for (const Row& r : {Row{"500 page, stored", Behaviour::Error500Html, false, true, 1},
                          Row{"500 page, shipped", Behaviour::Error500Html, false, false, 3},
                          Row{"garbage, stored", Behaviour::Garbage, false, true, 1},
                          Row{"garbage, shipped", Behaviour::Garbage, false, false, 3},
                          Row{"not an object, shipped", std::nullopt, false, false, 3},
-                         Row{"no server, stored", std::nullopt, true, true, 1}}) {
+                         Row{"no server, stored", std::nullopt, true, true, 1},
+                         Row{"nested 100,000 deep, stored", std::nullopt, false, true, 1, true}}) {
         SCOPED_TRACE(r.what);
         BannerWorld w(r.refused);
         if (r.stored) {
@@ -182,6 +212,7 @@ TEST(CrossPromoV2, BadAnswersKeepTheStoredOrTheShippedList) {
         const std::string stored = w.read_doc(v2::kListFile);
         const std::string version = w.read_doc(v2::kVersionFile);
         w.server.serve(kList, r.behaviour ? engine::dump_json({{"version", 9}, {"games", {game_record("n", "n.png")}}})
+                              : r.deep    ? std::string(100000, '[') + std::string(100000, ']')
                                           : std::string("[1, 2]"));
         if (r.behaviour) w.server.set_behaviour(kList, *r.behaviour);
         w.start();
@@ -209,7 +240,7 @@ TEST(CrossPromoV2, HostileImageNamesAreRefused) {
     w.run(1200);
 
     std::vector<std::string> images;
-    for (auto& e : std::filesystem::directory_iterator(w.h.engine().dirs().documents))
+    for (auto& e : std::filesystem::directory_iterator(w.h.engine().dirs().documents / v2::kIconFolder))
         if (e.path().filename().string().rfind("v2_", 0) == 0) images.push_back(e.path().filename().string());
     EXPECT_EQ(images, std::vector<std::string>{"v2_a.png"});
     EXPECT_EQ(w.requests_under("/crosspromo/"), 1u);

@@ -40,8 +40,9 @@ public:
                              {"sku", "com.kestro.medlings3"},
                              {"appURL", "https://www.kestro.example/"}};
         g.keep_log = true;
-        h.engine().http().add_connect_to(kHost, 80, "127.0.0.1",
-                                         refused ? testsupport::FixtureServer::refused_port() : server.port());
+        // Refused: the host stays unaliased, so the engine fails its requests at once. A port found free
+        // earlier could be taken by another process on a busy machine before the request is made.
+        if (!refused) h.engine().http().add_connect_to(kHost, 80, "127.0.0.1", server.port());
         parent = engine::Group::make();
         parent->x = 160;
         parent->y = 300;
@@ -64,6 +65,7 @@ public:
     std::filesystem::path doc(const std::string& name) { return h.engine().dirs().documents / name; }
     bool has_doc(const std::string& name) { return std::filesystem::exists(doc(name)); }
     void put_doc(const std::string& name, const std::string& content) {
+        std::filesystem::create_directories(doc(name).parent_path());
         EXPECT_TRUE(engine::write_file_atomic(doc(name), content));
     }
     std::string read_doc(const std::string& name) { return engine::read_file(doc(name)).value_or(""); }

@@ -17,6 +17,9 @@
 #include "game/stages/game_infection_1.hpp"
 #include "game/stages/game_infection_2.hpp"
 #include "game/stages/game_infection_3.hpp"
+#include "game/stages/game_boat_1.hpp"
+#include "game/stages/game_boat_2.hpp"
+#include "game/stages/game_boat_3.hpp"
 #include "game/stages/game_lice_1.hpp"
 #include "game/stages/game_lice_2.hpp"
 #include "game/stages/game_lice_3.hpp"
@@ -26,7 +29,6 @@
 #include "game/stages/game_throat_1.hpp"
 #include "game/stages/game_throat_2.hpp"
 #include "game/stages/game_throat_3.hpp"
-#include "game/stages/stage_standins.hpp"
 #include "game/stages/stage_template.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
@@ -37,7 +39,7 @@ constexpr const char* kNext = "button_next";
 
 struct Row {
     const char* scene;
-    void (*register_scene)();        // null: the stand-in serves the stage for now
+    void (*register_scene)();
     std::vector<const char*> props;  // objects a child goes for; the other touches land anywhere
 };
 
@@ -59,9 +61,9 @@ const std::vector<Row> kRows = {
     {"game_infection_1", game_infection_1::register_scene, {"small_injection_group"}},
     {"game_infection_2", game_infection_2::register_scene, {"probe"}},
     {"game_infection_3", game_infection_3::register_scene, {}},
-    {"game_boat_1", nullptr, {}},
-    {"game_boat_2", nullptr, {}},
-    {"game_boat_3", nullptr, {}},
+    {"game_boat_1", game_boat_1::register_scene, {"boat"}},
+    {"game_boat_2", game_boat_2::register_scene, {"sensor", "tap_rect"}},
+    {"game_boat_3", game_boat_3::register_scene, {"icecream1", "icecream2"}},
 };
 
 // What is alive in the run, besides the display.
@@ -95,8 +97,7 @@ protected:
         const std::string after = config->next_scene;
         if (!h.engine().scenes().has_scene(after))
             h.engine().scenes().register_scene(after, [] { return std::make_unique<stagetest::Empty>(); });
-        if (row.register_scene) row.register_scene();
-        stage_standins::register_scenes(h.engine().scenes());
+        row.register_scene();
 
         ASSERT_TRUE(run.enter("test_back"));
         h.advance(100);

@@ -50,6 +50,12 @@ public:
             return c.op == "play" && c.path.find(file) != std::string::npos;
         }));
     }
+    // Channels that hold a playback, playing or paused.
+    int channels_in_use() {
+        int n = 0;
+        for (int c = 1; c <= 32; ++c) n += h.engine().audio().playback_on(c) != 0;
+        return n;
+    }
     template <class T>
     T* scene(const std::string& name) {
         return dynamic_cast<T*>(h.engine().scenes().get(name));

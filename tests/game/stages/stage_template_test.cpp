@@ -11,7 +11,6 @@
 #include "engine/display/shapes.hpp"
 #include "game/framework/main.hpp"
 #include "game/stages/minigame_scene.hpp"
-#include "game/stages/stage_standins.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {
@@ -433,18 +432,6 @@ TEST(StageTemplate, ApplyMaskByTheRowsRule) {
         EXPECT_EQ(target->mask->x, r.x);
         g->destroy();
     }
-}
-
-TEST_F(StageTemplateTest, StandInsFillOnlyTheStagesNotBuilt) {
-    const StageConfig* row = stage_template::stage("game_throat_3");
-    ASSERT_TRUE(row);
-    stage_template::register_stage<GoalStage>(*row);
-    stage_standins::register_scenes(run.h.engine().scenes());
-    ASSERT_TRUE(run.enter("game_throat_3"));
-    EXPECT_TRUE(run.scene<StageScene>("game_throat_3"));
-    ASSERT_TRUE(run.enter("game_throat_1"));
-    EXPECT_FALSE(run.scene<StageScene>("game_throat_1"));
-    EXPECT_TRUE(run.h.find("stage_title"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,24 @@
 #include "game/framework/settings.hpp"
 #include "game/framework/utils.hpp"
 #include "game/lib_ads/adapters/lib_ads_adapter.hpp"
+#include "game/lib_ads/adapters/lib_ads_adcolony.hpp"
+#include "game/lib_ads/adapters/lib_ads_admob.hpp"
+#include "game/lib_ads/adapters/lib_ads_applovin.hpp"
+#include "game/lib_ads/adapters/lib_ads_appodeal.hpp"
+#include "game/lib_ads/adapters/lib_ads_avocarrot.hpp"
+#include "game/lib_ads/adapters/lib_ads_chartboost.hpp"
+#include "game/lib_ads/adapters/lib_ads_fyber.hpp"
+#include "game/lib_ads/adapters/lib_ads_inmobi.hpp"
+#include "game/lib_ads/adapters/lib_ads_ironsource.hpp"
+#include "game/lib_ads/adapters/lib_ads_kidoz.hpp"
+#include "game/lib_ads/adapters/lib_ads_mobvista.hpp"
+#include "game/lib_ads/adapters/lib_ads_mytarget.hpp"
+#include "game/lib_ads/adapters/lib_ads_onemobile.hpp"
+#include "game/lib_ads/adapters/lib_ads_smaato.hpp"
+#include "game/lib_ads/adapters/lib_ads_startapp.hpp"
+#include "game/lib_ads/adapters/lib_ads_superawesome.hpp"
+#include "game/lib_ads/adapters/lib_ads_unityads.hpp"
+#include "game/lib_ads/adapters/lib_ads_vungle.hpp"
 #include "plugins/ad_network.hpp"
 #include "plugins/analytics.hpp"
 #include "plugins/appodeal.hpp"
@@ -23,6 +42,32 @@ namespace testadapters {
 using nlohmann::json;
 using lib_ads_adapter::Adapter;
 using lib_ads_adapter::Profile;
+
+// Every network's profile by its provider key.
+inline const std::map<std::string, const Profile*>& profiles() {
+    static const std::map<std::string, const Profile*> all = {
+        {"adcolony", &lib_ads_adcolony::profile()},
+        {"admob", &lib_ads_admob::profile()},
+        {"applovin", &lib_ads_applovin::profile()},
+        {"appodeal", &lib_ads_appodeal::profile()},
+        {"avocarrot", &lib_ads_avocarrot::profile()},
+        {"chartboost", &lib_ads_chartboost::profile()},
+        {"fyber", &lib_ads_fyber::profile()},
+        {"inmobi", &lib_ads_inmobi::profile()},
+        {"ironsource", &lib_ads_ironsource::profile()},
+        {"kidoz", &lib_ads_kidoz::profile()},
+        {"mobvista", &lib_ads_mobvista::profile()},
+        {"mytarget", &lib_ads_mytarget::profile()},
+        {"onemobile", &lib_ads_onemobile::profile()},
+        {"smaato", &lib_ads_smaato::profile()},
+        {"startapp", &lib_ads_startapp::profile()},
+        {"superawesome", &lib_ads_superawesome::profile()},
+        {"unityads", &lib_ads_unityads::profile()},
+        {"vungle", &lib_ads_vungle::profile()},
+    };
+    return all;
+}
+inline const Profile& profile(const std::string& key) { return *profiles().at(key); }
 
 struct Build {
     std::string store = "play";

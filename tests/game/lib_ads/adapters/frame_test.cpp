@@ -44,6 +44,13 @@ TEST_F(AdapterFrame, CarrierFollowsStoreAndNativeBuild) {
         {appodeal(), {.store = "play", .native = false}, Carrier::binding, nullptr},
         {appodeal(), {.store = "windows"}, Carrier::binding, nullptr},
         {appodeal(), {.store = "zorvane", .native = false}, Carrier::binding, nullptr},
+        {profile("avocarrot"), {.store = "itunes"}, Carrier::none, nullptr},
+        {profile("avocarrot"), {.store = "amazon"}, Carrier::plugin, nullptr},
+        {profile("onemobile"), {.store = "itunes"}, Carrier::none, nullptr},
+        {profile("startapp"), {.store = "play"}, Carrier::plugin, nullptr},
+        {profile("kidoz"), {.store = "itunes"}, Carrier::plugin, nullptr},
+        {profile("vungle"), {.store = "windows"}, Carrier::none, nullptr},
+        {profile("superawesome"), {.store = "play", .native = false}, Carrier::none, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.p.key + " on " + c.b.store + (c.b.native ? " native" : ""));
@@ -145,7 +152,12 @@ TEST_F(AdapterFrame, CarrierEventsBecomeAdEvents) {
         {"left app", admob(), ev("rewardedVideo", "left_app"), nullptr, "rewarded_clicked"},
         {"another provider", admob(), ev("interstitial", "loaded", {{"provider", "chartboost"}}), nullptr, ""},
         {"unknown status", admob(), ev("interstitial", "sleeping"), nullptr, ""},
-        {"unknown field", admob(), ev("interstitial", "loaded", {{"token", "t"}}), nullptr, ""},
+        {"fields of the plug-in's own are left alone", admob(), ev("interstitial", "loaded", {{"token", "t"}}),
+         {{"name", "interstitial_event"}, {"action", "preload"}, {"success", true}}, "interstitial_loaded"},
+        {"info that is no text becomes text", admob(), ev("interstitial", "noads", {{"info", {{"code", 3}}}}),
+         {{"name", "interstitial_event"}, {"action", "preload"}, {"success", false}, {"info", "{\"code\":3}"}},
+         "interstitial_noads"},
+        {"type not a text", admob(), ev("interstitial", "loaded", {{"type", json::array()}}), nullptr, ""},
         {"status not a text", admob(), ev("interstitial", "loaded", {{"status", 5}}), nullptr, ""},
         {"chartboost no fill", chartboost(), ev("interstitial", "noads", {{"info", "x"}}),
          {{"name", "interstitial_event"}, {"action", "preload"}, {"success", false}}, "interstitial_noads"},
@@ -199,17 +211,20 @@ TEST_F(AdapterFrame, GoneAdapterLeavesTheBusAndIgnoresLateAnswers) {
 }
 
 TEST_F(AdapterFrame, DebugOutputNeverShowsTheNetworksIds) {
-    for (const Profile* p : {&admob(), &chartboost(), &fyber(), &appodeal()}) {
-        SCOPED_TRACE(p->key);
-        Adapter& a = make(*p, {.settings = {{"debug", true}}});
-        const json secret = {{"pid", "secret-app"}, {"sid", "secret-token"}, {"interstitial", true}};
-        a.init(secret);
+    for (const auto& [key, p] : profiles()) {
+        SCOPED_TRACE(key);
+        // vungle's loaded check on "itunes" names the placement too.
+        Adapter& a = make(*p, {.store = key == "vungle" ? "itunes" : "play", .settings = {{"debug", true}}});
+        const json secret = {
+            {"pid", "secret-app"}, {"sid", "secret-token"}, {"tid", "secret-tid"}, {"interstitial", true}};
+        const bool zone_list = key == "adcolony" || key == "vungle";
+        a.init(zone_list ? json{{"pid", "secret-app"}, {"sid", {"secret-zone-1", "secret-zone-2"}}} : secret);
         using lib_ads::Op;
-        for (auto op : {Op::load_interstitial, Op::show_interstitial, Op::load_rewarded_video, Op::show_rewarded_video,
-                        Op::load_banner})
+        for (auto op : {Op::load_interstitial, Op::show_interstitial, Op::load_video, Op::show_video,
+                        Op::load_rewarded_video, Op::show_rewarded_video, Op::load_banner})
             a.run(op, secret);
         a.is_rewarded_video_ready(secret);
-        frames(6);
+        harness->advance(16000);
         bool dumped = false;
         for (const auto& line : game::G().log) {
             EXPECT_EQ(line.find("secret"), std::string::npos) << line;

@@ -1,0 +1,328 @@
+"""The boat rescue, seen from above: the sea, the beaches and the island (their shores follow the
+stage's land outlines), the boat and its wake, what floats in the way, the beach things, the heart
+monitor of the second stage and the gifts of the third."""
+
+import math
+import sys
+
+import seaside
+import style
+from scenery import (boat_shape, circle, defs, ellipse, filled, germ, group, heart_path, line, linear, n, path,
+                     plus_path, poly, radial, rect, shaded_circle, shaded_rect, shine, smooth, star_path, text, write)
+from style import CORAL, GRASS, MINT, ORANGE, SAND, SKY, SUNFLOWER, VIOLET, WALLS, WHITE, lighten, shade, svg
+
+OUT = sys.argv[1]
+F = "images/6_boat/"
+ROCK = "#B9C4CC"
+
+
+# ---- the sea
+
+def sea(w, h):
+    gid, g = linear([(0, SKY[1]), (1, SKY[2])])
+    body = defs(g) + rect(0, 0, w, h, f"url(#{gid})", 0, False)
+    k = 3
+    for i in range(40):
+        k = (k * 61 + 29) % 1009
+        x, y = k % w, (k * 13) % h
+        s = 6 + k % 6
+        body += path(f"M{n(x - s)} {n(y)} Q{n(x)} {n(y - s * 0.6)} {n(x + s)} {n(y)}", "none", False,
+                     f'stroke="{lighten(SKY[1], 0.45)}" stroke-width="2" stroke-linecap="round" opacity="0.7"')
+    return body
+
+
+write(OUT, F + "boat_bg.svg", svg(360, 672, sea(360, 672)))
+gid, g = linear([(0, SKY[3], 0), (1, SKY[3], 0.35)])
+write(OUT, F + "sea_gradient.svg", svg(360, 570, defs(g) + rect(0, 0, 360, 570, f"url(#{gid})", 0, False)))
+
+
+# ---- land: sand inside the shore line, a rim of wet sand and a line of foam on the water side
+
+def shore_land(w, h, shore, right_edge=True):
+    """`shore` runs top to bottom in centred coordinates; the land lies to its right, to the edge."""
+    pts = [(x + w / 2, y + h / 2) for x, y in shore]
+    edge = smooth(pts)
+    close = f" L{n(w + 2)} {n(pts[-1][1])} L{n(w + 2)} {n(pts[0][1])} Z"
+    body = path(edge + close, lighten(SKY[0], 0.5), False, 'opacity="0.8" transform="translate(-6 0)"')
+    body += path(edge + close, SAND[1], False, 'transform="translate(-2 0)"')
+    body += path(edge + close, SAND[0], False, 'transform="translate(3 0)"')
+    k = 5
+    for i in range(int(h / 30)):
+        k = (k * 37 + 11) % 101
+        y = 10 + i * 30 + k % 12
+        x = w - 20 - k % 40
+        body += circle(x, y, 1.8, SAND[2], False, 'opacity="0.6"')
+    return body
+
+
+BEACH_1 = [(-3, -226.5), (-15, -113.5), (-7, -52.5), (30, 40), (70, 137.5), (80, 182.5)]
+BEACH_2 = [(-3, -211), (-1, -186), (6, -147), (9, -110), (5, -67), (-13, -10), (-24, 32), (-26, 96), (-19, 144),
+           (-6, 183), (-4, 211)]
+BEACH_3 = [(8, -152.5), (-6, -90), (-16, -30), (-20, 40), (-14, 100), (-3, 152.5)]
+write(OUT, F + "beach_1.svg", svg(160, 453, shore_land(160, 453, BEACH_1)))
+write(OUT, F + "beach_2.svg", svg(160, 422, shore_land(160, 422, BEACH_2)))
+write(OUT, F + "beach_3.svg", svg(160, 303, shore_land(160, 303, BEACH_3)))
+
+
+def island():
+    pts = [(-20, -98), (35, -95), (72, -55), (78, 10), (55, 70), (5, 98), (-50, 85), (-78, 35), (-75, -40),
+           (-50, -85)]
+    pts = [(x + 82.5, y + 103) for x, y in pts]
+    d = smooth(pts, closed=True)
+    body = path(d, lighten(SKY[0], 0.5), False, 'opacity="0.8"')
+    body += group(path(d, SAND[1], False), "translate(82.5 103) scale(0.96) translate(-82.5 -103)")
+    body += group(path(d, SAND[0], False), "translate(82.5 103) scale(0.9) translate(-82.5 -103)")
+    body += group(path(d, GRASS[0], False), "translate(82.5 100) scale(0.55) translate(-82.5 -103)")
+    return body
+
+
+write(OUT, F + "island.svg", svg(165, 206, island()))
+
+
+# ---- the boat from above, nose up; turning, its cabin leans and spray flies off the outer side
+
+HULL = "M30 3 C44 16 56 34 56 60 L55 104 C55 110 50 114 44 114 H16 C10 114 5 110 5 104 L4 60 C4 34 16 16 30 3 Z"
+
+
+def boat(turn):
+    body = ""
+    if turn:
+        side = 1 if turn < 0 else -1
+        x = 30 + side * 27
+        body += circle(x + side * 2, 40, 4, WHITE, False, 'opacity="0.8"')
+        body += circle(x + side * 3, 52, 3, WHITE, False, 'opacity="0.7"')
+    body += filled(HULL, CORAL, True, 4, 4)
+    body += path("M30 12 C40 22 48 36 48 58 L48 100 C48 104 45 106 42 106 H18 C15 106 12 104 12 100 L12 58 "
+                 "C12 36 20 22 30 12 Z", WHITE, 2.5)
+    dx = -turn * 3
+    body += rect(17 + dx, 46, 26, 34, lighten(SKY[0], 0.3), 6, 2.5)
+    body += path(plus_path(30 + dx, 63, 8, 3), CORAL, 2)
+    body += rect(22, 88, 16, 10, SUNFLOWER, 3, 2)
+    body += shine(20, 28, 2.5, 7, 20, 0.7)
+    return body
+
+
+for i, turn in enumerate((0, -1, 1), 1):
+    write(OUT, f"{F}boat_{i}.svg", svg(60, 118, boat(turn)))
+
+
+def wake(k):
+    """The foam behind the boat, flickering over five frames."""
+    body = ""
+    for j in range(7):
+        y = 6 + j * 14 + (k * 3) % 14
+        spread = 3 + y * 0.08
+        r = 4.5 - j * 0.45
+        for side in (-1, 1):
+            body += circle(13 + side * spread, y, max(1.2, r), WHITE, False, f'opacity="{n(0.9 - j * 0.11)}"')
+    return body
+
+
+for k in range(5):
+    write(OUT, f"{F}sprite/boat_trace/boat_trace_boat/frame_{k + 1:03d}.svg", svg(26, 99, wake(k)))
+
+
+# ---- what floats in the way
+
+def buoy(w, h, colour, stripe):
+    body = filled(f"M{n(w / 2)} 3 C{n(w - 3)} 3 {n(w - 3)} 12 {n(w - 3)} 20 V{n(h - 12)} C{n(w - 3)} {n(h - 4)} "
+                  f"{n(w / 2 + 4)} {n(h - 3)} {n(w / 2)} {n(h - 3)} C{n(w / 2 - 4)} {n(h - 3)} 3 {n(h - 4)} 3 {n(h - 12)} "
+                  f"V20 C3 12 3 3 {n(w / 2)} 3 Z", colour, True, 2, 2)
+    for y in (h * 0.35, h * 0.6):
+        body += rect(3.5, y, w - 7, 6, stripe, 0, False)
+    body += shine(w * 0.35, 12, 2, 4, 0)
+    return body
+
+
+for i, (colour, stripe) in enumerate(((CORAL, WHITE), (SUNFLOWER, CORAL), (MINT, WHITE), (ORANGE, WHITE)), 1):
+    write(OUT, f"{F}obstacle_{i}.svg", svg(22, 53, buoy(22, 53, colour, stripe)))
+
+log = filled("M8 16 C20 8 78 6 90 14 C96 20 96 32 90 36 C78 42 20 42 8 34 C2 30 2 20 8 16 Z", SAND[2], True, 3, 3)
+log += ellipse(88, 25, 6, 10, SAND[1], 2.5) + line([(20, 20), (70, 18)], 2, shade(SAND[2])) + \
+    line([(26, 30), (76, 30)], 2, shade(SAND[2]))
+write(OUT, F + "obstacle_5.svg", svg(98, 48, log))
+
+
+def board(colour):
+    d = "M18.5 3 C28 14 33 30 32 44 C31 56 26 62 18.5 63 C11 62 6 56 5 44 C4 30 9 14 18.5 3 Z"
+    body = filled(d, colour, True, 3, 2)
+    body += line([(18.5, 10), (18.5, 58)], 3, WHITE)
+    return body + shine(12, 22, 2, 6, 10)
+
+
+write(OUT, F + "obstacle_6.svg", svg(37, 66, board(VIOLET)))
+write(OUT, F + "obstacle_7.svg", svg(37, 66, board(SUNFLOWER)))
+
+ball = circle(16.5, 17, 14, WHITE, False)
+for a, colour in ((0, CORAL), (120, SKY[1]), (240, SUNFLOWER)):
+    r0, r1 = math.radians(a), math.radians(a + 60)
+    ball += path(f"M16.5 17 L{n(16.5 + 14 * math.cos(r0))} {n(17 + 14 * math.sin(r0))} A14 14 0 0 1 "
+                 f"{n(16.5 + 14 * math.cos(r1))} {n(17 + 14 * math.sin(r1))} Z", colour, False)
+ball += circle(16.5, 17, 14, "none") + shine(11, 11, 3, 2)
+write(OUT, F + "obstacle_8.svg", svg(33, 34, ball))
+ring = (f'<path d="M16.5 3 A14 14 0 1 0 16.5 31 A14 14 0 1 0 16.5 3 Z M16.5 10 A7 7 0 1 1 16.5 24 A7 7 0 1 1 '
+        f'16.5 10 Z" fill="{CORAL}" fill-rule="evenodd" {style.stroke()}/>')
+for a in (45, 135, 225, 315):
+    r = math.radians(a)
+    ring += line([(16.5 + 7.5 * math.cos(r), 17 + 7.5 * math.sin(r)), (16.5 + 13.5 * math.cos(r),
+                                                                       17 + 13.5 * math.sin(r))], 4, WHITE)
+write(OUT, F + "obstacle_9.svg", svg(33, 34, ring))
+duck = ellipse(15, 20, 12, 10, SUNFLOWER) + circle(20, 11, 7, SUNFLOWER) + poly([(26, 10), (31, 12), (26, 14)],
+                                                                                  ORANGE, 2)
+duck += circle(21, 9, 1.5, style.TEXT, False) + shine(10, 16, 2.5, 1.5)
+write(OUT, F + "obstacle_10.svg", svg(33, 34, duck))
+
+
+def rock(w, h):
+    d = (f"M{n(w * 0.3)} 4 C{n(w * 0.7)} 2 {n(w - 4)} {n(h * 0.3)} {n(w - 4)} {n(h * 0.55)} C{n(w - 5)} {n(h - 6)} "
+         f"{n(w * 0.6)} {n(h - 3)} {n(w * 0.4)} {n(h - 4)} C{n(w * 0.15)} {n(h - 5)} 3 {n(h * 0.7)} 4 {n(h * 0.45)} "
+         f"C5 {n(h * 0.2)} {n(w * 0.15)} 5 {n(w * 0.3)} 4 Z")
+    return filled(d, ROCK, True, 5, 5) + shine(w * 0.32, h * 0.25, 3, 2)
+
+
+write(OUT, F + "rock_1.svg", svg(43, 47, rock(43, 47)))
+write(OUT, F + "rock_2.svg", svg(46, 56, rock(46, 56)))
+
+
+# ---- on the beaches, from above
+
+def palm_top(w, h):
+    cx, cy = w / 2, h / 2
+    body = ""
+    for i in range(7):
+        a = math.radians(i * 360 / 7 - 90)
+        L = min(w, h) * 0.46
+        ex, ey = cx + L * math.cos(a), cy + L * math.sin(a)
+        px, py = -math.sin(a) * 7, math.cos(a) * 7
+        d = (f"M{n(cx)} {n(cy)} Q{n((cx + ex) / 2 + px)} {n((cy + ey) / 2 + py)} {n(ex)} {n(ey)} "
+             f"Q{n((cx + ex) / 2 - px)} {n((cy + ey) / 2 - py)} {n(cx)} {n(cy)} Z")
+        body += filled(d, GRASS[0] if i % 2 else GRASS[1], True, 1, 1)
+    return body + circle(cx, cy, 6, SAND[2])
+
+
+write(OUT, F + "palm.svg", svg(85, 89, palm_top(85, 89)))
+tree = ""
+for x, y, r in ((30, 32, 20), (52, 30, 20), (40, 52, 22), (58, 52, 16)):
+    tree += circle(x, y, r, GRASS[1])
+for x, y, r in ((30, 32, 16), (52, 30, 16), (40, 52, 18), (58, 52, 12)):
+    tree += circle(x - 2, y - 2, r, GRASS[0], False)
+tree += shine(26, 24, 4, 2.5)
+write(OUT, F + "tree.svg", svg(81, 84, tree))
+
+PARASOLS = [CORAL, SUNFLOWER, MINT, VIOLET, ORANGE, SKY[1]]
+for i, colour in enumerate(PARASOLS, 1):
+    cx, cy, r = 37, 38, 33
+    body = ellipse(cx + 4, cy + 5, r, r, style.TEXT, False, 'opacity="0.18"')
+    for k in range(8):
+        a0, a1 = math.radians(k * 45), math.radians(k * 45 + 45)
+        body += path(f"M{cx} {cy} L{n(cx + r * math.cos(a0))} {n(cy + r * math.sin(a0))} A{r} {r} 0 0 1 "
+                     f"{n(cx + r * math.cos(a1))} {n(cy + r * math.sin(a1))} Z", colour if k % 2 else WHITE, False)
+    body += circle(cx, cy, r, "none") + circle(cx, cy, 4, shade(colour), 2)
+    write(OUT, f"{F}parasol_{i}.svg", svg(74, 81, body))
+
+for i, colour in enumerate((CORAL, SKY[1], SUNFLOWER), 1):
+    body = rect(3, 3, 29, 59, colour, 5)
+    for y in (14, 26, 38, 50):
+        body += rect(3, y, 29, 5, WHITE, 0, False)
+    body += rect(3, 3, 29, 59, "none", 5)
+    write(OUT, f"{F}towel_{i}.svg", svg(35, 65, body))
+
+house = rect(6, 8, 88, 60, CORAL, 6) + path("M6 38 H94", "none", True) + rect(40, 60, 20, 12, SAND[2], 3, 2.5)
+house += path("M10 12 L90 34", "none", False, f'stroke="{lighten(CORAL, 0.3)}" stroke-width="4"')
+write(OUT, F + "house.svg", svg(100, 75, house))
+dock = rect(4, 4, 77, 50, SAND[2], 5)
+for x in range(14, 80, 12):
+    dock += line([(x, 6), (x, 52)], 2, shade(SAND[2]))
+for x, y in ((8, 8), (76, 8), (8, 50), (76, 50)):
+    dock += circle(x, y, 3, shade(SAND[2], 0.3), 1.5)
+write(OUT, F + "dock.svg", svg(85, 58, dock))
+
+
+# ---- the heart monitor of the second stage
+
+write(OUT, F + "ekg_frame.svg", svg(168, 111, shaded_rect(3, 3, 162, 105, 16, WALLS[0], True, 6)
+                                    + circle(150, 95, 5, MINT, 2) + circle(136, 95, 5, CORAL, 2)))
+for name, lit in (("off", False), ("on", True)):
+    face = "#2E5A4C" if lit else "#3F4A48"
+    body = rect(2, 2, 110, 86, face, 10, 2.5)
+    if lit:
+        for x in range(12, 110, 16):
+            body += line([(x, 6), (x, 84)], 1, lighten(face, 0.2))
+        body += path(heart_path(96, 16, 6), CORAL, False)
+    body += shine(14, 10, 6, 2, 0, 0.25)
+    write(OUT, f"{F}ekg_{name}.svg", svg(114, 90, body))
+write(OUT, F + "ekg_flat_line.svg", svg(22, 18, line([(0, 9), (22, 9)], 2.5, MINT)))
+write(OUT, F + "ekg_sinus_line.svg",
+      svg(22, 18, line([(0, 10), (6, 10), (8, 3), (11, 16), (13, 10), (22, 10)], 2.5, MINT)))
+write(OUT, F + "ekg_cable.svg", svg(94, 30, path("M4 24 C24 4 40 30 58 16 S84 8 90 14", "none", 4)
+                                    + path("M4 24 C24 4 40 30 58 16 S84 8 90 14", "none", False,
+                                           f'stroke="{WALLS[2]}" stroke-width="2" stroke-linecap="round"')))
+sensor = rect(4, 24, 120, 32, lighten(MINT, 0.45), 16) + circle(40, 40, 10, WHITE, 2.5) + circle(80, 40, 10, WHITE,
+                                                                                                   2.5)
+sensor += rect(124, 32, 70, 16, WALLS[2], 8) + path(heart_path(60, 40, 6), CORAL, False)
+write(OUT, F + "ekg_sensor.svg", svg(198, 80, sensor))
+
+
+def spit(k):
+    """The water the revived patient spits out: drops flying up and apart, fading."""
+    t = (k + 1) / 15
+    body = ""
+    for j in range(12):
+        a = math.radians(-150 + j * 10)
+        r = 20 + 100 * t
+        x, y = 124 + r * math.cos(a), 200 + r * math.sin(a) + 120 * t * t
+        body += circle(x, y, 9 * (1 - t * 0.6), lighten(SKY[1], 0.4), 2, f'opacity="{n(1 - t * 0.7)}"')
+    return body
+
+
+for k in range(15):
+    write(OUT, f"{F}sprite/new_sprite/water_spit_water/frame_{k + 1:03d}.svg", svg(248, 250, spit(k)))
+
+
+# ---- the gifts of the third stage and the shadow they stand on
+
+def teddy(w, h):
+    cx = w / 2
+    body = circle(cx - 20, 20, 10, SAND[2]) + circle(cx + 20, 20, 10, SAND[2])
+    body += ellipse(cx, h - 26, 26, 22, SAND[2]) + circle(cx, 36, 24, SAND[2])
+    body += ellipse(cx, 44, 10, 7, SAND[0], 2) + circle(cx, 41, 3, style.TEXT, False)
+    body += circle(cx - 9, 30, 2.5, style.TEXT, False) + circle(cx + 9, 30, 2.5, style.TEXT, False)
+    return body
+
+
+def toy_boat(w, h):
+    return boat_shape(w / 2, h - 8, w - 16)
+
+
+def kite(w, h):
+    cx = w / 2
+    body = path(f"M{n(cx)} 4 L{n(w - 6)} 40 L{n(cx)} 80 L6 40 Z", CORAL)
+    body += path(f"M{n(cx)} 4 L{n(w - 6)} 40 L{n(cx)} 40 Z", SUNFLOWER, False)
+    body += path(f"M{n(cx)} 4 L{n(w - 6)} 40 L{n(cx)} 80 L6 40 Z", "none")
+    body += path(f"M{n(cx)} 80 Q{n(cx - 14)} 90 {n(cx)} 96 T{n(cx)} {n(h - 4)}", "none", 2.5)
+    return body
+
+
+def bucket(w, h):
+    body = path(f"M20 30 H{n(w - 50)} L{n(w - 58)} {n(h - 6)} H28 Z", SKY[1])
+    body += path(f"M24 30 Q{n((w - 30) / 2)} 0 {n(w - 54)} 30", "none", 3)
+    body += rect(w - 46, 20, 12, 70, SAND[2], 6) + path(f"M{n(w - 52)} 86 H{n(w - 28)} L{n(w - 34)} {n(h - 6)} "
+                                                        f"H{n(w - 46)} Z", CORAL)
+    return body
+
+
+def ball_toy(w, h):
+    return shaded_circle(w / 2, h / 2, min(w, h) / 2 - 4, CORAL) + path(
+        f"M{n(w / 2 - 30)} {n(h / 2)} Q{n(w / 2)} {n(h / 2 - 22)} {n(w / 2 + 30)} {n(h / 2)}", "none", False,
+        f'stroke="{WHITE}" stroke-width="6" stroke-linecap="round"')
+
+
+def star_toy(w, h):
+    return filled(star_path(w / 2, h / 2 + 3, min(w, h) / 2 - 4, min(w, h) / 4 - 2), SUNFLOWER, True, 4, 4)
+
+
+GIFTS = [(teddy, 113, 83), (ball_toy, 113, 88), (kite, 79, 106), (bucket, 155, 117), (toy_boat, 128, 119),
+         (star_toy, 120, 82)]
+for i, (draw, w, h) in enumerate(GIFTS, 1):
+    write(OUT, f"{F}bp_item{i}.svg", svg(w, h, draw(w, h)))
+write(OUT, F + "shadow.svg", svg(130, 83, ellipse(65, 41.5, 60, 36, style.TEXT, False, 'opacity="0.2"')))

@@ -1,0 +1,46 @@
+#include "game/lib_ads/adapters/lib_ads_avocarrot.hpp"
+
+namespace lib_ads_avocarrot {
+
+using namespace lib_ads_adapter;
+using lib_ads::Op;
+
+namespace {
+
+Profile make() {
+    return {
+        .key = "avocarrot",
+        .event = "AvocarrotEvent",
+        .carrier = {.itunes = Carrier::none},
+        .init = {.routes = {plugin_call("init", {arg::setting_or("ads_test_mode", false)})}},
+        .steps =
+            {
+                step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"pid"}),
+                {.op = Op::show_interstitial,
+                 .action = "interstitial_show",
+                 .route = plugin_call("show_interstitial"),
+                 .check = plugin_call("is_interstitial_ready")},
+                {.op = Op::load_banner,
+                 .needs = {"pid"},
+                 .action = "banner_load",
+                 .route = plugin_call("load_banner", {arg::hook("pid"), arg::hook_or("yAlign", "top"),
+                                                      arg::hook_or("size", "small")})},
+                step::plugin(Op::hide_banner, "", "hide_banner"),
+                step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video", {"pid"}),
+                step::rewarded_show(Ready::carrier),
+                step::rewarded_ready("is_video_ready"),
+            },
+        .events = {row::interstitial_displayed(), row::rewarded_clicked()},
+        .unmapped = {{"interstitial", "opened"}, {"rewardedVideo", "show_video_error"}, {"rewardedVideo", "left_app"}},
+        .system_events = true,
+    };
+}
+
+}  // namespace
+
+const Profile& profile() {
+    static const Profile p = make();
+    return p;
+}
+
+}  // namespace lib_ads_avocarrot

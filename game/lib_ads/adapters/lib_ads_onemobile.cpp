@@ -1,0 +1,48 @@
+#include "game/lib_ads/adapters/lib_ads_onemobile.hpp"
+
+namespace lib_ads_onemobile {
+
+using namespace lib_ads_adapter;
+using lib_ads::Op;
+
+namespace {
+
+Profile make() {
+    return {
+        .key = "onemobile",
+        .event = "OnemobileEvent",
+        .carrier = android_only(),
+        .init = start_with_pid(),
+        .steps = interstitial_and_banner(),
+        .unmapped = {{"rewardedVideo", "*"}},
+        .system_events = true,
+    };
+}
+
+}  // namespace
+
+CarrierRule android_only() { return {.itunes = Carrier::none}; }
+
+Init start_with_pid() {
+    return {.ids = {"pid"}, .initialized_by = Init::By::ids, .routes = {plugin_call("init", {arg::param("pid")})}};
+}
+
+std::vector<Step> interstitial_and_banner() {
+    return {
+        step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"pid", "sid"}),
+        step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
+        {.op = Op::load_banner,
+         .needs = {"pid", "sid"},
+         .action = "banner_load",
+         .route = plugin_call("load_banner", {arg::hook("pid"), arg::hook("sid"), arg::hook_or("yAlign", "top"),
+                                              arg::hook_or("size", "small")})},
+        step::plugin(Op::hide_banner, "", "hide_banner"),
+    };
+}
+
+const Profile& profile() {
+    static const Profile p = make();
+    return p;
+}
+
+}  // namespace lib_ads_onemobile

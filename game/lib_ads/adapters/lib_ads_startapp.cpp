@@ -1,0 +1,44 @@
+#include "game/lib_ads/adapters/lib_ads_startapp.hpp"
+
+#include "game/lib_ads/adapters/lib_ads_onemobile.hpp"
+
+namespace lib_ads_startapp {
+
+using namespace lib_ads_adapter;
+using lib_ads::Op;
+
+namespace {
+
+// No operation takes an id of the hook.
+Profile make() {
+    return {
+        .key = "startapp",
+        .event = "StartAppEvent",
+        .carrier = lib_ads_onemobile::android_only(),
+        .init = {.ids = {"pid"}, .routes = {plugin_call("init", {arg::param("pid")})}},
+        .steps =
+            {
+                step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial"),
+                step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
+                {.op = Op::load_banner,
+                 .action = "banner_load",
+                 .route = plugin_call("load_banner", {arg::hook_or("yAlign", "top")})},
+                step::plugin(Op::hide_banner, "", "hide_banner"),
+                step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video"),
+                step::rewarded_show(Ready::carrier),
+                step::rewarded_ready(),
+            },
+        .events = {row::rewarded_clicked()},
+        .unmapped = {{"rewardedVideo", "left_app"}},
+        .system_events = true,
+    };
+}
+
+}  // namespace
+
+const Profile& profile() {
+    static const Profile p = make();
+    return p;
+}
+
+}  // namespace lib_ads_startapp

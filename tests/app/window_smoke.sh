@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The game in a real window on SDL's default video driver, under its own Xvfb: driven with the mouse from the
+# menu to the reception and into the lift, resized once, photographed (a drawn frame, not one colour), and
+# closed the way a window manager closes it, after which it must exit cleanly.
+# Usage: window_smoke.sh GAME CLOSE_WINDOW_HELPER
+set -uo pipefail
+GAME="$1"
+CLOSE="$2"
+for tool in Xvfb xdotool import identify; do
+    command -v "$tool" >/dev/null || { echo "window_smoke: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    echo "--- the game's output (last lines):"
+    tail -n 30 "$WORK/game.log" 2>/dev/null
+    exit 1
+}
+
+# Xvfb picks a free display itself and writes its number.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+
+# Events are waited for, each with a generous limit: a slow machine only takes longer.
+wait_for() {  # wait_for PATTERN SECONDS
+    local deadline=$((SECONDS + $2))
+    while [ $SECONDS -lt $deadline ]; do
+        grep -q -- "$1" "$WORK/game.log" && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+W=405
+H=640
+# The X and D-Bus client libraries keep some allocations to the end, which a sanitizer build would report as
+# leaks of the game; the rest of the suite checks the game's own leaks.
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$GAME" --debug --seed 20261226 --size ${W}x${H} \
+    --documents "$WORK/documents" >"$WORK/game.log" 2>&1 &
+GAME_PID=$!
+WID=$(timeout 30 xdotool search --sync --onlyvisible --name "^Medlings 3$" | head -n1)
+[ -n "$WID" ] || fail "no window appeared"
+grep -q "ENGINE: no window" "$WORK/game.log" && fail "the window has no renderer"
+
+# A content point (320 x 480 units, letterboxed) to window pixels.
+click() {  # click CONTENT_X CONTENT_Y
+    local x y
+    read -r x y < <(awk -v cx="$1" -v cy="$2" -v w="$W" -v h="$H" \
+        'BEGIN { s = w / 320 < h / 480 ? w / 320 : h / 480; printf "%d %d\n", w / 2 + (cx - 160) * s, h / 2 + (cy - 240) * s }')
+    xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+}
+
+# The start button, until the reception has come.
+for _ in $(seq 60); do
+    grep -q "SCENE RECEPTION(" "$WORK/game.log" && break
+    click 125 290
+    wait_for "SCENE RECEPTION(" 1
+done
+wait_for "SCENE RECEPTION(" 1 || fail "the start button did not open the reception"
+
+# Every department button in turn: a wrong one shakes the patient's head, the asked one opens the lift.
+reached_lift=""
+for _ in $(seq 12); do
+    for x in 40 100 160 220 280; do
+        click "$x" 380
+        if wait_for "SCENE LIFT(" 1; then reached_lift=yes; break 2; fi
+    done
+done
+[ -n "$reached_lift" ] || fail "no department button opened the lift"
+
+W=500
+H=800
+xdotool windowsize --sync "$WID" $W $H
+# Photographed until a drawn frame at the new size shows, within a generous limit.
+colours=0
+for _ in $(seq 50); do
+    import -window "$WID" "$WORK/shot.png" 2>/dev/null || continue
+    read -r sw sh colours < <(identify -format "%w %h %k\n" "$WORK/shot.png")
+    [ "$sw" = "$W" ] && [ "$sh" = "$H" ] && [ "$colours" -gt 16 ] && break
+    sleep 0.2
+done
+[ "$sw" = "$W" ] && [ "$sh" = "$H" ] || fail "the window is ${sw}x${sh} after resizing to ${W}x${H}"
+[ "$colours" -gt 16 ] || fail "the window shows $colours colours: not a drawn frame"
+[ -n "${SMOKE_SHOT:-}" ] && cp "$WORK/shot.png" "$SMOKE_SHOT"
+
+"$CLOSE" "$WID" || fail "could not ask the window to close"
+for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not exit when its window closed"
+wait "$GAME_PID"
+rc=$?
+GAME_PID=""
+[ "$rc" -eq 0 ] || fail "the game exited with $rc"
+echo "window smoke: menu, reception, lift, resize to ${W}x${H}, $colours colours, clean exit"
