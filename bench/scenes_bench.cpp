@@ -1,0 +1,300 @@
+// The frames a player feels: every scene of the game reached the way a finger would, at the window's size,
+// each frame timed from its update to the end of its drawing.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench.hpp"
+#include "engine/effects/fill_effects.hpp"
+#include "engine/render/render_context.hpp"
+#include "game/framework/globals.hpp"
+#include "game/framework/main.hpp"
+#include "game/hub/scene_lift.hpp"
+#include "game/hub/scene_reception.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWindowW = 405, kWindowH = 640;
+constexpr int kDwellFrames = 60;        // steady frames sampled in each stage visited
+constexpr int kAfterChangeFrames = 3;   // frames after a change still counted as its entry
+
+// The window's drawing through SDL's OpenGL renderer on an offscreen context, when the machine has one.
+class GlTarget {
+public:
+    GlTarget() {
+        if (SDL_VideoInit("offscreen") != 0) {
+            why_ = SDL_GetError();
+            return;
+        }
+        window_ = SDL_CreateWindow("bench", 0, 0, kWindowW, kWindowH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window_) {
+            int n = SDL_GetNumRenderDrivers();
+            for (int i = 0; i < n && !renderer_; ++i) {
+                SDL_RendererInfo info;
+                if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0)
+                    renderer_ = SDL_CreateRenderer(window_, i, SDL_RENDERER_ACCELERATED);
+            }
+        }
+        if (!renderer_) {
+            why_ = SDL_GetError();
+            return;
+        }
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer_, &info);
+        name_ = info.name;
+    }
+    ~GlTarget() {
+        ctx_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_VideoQuit();
+    }
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& name() const { return name_; }
+    const std::string& why() const { return why_; }
+
+    // What the engine's own render does, into this context; a one-pixel read waits for the frame to be done.
+    void draw(engine::Engine& e) {
+        if (!ctx_) ctx_ = std::make_unique<engine::RenderContext>(renderer_, *e.resources());
+        const auto& f = e.screen();
+        ctx_->set_view(f.content_to_px(), f.scale);
+        ctx_->set_effects(&e.service<engine::FillEffects>(), e.now());
+        ctx_->begin_frame(e.background());
+        ctx_->push_clip({f.screenOriginX, f.screenOriginY, f.screenOriginX + f.actualContentWidth,
+                         f.screenOriginY + f.actualContentHeight, false});
+        e.stage()->draw(*ctx_, e.stage()->local_transform(), e.stage()->alpha);
+        ctx_->pop_clip();
+        ctx_->end_frame();
+        SDL_Rect one{0, 0, 1, 1};
+        uint32_t px = 0;
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+        SDL_RenderPresent(renderer_);
+    }
+    void drop_context() { ctx_.reset(); }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<engine::RenderContext> ctx_;
+    std::string name_, why_;
+};
+
+struct SceneStats {
+    double sum = 0, worst = 0;
+    int n = 0;
+};
+
+// Plays the game's road frame by frame, drawing each frame when asked to, and keeps the timings.
+class Road {
+public:
+    Road(testsupport::Harness& h, GlTarget* gl, bool draw) : h_(h), gl_(gl), draw_(draw) {}
+
+    void frame() {
+        auto& scenes = h_.engine().scenes();
+        const std::string before = scenes.current_name();
+        const bool was_changing = scenes.changing();
+        auto t = Clock::now();
+        h_.frames(1);
+        if (draw_) {
+            if (gl_) gl_->draw(h_.engine());
+            else h_.engine().render();
+        }
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+        const std::string now = scenes.current_name();
+        if (was_changing || scenes.changing() || now != before) after_change_ = kAfterChangeFrames + 1;
+        if (first_) {
+            // The run's first frame also starts the renderer: start-up, not a change of scene.
+            first_ = false;
+            first_frame_ms = ms;
+        } else if (after_change_ > 0) {
+            --after_change_;
+            entry_worst = std::max(entry_worst, ms);
+            entries[now] = std::max(entries[now], ms);
+        } else {
+            auto& s = steady[now];
+            s.sum += ms;
+            s.n += 1;
+            s.worst = std::max(s.worst, ms);
+        }
+        if (in_cure_ && now == "scene_lift") cure_worst = std::max(cure_worst, ms);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    bool reach(const std::string& scene, int limit_ms = 10000) {
+        auto& e = h_.engine();
+        for (int64_t start = e.now(); e.now() - start <= limit_ms;) {
+            if (e.scenes().current_name() == scene && !e.scenes().changing()) return true;
+            // The rating question of the reception after some cures: put off, as most players do.
+            if (e.alerts().is_open() && !e.alerts().answer(1)) e.alerts().answer(0);
+            frame();
+        }
+        stuck = "waiting for " + scene + (e.alerts().is_open() ? " under an alert" : "");
+        return false;
+    }
+    bool tap(const std::string& name) {
+        auto obj = h_.find(name);
+        if (!obj) {
+            stuck = "no " + name + " to press";
+            return false;
+        }
+        auto c = h_.centre_of(*obj);
+        h_.engine().queue_touch("began", c);
+        frame();
+        h_.engine().queue_touch("ended", c);
+        frame();
+        return true;
+    }
+    // From the reception: a department (any takes the patient under the developer switch), its three
+    // stages and the ride down with the cure.
+    bool one_patient(const scene_reception::Department& d) {
+        if (!tap("button_" + std::string(d.name)) || !reach("scene_lift")) return false;
+        const std::string stage = scene_lift::first_stage(d.id);
+        if (!reach(stage)) return false;
+        return through_stages(stage.substr(0, stage.size() - 1));
+    }
+    // The ringing laptop's boat rescue, from the reception.
+    bool boat() {
+        frames(5100 / engine::Engine::kFrameMs);
+        return tap("computer") && reach("game_boat_1") && through_stages("game_boat_");
+    }
+    bool start() {
+        game::main::start(h_.engine(), {.seed = 20261226});
+        // The developer switch that enables each stage's next button from the start: the road, not the minigames.
+        game::G().kestro_settings["fast_forward"] = true;
+        return reach("menu") && tap("start_button") && reach("scene_reception");
+    }
+
+    std::map<std::string, SceneStats> steady;
+    std::map<std::string, double> entries;  // the worst frame of each scene's entry
+    double entry_worst = 0, cure_worst = 0, first_frame_ms = 0;
+    std::string stuck;  // why the road stopped
+
+private:
+    bool through_stages(const std::string& family) {
+        for (const std::string& next : {family + "2", family + "3"}) {
+            frames(dwell());
+            if (!tap("next_button") || !reach(next)) return false;
+        }
+        frames(dwell());
+        in_cure_ = true;
+        bool ok = tap("next_button") && reach("scene_lift") && reach("scene_reception");
+        in_cure_ = false;
+        frames(dwell());
+        return ok;
+    }
+    int dwell() const { return draw_ ? kDwellFrames : 1; }
+
+    testsupport::Harness& h_;
+    GlTarget* gl_;
+    bool draw_;
+    int after_change_ = 0;
+    bool first_ = true;
+    bool in_cure_ = false;
+};
+
+double rss_mb() {
+    std::ifstream f("/proc/self/status");
+    std::string key;
+    while (f >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            f >> kb;
+            return kb / 1024;
+        }
+        std::getline(f, key);
+    }
+    return 0;
+}
+
+void line(const char* name, double v, const char* unit) { std::printf("%s: %.3f %s\n", name, v, unit); }
+
+}  // namespace
+
+void bench_scenes() {
+    auto gl = std::make_unique<GlTarget>();
+    if (gl->ok()) {
+        std::printf("scene_draw: %s renderer on an offscreen context\n", gl->name().c_str());
+    } else {
+        std::printf("scene_draw: software surface (no offscreen GL context: %s)\n", gl->why().c_str());
+        gl.reset();
+    }
+    std::fflush(stdout);
+    {
+        testsupport::Harness h({.width = kWindowW, .height = kWindowH});
+        Road road(h, gl.get(), true);
+        bool ok = road.start();
+        for (const auto& d : scene_reception::departments())
+            if (ok) ok = road.one_patient(d);
+        if (ok) ok = road.boat();
+        if (!ok) std::printf("scenes: the road stopped in %s, %s\n", h.current_scene().c_str(), road.stuck.c_str());
+        double worst_mean = 0, worst = 0;
+        for (const auto& [name, s] : road.steady) {
+            if (s.n == 0) continue;
+            std::printf("scene %s: mean %.3f ms, worst %.3f ms over %d frames, entry %.3f ms\n", name.c_str(),
+                        s.sum / s.n, s.worst, s.n, road.entries[name]);
+            worst_mean = std::max(worst_mean, s.sum / s.n);
+            worst = std::max(worst, s.worst);
+        }
+        line("scene_frame_ms", worst_mean, "ms");
+        line("scene_worst_ms", worst, "ms");
+        std::printf("scene first frame of the run: %.3f ms\n", road.first_frame_ms);
+        line("scene_entry_ms", road.entry_worst, "ms");
+        line("cure_frame_ms", road.cure_worst, "ms");
+        line("rss_all_scenes_mb", rss_mb(), "MB");
+        if (gl) gl->drop_context();
+        game::drop_globals();
+    }
+    gl.reset();
+    {
+        testsupport::Harness h({.width = kWindowW, .height = kWindowH});
+        Road road(h, nullptr, false);
+        auto t = Clock::now();
+        bool ok = road.start();
+        const auto& all = scene_reception::departments();
+        for (size_t i = 0; ok && h.engine().now() < 3600 * 1000; ++i) ok = road.one_patient(all[i % all.size()]);
+        if (!ok) std::printf("sim_hour: the road stopped in %s at %lld ms, %s\n", h.current_scene().c_str(),
+                             static_cast<long long>(h.engine().now()), road.stuck.c_str());
+        line("sim_hour_s", std::chrono::duration<double>(Clock::now() - t).count(), "s");
+        game::drop_globals();
+    }
+    std::fflush(stdout);
+}
+
+// The game started in a real window; prints the milliseconds from the process's launch (steady clock
+// nanoseconds given by the parent) to its first presented frame.
+int bench_startup_window_child(long long launched_ns) {
+    engine::EngineOptions o;
+    o.resources = MEDLINGS_RESOURCE_DIR;
+    o.more_resources = {MEDLINGS_RENDERED_DIR};
+    o.window_w = kWindowW;
+    o.window_h = kWindowH;
+    o.windowed = true;
+    auto dirs = engine::Directories::for_test(o.resources);
+    o.dirs = dirs;
+    int rc = 1;
+    {
+        engine::Engine e(o);
+        if (e.windowed()) {
+            game::main::start(e);
+            e.step();  // a windowed frame ends with its present
+            long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+            std::printf("first_present_ms: %.3f\n", (now - launched_ns) / 1e6);
+            rc = 0;
+        }
+    }
+    game::drop_globals();
+    std::error_code ec;
+    std::filesystem::remove_all(dirs.root, ec);
+    return rc;
+}
