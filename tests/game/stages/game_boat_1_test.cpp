@@ -254,12 +254,14 @@ TEST_F(Boat1Test, BackReturnsToTheReceptionAndLeavesNothingRunning) {
         EXPECT_EQ(game::G().patient_data, patient);
         EXPECT_FALSE(physics().started());
         EXPECT_EQ(physics().gravity().y, 9.8);
-        EXPECT_EQ(run.channels_in_use(), 0);
         EXPECT_EQ(run.h.engine().timers().size(), 0u);
         EXPECT_EQ(run.h.engine().transitions().size(), 0u);
         EXPECT_EQ(events.count("enterFrame"), frame_listeners);
         EXPECT_EQ(events.count("collision"), 0u);
         EXPECT_FALSE(run.h.engine().service<engine::Particles>().getEmitter("SparkleEmmiter"));
+        // The crash's bump may ring out; the engine loops must not outlive the stage.
+        run.h.advance(1000);
+        EXPECT_EQ(run.channels_in_use(), 0);
     }
 }
 
