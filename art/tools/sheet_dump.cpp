@@ -1,12 +1,23 @@
 // Writes the rectangles of every sheet module as JSON, keyed by the sheet's picture, for the art build to pack
-// the frames into. The module's name is its picture's path with points for slashes.
+// the frames into. The module's name is its picture's path with points for slashes, but for the few named below.
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "game/images/sheet_modules.hpp"
+
+// Sheets whose picture is not named after their module: the infection germs' files repeat their name.
+const std::map<std::string, std::string> kPictureOf = {
+    {"images.5_infection.sprites.blue.blue", "images/5_infection/sprites/blue/blue_blue.png"},
+    {"images.5_infection.sprites.cyan.cyan", "images/5_infection/sprites/cyan/cyan_cyan.png"},
+    {"images.5_infection.sprites.orange.orange", "images/5_infection/sprites/orange/orange_orange.png"},
+    {"images.5_infection.sprites.yellow.yellow", "images/5_infection/sprites/yellow/yellow_yellow.png"},
+    {"images.5_infection.sprites.white.white",
+     "images/5_infection/sprites/white/white_blood_cell_white_blood_cell.png"},
+};
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -20,6 +31,7 @@ int main(int argc, char** argv) {
         for (char& c : path)
             if (c == '.') c = '/';
         path += ".png";
+        if (auto named = kPictureOf.find(module); named != kPictureOf.end()) path = named->second;
         nlohmann::json frames = nlohmann::json::array();
         for (const auto& f : data.frames) frames.push_back({f.x, f.y, f.width, f.height});
         out[path] = {{"module", module},
