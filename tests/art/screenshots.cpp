@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screenshots: the walk stopped early (hub %d, stages %d, characters %d)\n", hub, stages,
                      characters);
     std::printf("screenshots: %d pictures in %s\n", written, dir.c_str());
+    for (const auto& p : h.engine().resources()->fallbacks()) std::printf("screenshots: placeholder %s\n", p.c_str());
     game::drop_globals();
     return hub && stages && characters && failed == 0 ? 0 : 1;
 }
