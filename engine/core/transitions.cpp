@@ -157,22 +157,19 @@ void Transitions::erase_dead() {
     any_dead_ = false;
 }
 
-void Transitions::cancel_object(const DisplayObject* obj) {
-    bool any = false;
+void Transitions::cancel_where(const std::function<bool(const Tween&)>& match) {
     for (auto* list : {&tweens_, &added_})
         for (auto& t : *list)
-            if (!t->dead && t->has_obj && t->obj.lock().get() == obj) t->dead = any = true;
-    if (any) any_dead_ = true;
+            if (!t->dead && match(*t)) t->dead = any_dead_ = true;
     if (!updating_) erase_dead();
 }
 
+void Transitions::cancel_object(const DisplayObject* obj) {
+    cancel_where([obj](const Tween& t) { return t.has_obj && t.obj.lock().get() == obj; });
+}
+
 void Transitions::cancel_tag(const std::string& tag) {
-    bool any = false;
-    for (auto* list : {&tweens_, &added_})
-        for (auto& t : *list)
-            if (!t->dead && t->p.tag == tag) t->dead = any = true;
-    if (any) any_dead_ = true;
-    if (!updating_) erase_dead();
+    cancel_where([&tag](const Tween& t) { return t.p.tag == tag; });
 }
 
 bool Transitions::pause(TransitionHandle h) {

@@ -82,6 +82,8 @@ private:
     TransitionHandle add(const std::shared_ptr<DisplayObject>& obj, TweenParams p, bool is_from);
     void begin(Tween& t);
     void erase_dead();
+    // Marks every live tween that matches as cancelled.
+    void cancel_where(const std::function<bool(const Tween&)>& match);
     Tween* find(uint64_t id);
     const Tween* find(uint64_t id) const;
     // Ordered by id (ids only grow, so a new tween goes at the end); a flat list walks fast every frame.
