@@ -2,13 +2,13 @@
 
 #include <any>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
 #include "engine/media/image_sheet.hpp"
 #include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/beachPhysics1.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
@@ -30,12 +30,6 @@ int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 std::optional<int> sfx(const std::string& name, std::optional<int> channel = std::nullopt) {
     if (auto* s = game::G().sounds) return s->play_sound(name, std::nullopt, 0, channel);
     return std::nullopt;
-}
-
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
 }
 
 std::string enemy_key(int id) { return "enemy" + std::to_string(id); }
@@ -72,7 +66,7 @@ void Heart::beat() {
         back.on_complete = [w] {
             auto s = w.lock();
             if (!s || s->destroyed()) return;
-            if (auto g = s->game_.lock()) g->debug_print("speed " + number(s->speed));
+            if (auto g = s->game_.lock()) g->debug_print("speed " + engine::number_text(s->speed, 6));
         };
         self->transitions["beat_heart"] = self->engine_.transitions().to(picture, back);
     };

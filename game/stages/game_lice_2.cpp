@@ -9,6 +9,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/osd.hpp"
 #include "game/framework/sounds.hpp"
@@ -39,8 +40,6 @@ engine::Particles& particles() { return eng().service<engine::Particles>(); }
 int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
 using sounds::sfx;
-
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 engine::ParticleTypeSettings burst_type(std::vector<std::string> images, double w, double h) {
     engine::ParticleTypeSettings s;
@@ -375,7 +374,7 @@ void HospitalFleas::jump_sound() {
         auto self = w.lock();
         if (!self || self->destroyed()) return;
         self->timers.erase("spawn_sound_delay");
-        sfx("fleas_jump_" + two_digits(rnd(1, 11)));
+        sfx("fleas_jump_" + engine::zero_padded(rnd(1, 11), 2));
     });
 }
 

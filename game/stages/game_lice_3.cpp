@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
@@ -25,8 +26,6 @@ engine::Engine& eng() { return game::G().engine; }
 engine::Particles& particles() { return eng().service<engine::Particles>(); }
 
 using sounds::sfx;
-
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 void make_types() {
     auto& p = particles();
@@ -119,7 +118,7 @@ void pop(const engine::ParticleEndEvent& ev) {
     }
     spark->xScale = spark->yScale = ev.scale;
     p.emitterBurst(kSpark);
-    sfx("bubble_bath_" + two_digits(eng().random().range(1, 8)));
+    sfx("bubble_bath_" + engine::zero_padded(eng().random().range(1, 8), 2));
 }
 
 }  // namespace
