@@ -886,11 +886,6 @@ void LibAds::put_up_banner_bg(const json& hook) {
     bg->isVisible = true;
 }
 
-void LibAds::show_admob_banner(bool on) {
-    if (on) show_banner();
-    else hide_banner();
-}
-
 void LibAds::preload_panel(bool next) {
     RoadMapUnit* u = unit("panel");
     if (!u || !can_serve("panel")) return;
