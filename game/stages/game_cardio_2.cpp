@@ -2,18 +2,18 @@
 
 #include <any>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
 #include "engine/media/image_sheet.hpp"
-#include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/beachPhysics1.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
+#include "game/stages/germ_burst.hpp"
 
 namespace game_cardio_2 {
 
@@ -24,18 +24,11 @@ constexpr const char* kSplashImage = "images/4_lice/white_splash.png";
 constexpr int kSplashMs = 325;
 
 engine::Engine& eng() { return game::G().engine; }
-engine::Particles& particles() { return eng().service<engine::Particles>(); }
 int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
 std::optional<int> sfx(const std::string& name, std::optional<int> channel = std::nullopt) {
     if (auto* s = game::G().sounds.get()) return s->play_sound(name, std::nullopt, 0, channel);
     return std::nullopt;
-}
-
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
 }
 
 std::string enemy_key(int id) { return "enemy" + std::to_string(id); }
@@ -72,7 +65,7 @@ void Heart::beat() {
         back.on_complete = [w] {
             auto s = w.lock();
             if (!s || s->destroyed()) return;
-            if (auto g = s->game_.lock()) g->debug_print("speed " + number(s->speed));
+            if (auto g = s->game_.lock()) g->debug_print("speed " + engine::number_text(s->speed, 6));
         };
         self->transitions["beat_heart"] = self->engine_.transitions().to(picture, back);
     };
@@ -318,14 +311,19 @@ bool Game::enemy_touch(int id, engine::TouchEvent& ev) {
 }
 
 void Game::burst_fragments(const std::string& colour, double x, double y) {
-    const std::string name = colour + "Emitter";
-    if (!particles().getEmitter(name)) init_germ_particles();
-    auto emitter = particles().getEmitter(name);
-    if (!emitter) return;
-    if (auto front = layer("front")) front->insert(emitter);
-    emitter->x = x;
-    emitter->y = y;
-    particles().startEmitter(name, true);
+    const auto m = stage_template::measures();
+    const std::string folder = "images/3_cardio/germ_particles/";
+    const germ_burst::Burst burst{
+        .colours = {std::begin(kColors), std::end(kColors)},
+        .kinds = {{.image = folder + "particle_1_{colour}.png", .width = 12, .height = 12, .speed_variation = 50,
+                   .fade_out_speed = -8, .fade_out_delay = 500, .scale_max = 2, .rate = 1},
+                  {.image = folder + "particle_2_{colour}.png", .width = 13, .height = 13, .speed_variation = 100,
+                   .fade_out_speed = -8, .fade_out_delay = 500, .scale_max = 1, .rate = 2},
+                  {.image = folder + "particle_3_{colour}.png", .width = 11, .height = 14, .speed_variation = 100,
+                   .fade_out_speed = -8, .fade_out_delay = 500, .scale_max = 1, .rate = 2}},
+        .area = {0, 0, m.right, m.bottom},
+    };
+    germ_burst::fire(burst, colour, {x, y}, layer("front"));
 }
 
 void Game::burst(int id) {
@@ -410,52 +408,6 @@ void Game::on_beat_sound() {
     audio.stop(kHeartChannel);
     const bool calm = heart_ && heart_->speed >= 2;
     heart_handle = sfx(calm ? "heartbeat_fast" : "heartbeat_small", kHeartChannel);
-}
-
-// ---- the head
-
-void init_germ_particles() {
-    const auto m = stage_template::measures();
-    auto& p = particles();
-    const std::string folder = "images/3_cardio/germ_particles/";
-    struct Kind {
-        double w, h, speed_var, scale_max, rate;
-    };
-    const Kind kinds[] = {{12, 12, 50, 2, 1}, {13, 13, 100, 1, 2}, {11, 14, 100, 1, 2}};
-    for (const char* colour : kColors) {
-        const std::string c = colour;
-        const std::string emitter = c + "Emitter";
-        p.newEmitter(emitter, 0, 0, 180, false, false);
-        for (int i = 0; i < 3; ++i) {
-            const Kind& k = kinds[i];
-            engine::ParticleTypeSettings t;
-            t.imagePath = folder + "particle_" + std::to_string(i + 1) + "_" + c + ".png";
-            t.imageWidth = k.w;
-            t.imageHeight = k.h;
-            t.velocityStart = 100;
-            t.velocityVariation = k.speed_var;
-            t.directionVariation = 360;
-            t.alphaStart = 1;
-            t.fadeInSpeed = 1;
-            t.fadeOutSpeed = -8;
-            t.fadeOutDelay = 500;
-            t.scaleStart = 0.2;
-            t.scaleVariation = 1;
-            t.scaleInSpeed = 0.5;
-            t.scaleMax = k.scale_max;
-            t.emissionShape = 2;
-            t.emissionRadius = 10;
-            t.rotationChange = 200;
-            t.rotationVariation = 150;
-            t.weight = 0.5;
-            t.drawArea = engine::ParticleArea{0, 0, m.right, m.bottom};
-            t.killOutsideScreen = false;
-            t.lifeTime = 5000;
-            const std::string type = c + "Particles" + std::to_string(i + 1);
-            p.newParticleType(type, t);
-            p.attachParticleType(emitter, type, k.rate, 3000);
-        }
-    }
 }
 
 void register_scene() { stage_template::register_stage<Game>(kScene); }

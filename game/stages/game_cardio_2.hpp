@@ -93,9 +93,6 @@ private:
     engine::ListenerId collision_listener_ = 0;
 };
 
-// The particle types and emitters of the germ fragments, all five colours.
-void init_germ_particles();
-
 void register_scene();
 
 }  // namespace game_cardio_2

@@ -1,9 +1,7 @@
 #include "game/stages/game_cardio_3.hpp"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/core/engine.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 
 namespace game_cardio_3 {
@@ -11,14 +9,6 @@ namespace game_cardio_3 {
 namespace {
 
 constexpr const char* kScene = "game_cardio_3";
-
-// Whole numbers print without a fraction ("190", not "190.000000").
-std::string number_text(double v) {
-    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14g", v);
-    return buf;
-}
 
 }  // namespace
 
@@ -49,7 +39,7 @@ engine::Vec2 Game::backpack_point(const std::string& in_layer) const {
     return into ? into->content_to_local(p) : p;
 }
 
-void Game::on_slot_began(engine::Group& slot) { debug_print("current x " + number_text(slot.x)); }
+void Game::on_slot_began(engine::Group& slot) { debug_print("current x " + engine::whole_number_text(slot.x)); }
 
 void Game::on_grab(const engine::DisplayPtr&) {
     if (auto closed = backpack("backpack_c")) closed->isVisible = false;

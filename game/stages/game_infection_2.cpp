@@ -8,11 +8,11 @@
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
-#include "engine/particles/particles.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
+#include "game/stages/germ_burst.hpp"
 
 namespace game_infection_2 {
 
@@ -29,7 +29,6 @@ constexpr int kMaxDraws = 1000;
 
 engine::Engine& eng() { return game::G().engine; }
 engine::Physics& physics() { return eng().service<engine::Physics>(); }
-engine::Particles& particles() { return eng().service<engine::Particles>(); }
 int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
 using sounds::sfx;
@@ -67,45 +66,6 @@ double sway(double x, double dx, int lo, int hi) {
         dx = rnd(lo, hi);
     }
     return std::clamp(x + dx, 70.0, 240.0) - x;
-}
-
-void init_burst_particles() {
-    auto& p = particles();
-    const auto m = stage_template::measures();
-    const engine::ParticleArea area{m.left, m.top, m.right - m.left, m.bottom - m.top};
-    for (const char* c : kBurstColours) {
-        const std::string colour = c;
-        const std::string emitter = colour + "Emitter";
-        if (p.getEmitter(emitter)) p.deleteEmitter(emitter);
-        p.newEmitter(emitter, 0, 0, 180, false, false);
-        for (int n = 1; n <= 2; ++n) {
-            engine::ParticleTypeSettings t;
-            t.imagePath = n == 1 ? in_folder("particles/particle_" + colour + ".png") : in_folder("particles/particle_eye.png");
-            t.imageWidth = t.imageHeight = n == 1 ? 6 : 12;
-            t.velocityStart = 100;
-            t.velocityVariation = n == 1 ? 50 : 100;
-            t.directionVariation = 360;
-            t.alphaStart = 1;
-            t.fadeInSpeed = 1;
-            t.fadeOutSpeed = 8;
-            t.fadeOutDelay = 200;
-            t.scaleStart = 0.2;
-            t.scaleVariation = 1;
-            t.scaleInSpeed = 0.5;
-            t.scaleMax = n == 1 ? 2 : 1;
-            t.rotationChange = 200;
-            t.rotationVariation = 150;
-            t.weight = 0.5;
-            t.emissionShape = 2;
-            t.emissionRadius = 10;
-            t.killOutsideScreen = false;
-            t.drawArea = area;
-            t.lifeTime = 5000;
-            const std::string type = colour + "Particles" + std::to_string(n);
-            p.newParticleType(type, t);
-            p.attachParticleType(emitter, type, n == 1 ? 10 : 2, 3000, 0);
-        }
-    }
 }
 
 }  // namespace
@@ -572,15 +532,16 @@ void Game::shoot_three() {
 // ---- contacts
 
 void Game::burst(const engine::DisplayObject& object, const std::string& colour) {
-    const std::string emitter = colour + "Emitter";
-    if (!particles().getEmitter(emitter)) init_burst_particles();
-    auto e = particles().getEmitter(emitter);
-    if (!e) return;
-    if (auto front = layer("front")) front->insert(e);
-    const engine::Vec2 p = in_front(object);
-    e->x = p.x;
-    e->y = p.y;
-    particles().startEmitter(emitter, true);
+    const auto m = stage_template::measures();
+    const germ_burst::Burst burst{
+        .colours = {kBurstColours.begin(), kBurstColours.end()},
+        .kinds = {{.image = in_folder("particles/particle_{colour}.png"), .width = 6, .height = 6,
+                   .speed_variation = 50, .scale_max = 2, .rate = 10},
+                  {.image = in_folder("particles/particle_eye.png"), .width = 12, .height = 12,
+                   .speed_variation = 100, .scale_max = 1, .rate = 2}},
+        .area = {m.left, m.top, m.right - m.left, m.bottom - m.top},
+    };
+    germ_burst::fire(burst, colour, in_front(object), layer("front"));
 }
 
 void Game::remove_body_later(const engine::DisplayPtr& object, int ms, const std::string& timer) {

@@ -131,27 +131,29 @@ void Game::build() {
 void Game::start_fleas() {
     auto& p = eng().service<engine::Particles>();
     const double patient_y = patient ? patient->y : stage_template::measures().bottom;
-    engine::ParticleTypeSettings t;
-    t.imagePath = config().image_folder + "home_flea_particle.png";
-    t.imageWidth = t.imageHeight = 15;
-    t.weight = 0.5;
-    t.velocityStart = 150;
-    t.velocityVariation = 20;
-    t.directionVariation = 30;
-    t.rotationStart = 0;
-    t.alphaStart = 1;
-    t.fadeOutSpeed = -0.75;
-    t.fadeOutDelay = 500;
-    t.scaleStart = 0.25;
-    t.scaleVariation = 0.25;
-    t.scaleMax = 1;
-    t.emissionShape = 0;
-    t.drawArea = engine::ParticleArea{0, 0, 600, patient_y - 370};
-    t.bounceY = true;
-    t.bounciness = 1;
-    t.killOutsideScreen = true;
-    t.lifeTime = 1000;
-    t.group = layer("middle");
+    const engine::ParticleTypeSettings t{
+        .imagePath = config().image_folder + "home_flea_particle.png",
+        .imageWidth = 15,
+        .imageHeight = 15,
+        .velocityStart = 150,
+        .velocityVariation = 20,
+        .directionVariation = 30,
+        .alphaStart = 1,
+        .fadeOutSpeed = -0.75,
+        .fadeOutDelay = 500,
+        .scaleStart = 0.25,
+        .scaleVariation = 0.25,
+        .scaleMax = 1,
+        .weight = 0.5,
+        .rotationStart = 0,
+        .emissionShape = 0,
+        .killOutsideScreen = true,
+        .lifeTime = 1000,
+        .group = layer("middle"),
+        .drawArea = engine::ParticleArea{0, 0, 600, patient_y - 370},
+        .bounceY = true,
+        .bounciness = 1,
+    };
 
     const engine::Vec2 head = head_centre();
     auto front = layer("front");

@@ -9,6 +9,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/osd.hpp"
 #include "game/framework/sounds.hpp"
@@ -40,30 +41,31 @@ int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
 using sounds::sfx;
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-engine::ParticleTypeSettings burst_type(std::vector<std::string> images, double w, double h) {
-    engine::ParticleTypeSettings s;
-    s.imagePaths = std::move(images);
-    if (s.imagePaths.size() == 1) s.imagePath = s.imagePaths.front();
-    s.imageWidth = w;
-    s.imageHeight = h;
-    s.velocityStart = 100;
-    s.velocityVariation = 100;
-    s.directionVariation = 270;
-    s.alphaStart = 1;
-    s.fadeInSpeed = 1;
-    s.fadeOutSpeed = -1;
-    s.fadeOutDelay = 600;
-    s.scaleStart = 0.75;
-    s.scaleVariation = 0.25;
-    s.scaleInSpeed = 0.25;
-    s.weight = 0.4;
-    s.rotationVariation = 360;
-    s.rotationChange = 45;
-    s.emissionInDirection = true;
-    s.lifeTime = 3000;
-    return s;
+// The pieces a squashed flea flies apart into: its limbs, or its body as one additive star.
+engine::ParticleTypeSettings burst_type(std::vector<std::string> images, double w, double h,
+                                        engine::BlendMode blend = engine::BlendMode::Normal) {
+    return {
+        .imagePath = images.size() == 1 ? images.front() : std::string(),
+        .imagePaths = std::move(images),
+        .imageWidth = w,
+        .imageHeight = h,
+        .velocityStart = 100,
+        .velocityVariation = 100,
+        .directionVariation = 270,
+        .alphaStart = 1,
+        .fadeInSpeed = 1,
+        .fadeOutSpeed = -1,
+        .fadeOutDelay = 600,
+        .scaleStart = 0.75,
+        .scaleVariation = 0.25,
+        .scaleInSpeed = 0.25,
+        .weight = 0.4,
+        .rotationVariation = 360,
+        .rotationChange = 45,
+        .emissionInDirection = true,
+        .lifeTime = 3000,
+        .blendMode = blend,
+    };
 }
 
 }  // namespace
@@ -239,21 +241,32 @@ void HospitalFleas::make_particles() {
     std::vector<std::string> limbs;
     for (int i = 1; i <= 4; ++i) limbs.push_back(std::string(kFolder) + "particles/particle_" + std::to_string(i) + ".png");
     p.newParticleType("FleaLimb", burst_type(limbs, 20, 10));
-    auto body = burst_type({std::string(kFolder) + "star.png"}, 15.5, 14);
-    body.blendMode = engine::BlendMode::Add;
-    p.newParticleType("FleaBody", body);
-    auto bomb = burst_type({std::string(kFolder) + "spark.png"}, 15.5, 14);
-    bomb.velocityVariation = 150;
-    bomb.fadeInSpeed = 0;
-    bomb.fadeOutSpeed = -5;
-    bomb.fadeOutDelay = 100;
-    bomb.rotationChange = 0;
-    bomb.rotationStart = 180;
-    bomb.weight = 0;
-    bomb.emissionInDirection = false;
-    bomb.autoOrientation = true;
-    bomb.blendMode = engine::BlendMode::Add;
-    p.newParticleType("FleaBomb", bomb);
+    p.newParticleType("FleaBody", burst_type({std::string(kFolder) + "star.png"}, 15.5, 14, engine::BlendMode::Add));
+    // The flash of a flea that blows up: sparks shot straight out, turned along their path.
+    p.newParticleType("FleaBomb", {
+        .imagePath = std::string(kFolder) + "spark.png",
+        .imagePaths = {std::string(kFolder) + "spark.png"},
+        .imageWidth = 15.5,
+        .imageHeight = 14,
+        .velocityStart = 100,
+        .velocityVariation = 150,
+        .directionVariation = 270,
+        .alphaStart = 1,
+        .fadeInSpeed = 0,
+        .fadeOutSpeed = -5,
+        .fadeOutDelay = 100,
+        .scaleStart = 0.75,
+        .scaleVariation = 0.25,
+        .scaleInSpeed = 0.25,
+        .weight = 0,
+        .rotationStart = 180,
+        .rotationVariation = 360,
+        .rotationChange = 0,
+        .autoOrientation = true,
+        .emissionInDirection = false,
+        .lifeTime = 3000,
+        .blendMode = engine::BlendMode::Add,
+    });
     for (const char* type : {"FleaLimb", "FleaBody", "FleaBomb"}) {
         const std::string emitter = std::string(type) + "Emmiter";
         p.newEmitter(emitter, 0, 0, 0, false, false);
@@ -375,7 +388,7 @@ void HospitalFleas::jump_sound() {
         auto self = w.lock();
         if (!self || self->destroyed()) return;
         self->timers.erase("spawn_sound_delay");
-        sfx("fleas_jump_" + two_digits(rnd(1, 11)));
+        sfx("fleas_jump_" + engine::zero_padded(rnd(1, 11), 2));
     });
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
@@ -26,81 +27,82 @@ engine::Particles& particles() { return eng().service<engine::Particles>(); }
 
 using sounds::sfx;
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 void make_types() {
     auto& p = particles();
     if (!p.hasParticleType(kBubbles)) {
-        engine::ParticleTypeSettings s;
-        s.imagePath = "images/particles/bubble_green.png";
-        s.imageWidth = s.imageHeight = 34.4;
-        s.weight = -0.00075;
-        s.velocityStart = 5;
-        s.velocityVariation = 5;
-        s.velocityChange = 0.1;
-        s.directionVariation = 180;
-        s.alphaStart = 0.25;
-        s.fadeInSpeed = 1;
-        s.scaleStart = 0.1;
-        s.scaleVariation = 0.2;
-        s.scaleInSpeed = 0.25;
-        s.scaleMax = 1;
-        s.scaleLoop = true;
-        s.emissionShape = 1;
-        s.emissionRadius = 55;
-        s.bounceX = s.bounceY = true;
-        s.bounciness = 0;
-        s.killOutsideScreen = true;
-        s.lifeTime = 3000;
-        p.newParticleType(kBubbles, s);
+        p.newParticleType(kBubbles, {
+            .imagePath = "images/particles/bubble_green.png",
+            .imageWidth = 34.4,
+            .imageHeight = 34.4,
+            .velocityStart = 5,
+            .velocityVariation = 5,
+            .velocityChange = 0.1,
+            .directionVariation = 180,
+            .alphaStart = 0.25,
+            .fadeInSpeed = 1,
+            .scaleStart = 0.1,
+            .scaleVariation = 0.2,
+            .scaleInSpeed = 0.25,
+            .scaleMax = 1,
+            .scaleLoop = true,
+            .weight = -0.00075,
+            .emissionShape = 1,
+            .emissionRadius = 55,
+            .killOutsideScreen = true,
+            .lifeTime = 3000,
+            .bounceX = true,
+            .bounceY = true,
+            .bounciness = 0,
+        });
     }
     if (!p.hasParticleType(kFoamType)) {
-        engine::ParticleTypeSettings s;
-        s.imagePath = "images/particles/foam_green.png";
-        s.imageWidth = 52;
-        s.imageHeight = 61;
-        s.weight = 0.0025;
-        s.velocityStart = 20;
-        s.velocityVariation = 5;
-        s.directionVariation = 180;
-        s.rotationVariation = 360;
-        s.rotationChange = 10;
-        s.alphaStart = 0.25;
-        s.fadeInSpeed = 1;
-        s.scaleStart = 0.5;
-        s.scaleVariation = 0.25;
-        s.scaleInSpeed = 0.25;
-        s.scaleMax = 1;
-        s.emissionShape = 3;
-        s.emissionRadius = 30;
-        s.bounceX = s.bounceY = true;
-        s.bounciness = 0;
-        s.killOutsideScreen = true;
-        s.lifeTime = 1500;
-        p.newParticleType(kFoamType, s);
+        p.newParticleType(kFoamType, {
+            .imagePath = "images/particles/foam_green.png",
+            .imageWidth = 52,
+            .imageHeight = 61,
+            .velocityStart = 20,
+            .velocityVariation = 5,
+            .directionVariation = 180,
+            .alphaStart = 0.25,
+            .fadeInSpeed = 1,
+            .scaleStart = 0.5,
+            .scaleVariation = 0.25,
+            .scaleInSpeed = 0.25,
+            .scaleMax = 1,
+            .weight = 0.0025,
+            .rotationVariation = 360,
+            .rotationChange = 10,
+            .emissionShape = 3,
+            .emissionRadius = 30,
+            .killOutsideScreen = true,
+            .lifeTime = 1500,
+            .bounceX = true,
+            .bounceY = true,
+            .bounciness = 0,
+        });
     }
     if (!p.hasParticleType(kSparkType)) {
-        engine::ParticleTypeSettings s;
-        s.imagePath = "images/particles/white_pixel.png";
-        s.imageWidth = 1;
-        s.imageHeight = 5;
-        s.weight = 0.1;
-        s.velocityStart = 50;
-        s.velocityChange = -1;
-        s.autoOrientation = true;
-        s.alphaStart = 0.75;
-        s.fadeOutSpeed = -1;
-        s.fadeOutDelay = 1;
-        s.scaleStart = 0.5;
-        s.scaleVariation = 0.5;
-        s.scaleOutSpeed = -3;
-        s.scaleOutDelay = 1;
-        s.emissionShape = 3;
-        s.emissionRadius = 15;
-        s.killOutsideScreen = true;
-        s.lifeTime = 1000;
-        s.colorStart = {1, 1, 1, 1};
-        p.newParticleType(kSparkType, s);
+        p.newParticleType(kSparkType, {
+            .imagePath = "images/particles/white_pixel.png",
+            .imageWidth = 1,
+            .imageHeight = 5,
+            .velocityStart = 50,
+            .velocityChange = -1,
+            .alphaStart = 0.75,
+            .fadeOutSpeed = -1,
+            .fadeOutDelay = 1,
+            .scaleStart = 0.5,
+            .scaleVariation = 0.5,
+            .scaleOutSpeed = -3,
+            .scaleOutDelay = 1,
+            .weight = 0.1,
+            .autoOrientation = true,
+            .emissionShape = 3,
+            .emissionRadius = 15,
+            .killOutsideScreen = true,
+            .lifeTime = 1000,
+            .colorStart = {1, 1, 1, 1},
+        });
     }
 }
 
@@ -119,7 +121,7 @@ void pop(const engine::ParticleEndEvent& ev) {
     }
     spark->xScale = spark->yScale = ev.scale;
     p.emitterBurst(kSpark);
-    sfx("bubble_bath_" + two_digits(eng().random().range(1, 8)));
+    sfx("bubble_bath_" + engine::zero_padded(eng().random().range(1, 8), 2));
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/media/image_sheet.hpp"
-#include "engine/particles/particles.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
+#include "game/stages/germ_burst.hpp"
 #include "game/stages/minigame_scene.hpp"
 
 namespace game_respiration_2 {
@@ -37,7 +37,6 @@ constexpr std::array<Layout, 6> outgrowth_layout = {{
 constexpr std::array<engine::Vec2, 6> germ_layout = {{{-48, 5}, {-39, -37}, {11, -43}, {-12, 43}, {37, 34}, {44, -12}}};
 
 engine::Engine& eng() { return game::G().engine; }
-engine::Particles& particles() { return eng().service<engine::Particles>(); }
 engine::Physics& physics() { return eng().service<engine::Physics>(); }
 
 using sounds::sfx;
@@ -50,43 +49,6 @@ engine::FixtureDef fixture(Filter f, bool sensor, double density = 1) {
 }
 
 }  // namespace
-
-void init_color_particles() {
-    auto& p = particles();
-    const auto m = stage_template::measures();
-    for (const char* c : germ_colors) {
-        const std::string colour = c;
-        const std::string emitter = colour + "Emitter";
-        p.newEmitter(emitter, 0, 0, 180, false, false);
-        for (int n = 1; n <= 2; ++n) {
-            engine::ParticleTypeSettings t;
-            t.imagePath = folder("particles/" + colour + "_particle_" + std::to_string(n) + ".png");
-            t.imageWidth = t.imageHeight = n == 1 ? 9 : 5;
-            t.velocityStart = 200;
-            t.velocityVariation = n == 1 ? 150 : 100;
-            t.directionVariation = 360;
-            t.alphaStart = 1;
-            t.fadeInSpeed = 1;
-            t.fadeOutSpeed = 0;
-            t.fadeOutDelay = 10000;
-            t.scaleStart = 0.2;
-            t.scaleVariation = 1;
-            t.scaleMax = 2;
-            t.scaleInSpeed = 0.5;
-            t.emissionShape = 2;
-            t.emissionRadius = 10;
-            t.killOutsideScreen = false;
-            t.rotationChange = 200;
-            t.rotationVariation = 150;
-            t.weight = 0.5;
-            t.drawArea = engine::ParticleArea{m.left, m.top, m.width, m.height};
-            t.lifeTime = 5000;
-            const std::string type = colour + "Particles" + std::to_string(n);
-            p.newParticleType(type, t);
-            p.attachParticleType(emitter, type, n == 1 ? 3 : 2, 3000, 0);
-        }
-    }
-}
 
 std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
 
@@ -451,14 +413,16 @@ void Game::blow_up() {
 }
 
 void Game::burst(const std::string& colour, engine::Vec2 at) {
-    const std::string name = colour + "Emitter";
-    if (!particles().getEmitter(name)) init_color_particles();
-    auto emitter = particles().getEmitter(name);
-    if (!emitter) return;
-    if (auto front = layer("front")) front->insert(emitter);
-    emitter->x = at.x;
-    emitter->y = at.y;
-    particles().startEmitter(name, true);
+    const auto m = stage_template::measures();
+    const germ_burst::Burst burst{
+        .colours = {std::begin(germ_colors), std::end(germ_colors)},
+        .kinds = {{.image = folder("particles/{colour}_particle_1.png"), .width = 9, .height = 9, .speed = 200,
+                   .speed_variation = 150, .fade_out_speed = 0, .fade_out_delay = 10000, .scale_max = 2, .rate = 3},
+                  {.image = folder("particles/{colour}_particle_2.png"), .width = 5, .height = 5, .speed = 200,
+                   .speed_variation = 100, .fade_out_speed = 0, .fade_out_delay = 10000, .scale_max = 2, .rate = 2}},
+        .area = {m.left, m.top, m.width, m.height},
+    };
+    germ_burst::fire(burst, colour, at, layer("front"));
 }
 
 void Game::splash(const engine::DisplayPtr& shot) {

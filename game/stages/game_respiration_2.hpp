@@ -94,9 +94,6 @@ private:
     engine::ListenerId collision_listener_ = 0;
 };
 
-// Makes the seven colour emitters, each with its two particle types.
-void init_color_particles();
-
 void register_scene();
 
 }  // namespace game_respiration_2

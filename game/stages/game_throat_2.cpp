@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/lib_object.hpp"
 #include "game/framework/sounds.hpp"
@@ -638,8 +639,8 @@ void MinigameBubbles::spin_push(const engine::DisplayObject& made) {
     auto sore = item(cell_key(kSoreRow, kSoreColumn));
     if (!sore || !shot) return;
     debug_print("DIRECTION IS " + shot->dir);
-    debug_print("new.x " + std::to_string(sore->x - made.x));
-    debug_print("new.y " + std::to_string(sore->y - made.y));
+    debug_print("new.x " + engine::fixed_text(sore->x - made.x, 6));
+    debug_print("new.y " + engine::fixed_text(sore->y - made.y, 6));
     std::string quarter;
     vel += game_throat_2::spin_push(sore->x, sore->y, made.x, made.y, shot->dir, shot->ceiling, &quarter);
     if (!quarter.empty()) debug_print(quarter);

@@ -86,25 +86,27 @@ void reset_particles(bool restart) {
 }
 
 std::shared_ptr<engine::ParticleEmitter> init_end_particles(const StageConfig& config) {
-    engine::ParticleTypeSettings t;
-    t.imagePath = "images/4_lice/ui_particle_blink.png";
-    t.imageWidth = t.imageHeight = 20;
-    t.weight = 0;
-    t.velocityStart = 130;
-    t.velocityVariation = 120;
-    t.directionVariation = 360;
-    t.rotationStart = 180;
-    t.scaleStart = 0.6;
-    t.scaleVariation = 0.3;
-    t.scaleInSpeed = 0.05;
-    t.scaleMax = 3;
-    t.fadeOutSpeed = 1.25;
-    t.fadeOutDelay = 600;
-    t.lifeTime = 2500;
-    t.blendMode = engine::BlendMode::Add;
-    t.emissionShape = 0;
-    t.emissionRadius = 200;
-    t.killOutsideScreen = !config.sparkle.keep_offscreen;
+    const engine::ParticleTypeSettings t{
+        .imagePath = "images/4_lice/ui_particle_blink.png",
+        .imageWidth = 20,
+        .imageHeight = 20,
+        .velocityStart = 130,
+        .velocityVariation = 120,
+        .directionVariation = 360,
+        .fadeOutSpeed = 1.25,
+        .fadeOutDelay = 600,
+        .scaleStart = 0.6,
+        .scaleVariation = 0.3,
+        .scaleInSpeed = 0.05,
+        .scaleMax = 3,
+        .weight = 0,
+        .rotationStart = 180,
+        .emissionShape = 0,
+        .emissionRadius = 200,
+        .killOutsideScreen = !config.sparkle.keep_offscreen,
+        .lifeTime = 2500,
+        .blendMode = engine::BlendMode::Add,
+    };
     auto& p = particles();
     p.newParticleType(kSparkleType, t);
     auto emitter =
