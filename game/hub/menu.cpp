@@ -290,37 +290,11 @@ void on_promo_item(const Weak& weak, const json& token) {
     parental_gate::show_dialog({.success_callback = [open, token] { open(token); }});
 }
 
-class Menu : public game::GameScene {
-public:
-    explicit Menu(CrossPromo promo) : promo_(promo) {}
+// The steps of building the menu, in the order create takes them.
 
-    void create() override;
-    void show(engine::Phase phase) override;
-    void hide(engine::Phase phase) override;
-    void destroy() override { teardown(); }
-
-private:
-    void teardown();
-    CrossPromo promo_;
-    std::shared_ptr<State> state_;
-};
-
-void Menu::create() {
-    auto& g = game::G();
-    auto& e = g.engine;
-    state_ = std::make_shared<State>();
-    State& s = *state_;
-    Weak weak = state_;
-    s.promo = promo_;
-    const Screen v = visible();
-    const bool zorvane = game::setting_string("targetPlatform") == "zorvane";
-
-    for (auto* group : {&s.background, &s.ambient, &s.interface, &s.cross}) {
-        *group = engine::Group::make();
-        view->insert(*group);
-    }
-    s.cross->name = "crosspromo_group";
-
+// The splash and the sea's wave that rolls over it now and then.
+void add_splash(State& s, const Weak& weak) {
+    auto& e = eng();
     auto splash = image("bg_splash_screen.png", 360, 672);
     splash->name = "menu_splash";
     splash->x = 160;
@@ -354,21 +328,24 @@ void Menu::create() {
             });
         },
         0);
+}
 
-    if (!zorvane) {
-        auto privacy = image("privacy.png", 93, 27);
-        privacy->name = "privacy_button";
-        privacy->anchorY = 1;
-        privacy->x = 160;
-        privacy->y = utils::calcYBottom(480) - 109;
-        privacy->add_touch([weak](engine::TouchEvent& ev) {
-            auto st = weak.lock();
-            if (ev.phase == "began" && st && st->ready && !st->hiding) on_privacy();
-            return true;
-        });
-        s.interface->insert(privacy);
-    }
+void add_privacy_button(State& s, const Weak& weak) {
+    auto privacy = image("privacy.png", 93, 27);
+    privacy->name = "privacy_button";
+    privacy->anchorY = 1;
+    privacy->x = 160;
+    privacy->y = utils::calcYBottom(480) - 109;
+    privacy->add_touch([weak](engine::TouchEvent& ev) {
+        auto st = weak.lock();
+        if (ev.phase == "began" && st && st->ready && !st->hiding) on_privacy();
+        return true;
+    });
+    s.interface->insert(privacy);
+}
 
+void add_crosspromo(State& s, const Weak& weak, bool zorvane) {
+    const Screen v = visible();
     const double backdrop_bottom = utils::calcYBottom(480);
     auto backdrop = image("crosspromotion_bg.png", 360, 118);
     backdrop->name = "crosspromo_bg";
@@ -400,18 +377,24 @@ void Menu::create() {
             s.interface->insert(caption);
         }
     }
+}
 
+void add_start_button(State& s, const Weak& weak) {
+    const Screen v = visible();
     const std::string start_file = std::string(kFolder) + "button_start.png";
-    s.start_button = engine::Button::make(e, {.id = "start_button",
-                                              .x = v.left + 125,
-                                              .y = utils::calcYBottom(290),
-                                              .width = 97,
-                                              .height = 97,
-                                              .defaultFile = start_file,
-                                              .overFile = start_file,
-                                              .onRelease = [weak](const engine::ButtonEvent&) { on_start(weak); }});
+    s.start_button = engine::Button::make(eng(), {.id = "start_button",
+                                                .x = v.left + 125,
+                                                .y = utils::calcYBottom(290),
+                                                .width = 97,
+                                                .height = 97,
+                                                .defaultFile = start_file,
+                                                .overFile = start_file,
+                                                .onRelease = [weak](const engine::ButtonEvent&) { on_start(weak); }});
     s.interface->insert(s.start_button);
+}
 
+void add_music_toggle(State& s) {
+    const Screen v = visible();
     auto music = toggle::new_(toggle::Options{.on = std::string(kFolder) + "button_sound_11.png",
                                 .off = std::string(kFolder) + "button_sound_12.png",
                                 .onWidth = 55,
@@ -435,8 +418,11 @@ void Menu::create() {
         music->y = utils::calcYBottom(455) - 118;
         s.interface->insert(music);
     }
+}
 
-    auto version = engine::Text::make(e.resources(), version_text(), {.size = 8});
+void add_version_text(State& s) {
+    const Screen v = visible();
+    auto version = engine::Text::make(eng().resources(), version_text(), {.size = 8});
     version->name = "version_text";
     version->color = {1, 1, 1, 1};
     version->anchorX = 0;
@@ -444,6 +430,42 @@ void Menu::create() {
     version->x = v.left + 2;
     version->y = v.bottom;
     s.interface->insert(version);
+}
+
+class Menu : public game::GameScene {
+public:
+    explicit Menu(CrossPromo promo) : promo_(promo) {}
+
+    void create() override;
+    void show(engine::Phase phase) override;
+    void hide(engine::Phase phase) override;
+    void destroy() override { teardown(); }
+
+private:
+    void teardown();
+    CrossPromo promo_;
+    std::shared_ptr<State> state_;
+};
+
+void Menu::create() {
+    state_ = std::make_shared<State>();
+    State& s = *state_;
+    Weak weak = state_;
+    s.promo = promo_;
+    const bool zorvane = game::setting_string("targetPlatform") == "zorvane";
+
+    for (auto* group : {&s.background, &s.ambient, &s.interface, &s.cross}) {
+        *group = engine::Group::make();
+        view->insert(*group);
+    }
+    s.cross->name = "crosspromo_group";
+
+    add_splash(s, weak);
+    if (!zorvane) add_privacy_button(s, weak);
+    add_crosspromo(s, weak, zorvane);
+    add_start_button(s, weak);
+    add_music_toggle(s);
+    add_version_text(s);
 }
 
 void Menu::show(engine::Phase phase) {
