@@ -230,12 +230,9 @@ engine::DisplayPtr Character::add_picture(const std::string& name, const Picture
 
 void Character::after(const std::string& timer, int ms, std::function<void(Character&)> fn) {
     cancel_timer(timer);
-    auto weak = weak_self();
-    timers[timer] = engine_.timers().add(ms, [weak, timer, fn = std::move(fn)](const engine::TimerEvent& ev) {
-        auto c = weak.lock();
-        if (!c || c->destroyed()) return;
-        if (auto it = c->timers.find(timer); it != c->timers.end() && it->second == ev.source) c->timers.erase(it);
-        fn(*c);
+    timers[timer] = owner.timer(ms, [this, timer, fn = std::move(fn)](const engine::TimerEvent& ev) {
+        if (auto it = timers.find(timer); it != timers.end() && it->second == ev.source) timers.erase(it);
+        fn(*this);
     });
 }
 
@@ -452,12 +449,9 @@ void Character::blink_eyes(int time, std::function<void()> callback) {
     auto eyes1 = item("eyes_1");
     if (eyes1) lib_object::cancel_timer_of(*eyes1);
     open_eyes(false);
-    auto weak = weak_self();
-    auto h = engine_.timers().add(time, [weak, callback = std::move(callback)](const engine::TimerEvent&) {
-        auto c = weak.lock();
-        if (!c || c->destroyed()) return;
-        if (auto e1 = c->item("eyes_1")) lib_object::keep_timer(*e1, "timer", {});
-        c->open_eyes(true);
+    auto h = owner.timer(time, [this, callback = std::move(callback)](const engine::TimerEvent&) {
+        if (auto e1 = item("eyes_1")) lib_object::keep_timer(*e1, "timer", {});
+        open_eyes(true);
         if (callback) callback();
     });
     if (eyes1) lib_object::keep_timer(*eyes1, "timer", h);

@@ -35,12 +35,9 @@ void AssistantHand::show(bool visible, bool animate, std::function<void()> callb
         if (callback) callback();
         return;
     }
-    std::weak_ptr<AssistantHand> w = std::static_pointer_cast<AssistantHand>(shared_from_this());
-    transition = eng().transitions().to(group, {.time = time, .rotation = angle,
-        .on_complete = [w, callback = std::move(callback)] {
-            auto hand = w.lock();
-            if (!hand || hand->destroyed()) return;
-            hand->transition = {};
+    transition = owner.to(group, {.time = time, .rotation = angle,
+        .on_complete = [this, callback = std::move(callback)] {
+            transition = {};
             if (callback) callback();
         }});
 }
@@ -55,6 +52,7 @@ void AssistantHand::pickup(const engine::DisplayPtr& object, bool animate, std::
         lib_object::cancel_transition_of(*object);
     }
     const engine::Vec2 place{pickup_x + offset_x, pickup_y + offset_y};
+    // The object's motion is its own and finishes even when the hand goes first; then nothing takes it.
     std::weak_ptr<AssistantHand> w = std::static_pointer_cast<AssistantHand>(shared_from_this());
     auto take = [w, place, callback = std::move(callback)](const engine::DisplayPtr& object) {
         auto hand = w.lock();

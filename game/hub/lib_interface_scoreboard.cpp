@@ -175,34 +175,25 @@ void Scoreboard::clear_step(std::optional<int> step) {
 void Scoreboard::dim(bool flag, int delay) {
     auto bg = background();
     if (!bg) return;
-    auto& e = eng();
     if (flag && !is_dimmed) {
         lib_object::cancel_timer_of(*bg);
         lib_object::cancel_transition_of(*bg);
         bg->isVisible = true;
         bg->alpha = 0;
         is_dimmed = true;
-        std::weak_ptr<engine::DisplayObject> weak_bg = bg;
-        lib_object::keep_timer(*bg, "timer", e.timers().add(delay, [weak_bg](const engine::TimerEvent&) {
-            auto bg = weak_bg.lock();
-            if (!bg) return;
+        lib_object::keep_timer(*bg, "timer", owner.timer(delay, [this, bg](const engine::TimerEvent&) {
             lib_object::keep_timer(*bg, "timer", {});
-            lib_object::keep_transition(*bg, "transition",
-                                        game::G().engine.transitions().to(bg, {.time = kDimTime, .alpha = 1.0}));
+            lib_object::keep_transition(*bg, "transition", owner.to(bg, {.time = kDimTime, .alpha = 1.0}));
         }));
     } else if (!flag && is_dimmed) {
         // A fade-in still waiting for its delay would darken the screen again after this one.
         lib_object::cancel_timer_of(*bg);
         lib_object::cancel_transition_of(*bg);
-        auto w = weak();
-        lib_object::keep_transition(*bg, "transition", e.transitions().to(bg, {.time = kDimTime, .alpha = 0.0,
-            .on_complete = [w] {
-                auto sb = w.lock();
-                if (!sb || sb->destroyed()) return;
-                auto bg = sb->background();
+        lib_object::keep_transition(*bg, "transition", owner.to(bg, {.time = kDimTime, .alpha = 0.0,
+            .on_complete = [this, bg] {
                 lib_object::keep_transition(*bg, "transition", {});
                 bg->isVisible = false;
-                sb->is_dimmed = false;
+                is_dimmed = false;
             }}));
     }
 }
@@ -226,32 +217,25 @@ void Scoreboard::show(ShowOptions o) {
     }
     dim(true, o.dim_delay);
     is_displayed = true;
-    auto w = weak();
-    auto& e = eng();
-    lib_object::keep_timer(*group, "timer", e.timers().add(o.show_delay, [w, callback = std::move(o.callback)](
+    lib_object::keep_timer(*group, "timer", owner.timer(o.show_delay, [this, group, callback = std::move(o.callback)](
                                                                            const engine::TimerEvent&) {
-        auto sb = w.lock();
-        if (!sb || sb->destroyed()) return;
-        auto group = sb->board_group();
         lib_object::keep_timer(*group, "timer", {});
-        if (sb->on_before_show) sb->on_before_show();
-        if (sb->destroyed()) return;
+        if (on_before_show) on_before_show();
+        if (destroyed()) return;  // on_before_show may have taken the board down
         group->isVisible = true;
         play("board_whoosh");
-        auto turn = game::G().engine.transitions().to(group, {.time = kSwingTime, .rotation = -10.0,
+        auto turn = owner.to(group, {.time = kSwingTime, .rotation = -10.0,
             .easing = "outQuad",
-            .on_complete = [w, callback] {
-                auto sb = w.lock();
-                if (!sb || sb->destroyed()) return;
-                lib_object::keep_transition(*sb->board_group(), "transition", {});
-                sb->attach_background_touch();
-                if (auto b = sb->hide_button()) {
+            .on_complete = [this, group, callback] {
+                lib_object::keep_transition(*group, "transition", {});
+                attach_background_touch();
+                if (auto b = hide_button()) {
                     b->isVisible = true;
                     b->setEnabled(true);
                 }
                 if (callback) callback();
-                if (sb->destroyed()) return;
-                if (sb->on_after_show) sb->on_after_show();
+                if (destroyed()) return;
+                if (on_after_show) on_after_show();
             }});
         lib_object::keep_transition(*group, "transition", turn);
     }));
@@ -278,22 +262,16 @@ void Scoreboard::hide(HideOptions o) {
     play("board_whoosh");
     if (on_hide) on_hide();
     if (destroyed()) return;
-    auto w = weak();
     const int delay = o.callback_delay;
-    lib_object::keep_transition(*group, "transition", eng().transitions().to(group, {.time = kSwingTime,
+    lib_object::keep_transition(*group, "transition", owner.to(group, {.time = kSwingTime,
         .rotation = 180.0, .easing = "inQuad",
-        .on_complete = [w, delay] {
-            auto sb = w.lock();
-            if (!sb || sb->destroyed()) return;
-            auto group = sb->board_group();
+        .on_complete = [this, group, delay] {
             lib_object::keep_transition(*group, "transition", {});
             say("end hide");
             group->isVisible = false;
-            lib_object::keep_timer(*group, "timer", game::G().engine.timers().add(delay, [w](const engine::TimerEvent&) {
-                auto sb = w.lock();
-                if (!sb || sb->destroyed()) return;
-                lib_object::keep_timer(*sb->board_group(), "timer", {});
-                sb->end_hide();
+            lib_object::keep_timer(*group, "timer", owner.timer(delay, [this, group](const engine::TimerEvent&) {
+                lib_object::keep_timer(*group, "timer", {});
+                end_hide();
             }));
         }}));
 }
@@ -322,13 +300,10 @@ void Scoreboard::try_show(TryShowOptions o) {
         show({.callback = o.callback, .show_delay = o.show_delay, .dim_delay = o.dim_delay});
         return;
     }
-    auto w = weak();
     const int wait = o.try_delay;
-    timer = eng().timers().add(wait, [w, o = std::move(o)](const engine::TimerEvent&) {
-        auto sb = w.lock();
-        if (!sb || sb->destroyed()) return;
-        sb->timer = {};
-        sb->try_show(o);
+    timer = owner.timer(wait, [this, o = std::move(o)](const engine::TimerEvent&) {
+        timer = {};
+        try_show(o);
     });
 }
 

@@ -168,17 +168,14 @@ void Dialog::show(bool flag, int delay) {
         isVisible = false;
         return;
     }
-    std::weak_ptr<Dialog> weak = std::static_pointer_cast<Dialog>(shared_from_this());
-    timer = engine_.timers().add(delay, [weak](const engine::TimerEvent&) {
-        auto d = weak.lock();
-        if (!d || d->destroyed()) return;
-        d->timer = {};
-        d->isVisible = true;
+    timer = owner.timer(delay, [this](const engine::TimerEvent&) {
+        timer = {};
+        isVisible = true;
         if (auto* s = game::G().sounds) s->play_sound("bubble_speach");
         auto o = ui_effects::press_feedback();
         o.name = "transition";
         o.start_scale_x = o.start_scale_y = 0.3;
-        ui_effects::bounce(d, o);
+        ui_effects::bounce(shared_from_this(), o);
     });
 }
 
@@ -368,12 +365,9 @@ void add_bubble(SceneReception& so, int disease, const Character& speaker, bool 
     bubble->x = point.x + bubble->get_width() / 2;
     bubble->y = top + bubble->get_height() / 2;
     put(so, "dialog", "interface", bubble);
-    std::weak_ptr<Dialog> weak_bubble = bubble;
-    bubble->timer = eng().timers().add(kFirstBubbleMs, [weak_bubble](const engine::TimerEvent&) {
-        if (auto b = weak_bubble.lock(); b && !b->destroyed()) {
-            b->timer = {};
-            b->show(true);
-        }
+    bubble->timer = bubble->owner.timer(kFirstBubbleMs, [&b = *bubble](const engine::TimerEvent&) {
+        b.timer = {};
+        b.show(true);
     });
 }
 
@@ -481,10 +475,10 @@ public:
         tear_down();
         scene_ = new_scene_reception();
         view->insert(scene_);
-        std::weak_ptr<SceneReception> weak = scene_;
+        // tear_down ends the navigation with the scene object, so its action never outlives this scene.
         nav_ = lib_interface::new_navigation(std::vector<lib_interface::NavigationEntry>{
-            {.key = "back_button", .action = [weak] {
-                 if (auto s = weak.lock()) s->back_button_pressed();
+            {.key = "back_button", .action = [this] {
+                 if (scene_) scene_->back_button_pressed();
              }}});
         view->insert(nav_);
     }
