@@ -233,6 +233,8 @@ void create(State& st, const Params& p) {
     if (widest > limit && widest > 0)
         for (auto& t : texts) t->xScale = t->yScale = limit / widest;
 
+    // The strip may be destroyed while the run's records are dropped, so the hook holds the record weakly.
+    std::weak_ptr<State> weak_state = st.weak_from_this();
     strip->on_destroy = [weak_state, notify_on = p.notify](lib_object::BaseObject& self) {
         auto s = weak_state.lock();
         if (!s) return;
