@@ -63,6 +63,7 @@ Engine::Engine(EngineOptions opts)
     stage_->insert(overlay_);
     scenes_ = std::make_unique<SceneManager>(scene_layer_);
     scenes_->set_dispatch(g);
+    scenes_->set_on_destroyed([this] { release_images_ = true; });
     // Made before any run ends, so it outlives every engine, even one kept in a static.
     file_writer();
     input_ = std::make_unique<Input>(stage_, bus_);
@@ -171,6 +172,11 @@ void Engine::remove_stage_hook(uint64_t id) {
 }
 
 void Engine::step() {
+    // A frame after a scene went, the scene that replaced it has drawn and holds its images: the rest go.
+    if (release_images_) {
+        release_images_ = false;
+        resources_->release_unused();
+    }
     ++frame_;
     int64_t now = clock_.now_ms();
     timers_.begin_frame(frame_, now);
