@@ -31,7 +31,7 @@ ui_effects::BounceOptions press_bounce(std::function<void()> callback = {}) {
 }
 
 void play(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
+    if (auto* s = game::G().sounds.get()) s->play_sound(name);
 }
 
 std::shared_ptr<engine::Image> icon(const std::string& file, double w, double h, double anchor_x = 0,
@@ -166,14 +166,6 @@ void Navigation::enable_button(const std::string& key) {
     if (auto b = button(key)) b->isVisible = true;
 }
 
-void Navigation::disable_all() {
-    for (const auto& entry : entries_) disable_button(entry.key);
-}
-
-void Navigation::enable_all() {
-    for (const auto& entry : entries_) enable_button(entry.key);
-}
-
 void Navigation::bounce(const std::string& key) {
     if (auto b = button(key)) ui_effects::bounce(b, press_bounce());
 }
@@ -182,8 +174,8 @@ void Navigation::press(const std::string& key) {
     if (destroyed()) return;
     auto b = button(key);
     if (!b) return;
-    game::G().last_button_pressed = b->style.name;
-    if (auto* s = game::G().sounds) s->play_sound("button_sound");
+    game::G().run.last_button_pressed = b->style.name;
+    if (auto* s = game::G().sounds.get()) s->play_sound("button_sound");
     b->setEnabled(false);
     std::weak_ptr<Navigation> weak = std::static_pointer_cast<Navigation>(shared_from_this());
     std::weak_ptr<NavigationButton> weak_button = b;
@@ -560,7 +552,7 @@ void Scoreboard::close_pressed() {
     auto b = hide_button();
     if (destroyed() || !b) return;
     b->setEnabled(false);
-    if (auto* s = game::G().sounds) s->buttonSound();
+    if (auto* s = game::G().sounds.get()) s->buttonSound();
     auto feedback = ui_effects::press_feedback();
     auto w = weak();
     feedback.callback = [w] {
