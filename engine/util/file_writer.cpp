@@ -16,9 +16,8 @@ std::string key_of(const fs::path& path) { return path.lexically_normal().string
 }  // namespace
 
 FileWriter::FileWriter()
-    : FileWriter([](const fs::path& p, const std::string& data, unsigned mode) {
-          return write_file_atomic(p, data, mode);
-      }) {}
+    : FileWriter(
+          [](const fs::path& p, const std::string& data, unsigned mode) { return write_file_atomic(p, data, mode); }) {}
 
 FileWriter::FileWriter(WriteFn write) : write_(std::move(write)) {}
 

@@ -58,9 +58,9 @@ private:
     WriteFn write_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<Job> queue_;            // not started, in the order given
-    std::optional<Job> running_;       // the one the worker writes now
-    std::vector<Finished> finished_;   // waiting for poll()
+    std::deque<Job> queue_;           // not started, in the order given
+    std::optional<Job> running_;      // the one the worker writes now
+    std::vector<Finished> finished_;  // waiting for poll()
     bool stop_ = false;
     std::thread worker_;
 };

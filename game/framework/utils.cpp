@@ -135,7 +135,8 @@ bool fileExists(const std::string& name, engine::BaseDir directory) {
 bool saveTable(const json& table, const std::string& name, unsigned mode) {
     auto p = path_for(name, engine::BaseDir::Documents);
     if (!p || !may_replace(*p, name)) return false;
-    if (!write_stored(*p, engine::dump_json(table), mode, kTag, "cannot write " + engine::printable(name))) return false;
+    if (!write_stored(*p, engine::dump_json(table), mode, kTag, "cannot write " + engine::printable(name)))
+        return false;
     ++game::G().debug_state.table_writes;
     return true;
 }

@@ -90,7 +90,9 @@ TEST(Scenes, AGoneScenesPicturesAreReleased) {
     };
     auto& sm = e.scenes();
     using Names = std::vector<std::string>;
-    sm.register_scene("a", [&] { return std::make_unique<Pictures>(e, Names{"only_a.png", "shared.png", "absent.png"}); });
+    sm.register_scene("a", [&] {
+        return std::make_unique<Pictures>(e, Names{"only_a.png", "shared.png", "absent.png"});
+    });
     sm.register_scene("b", [&] { return std::make_unique<Pictures>(e, Names{"shared.png"}); });
     ASSERT_TRUE(sm.go_to("a"));
     h.advance(50);

@@ -99,7 +99,10 @@ TEST_F(FileWriterTest, FailuresAreHeardOnThePollingThread) {
     FileWriter w(disk.fn());
     std::optional<bool> bad, good;
     std::thread::id heard_on;
-    ASSERT_TRUE(w.write(doc("bad.dat"), "x", 0644, [&](bool ok) { bad = ok; heard_on = std::this_thread::get_id(); }));
+    ASSERT_TRUE(w.write(doc("bad.dat"), "x", 0644, [&](bool ok) {
+        bad = ok;
+        heard_on = std::this_thread::get_id();
+    }));
     ASSERT_TRUE(w.write(doc("good.dat"), "y", 0644, [&](bool ok) { good = ok; }));
     w.flush();
     EXPECT_EQ(bad, false);

@@ -141,19 +141,19 @@ TEST_F(UtilsFiles, AWriteThatFailsOnTheDiskIsHeard) {
         std::string tag, line;
     };
     const Writer writers[] = {
-        {"table.dat", [](const json& t, const std::string& n) { return utils::saveTable(t, n); },
-         "UTILS", "cannot write table.dat"},
-        {"pairs.dat", [](const json& t, const std::string& n) { return load_save::Save(t, n); },
-         "LOAD_SAVE", "Save: cannot write pairs.dat"},
+        {"table.dat", [](const json& t, const std::string& n) { return utils::saveTable(t, n); }, "UTILS",
+         "cannot write table.dat"},
+        {"pairs.dat", [](const json& t, const std::string& n) { return load_save::Save(t, n); }, "LOAD_SAVE",
+         "Save: cannot write pairs.dat"},
     };
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);
         fs::create_directory(docs() / w.name);  // nothing can be renamed over a folder
-        game::G().log.clear();
+        game::G().debug_state.log.clear();
         EXPECT_TRUE(w.save({{"coins", 1}}, w.name));
         engine::file_writer().flush();
-        ASSERT_EQ(game::G().log.size(), 1u);
-        const std::string& said = game::G().log[0];
+        ASSERT_EQ(game::G().debug_state.log.size(), 1u);
+        const std::string& said = game::G().debug_state.log[0];
         EXPECT_TRUE(said.starts_with(w.tag + " (") && said.ends_with("): " + w.line)) << said;
         EXPECT_TRUE(fs::is_directory(docs() / w.name));
     }
