@@ -458,6 +458,4 @@ void init_germ_particles() {
     }
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_cardio_2

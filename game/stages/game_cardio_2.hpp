@@ -96,6 +96,4 @@ private:
 // The particle types and emitters of the germ fragments, all five colours.
 void init_germ_particles();
 
-void register_scene();
-
 }  // namespace game_cardio_2

@@ -31,6 +31,4 @@ private:
     std::weak_ptr<Game> weak();
 };
 
-void register_scene();
-
 }  // namespace game_infection_3

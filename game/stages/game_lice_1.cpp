@@ -242,6 +242,4 @@ void Game::found() {
               }});
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_lice_1

@@ -13,7 +13,6 @@
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
-#include "game/stages/minigame_scene.hpp"
 
 namespace game_respiration_2 {
 
@@ -491,7 +490,5 @@ void Game::clean_up() {
     collision_listener_ = 0;
     stage_template::reset_particles(true);
 }
-
-void register_scene() { minigame_scene::register_minigame<Game>(kScene); }
 
 }  // namespace game_respiration_2

@@ -97,6 +97,4 @@ private:
 // Makes the seven colour emitters, each with its two particle types.
 void init_color_particles();
 
-void register_scene();
-
 }  // namespace game_respiration_2

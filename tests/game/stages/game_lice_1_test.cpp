@@ -14,7 +14,7 @@ class LiceOneTest : public ::testing::Test {
 protected:
     LiceOneTest() {
         run.h.engine().scenes().register_scene("game_lice_2", [] { return std::make_unique<stagetest::Empty>(); });
-        game_lice_1::register_scene();
+        stage_template::register_scene("game_lice_1");
     }
     void enter(nlohmann::json patient = nullptr) {
         game::G().patient_data = std::move(patient);
