@@ -220,6 +220,10 @@ std::optional<int> SoundOwner::play_sound(const std::string& name, SoundOptions 
 
 // ---- BaseObject
 
+BaseObject::BaseObject(engine::Engine& e) : owner(e), engine_(e) {
+    owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+}
+
 std::shared_ptr<BaseObject> BaseObject::make(engine::Engine& e, Options o) {
     auto obj = std::shared_ptr<BaseObject>(new BaseObject(e));
     if (o.is_container && o.width && o.height) {
@@ -297,6 +301,7 @@ void BaseObject::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     auto keep = shared_from_this();
+    owner.end();
     if (on_destroy) on_destroy(*this);
     stop_own_sound();
     cancel_transition();

@@ -369,3 +369,35 @@ TEST_F(LibObjectTest, SoundOwnerServesPlainRecords) {
 }
 
 }  // namespace
+
+// Work made through an object's owner ends with the object, and a callback may destroy the object it belongs
+// to without the object vanishing under it.
+TEST_F(LibObjectTest, OwnerWorkEndsWithDestroyAndMayDestroyItsObject) {
+    h.engine().stage()->insert(new_object());  // something else on the stage stays untouched
+    auto o = new_object();
+    h.engine().stage()->insert(o);
+    auto box = engine::Rect::make(5, 5);
+    o->insert(box);
+    int ticks = 0, tweens = 0;
+    o->owner.timer(10, [&](const engine::TimerEvent&) { ++ticks; }, 0);
+    o->owner.to(box, {.time = 1000, .x = 10, .on_complete = [&] { ++tweens; }});
+    h.advance(100);
+    o->destroy();
+    const int seen = ticks;
+    h.advance(2000);
+    EXPECT_EQ(ticks, seen);
+    EXPECT_EQ(tweens, 0);
+    EXPECT_FALSE(o->owner.after(0, [&] { ++ticks; }));
+
+    auto self_destroying = new_object();
+    h.engine().stage()->insert(self_destroying);
+    BaseObject* raw = self_destroying.get();
+    bool after_destroy = false;
+    raw->owner.after(10, [&, raw] {
+        self_destroying.reset();
+        raw->destroy();
+        after_destroy = raw->destroyed();
+    });
+    h.advance(50);
+    EXPECT_TRUE(after_destroy);
+}
