@@ -86,7 +86,7 @@ struct StageConfig {
     bool own_backdrop = false;  // draws its own background and no table
     std::string debug_tag;      // what precedes the seconds of a debug line; empty: scene + ": ("
     bool next_waits_for_loaded = true;
-    // The older stages leave these three off: building calls no enable, and is_loaded stays false.
+    // The three minigame stages build without enable and report no screen; two of them never set is_loaded.
     bool enables_game = true;    // build_game ends with the game object's enable(true)
     bool sets_is_loaded = true;  // true from show "did" to hide "will"
     bool reports_screen = true;  // show "did" reports the screen view

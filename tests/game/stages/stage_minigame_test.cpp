@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/physics/physics.hpp"
-#include "game/framework/main.hpp"
+#include "game/main.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {

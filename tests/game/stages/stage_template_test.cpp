@@ -9,7 +9,7 @@
 
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
-#include "game/framework/main.hpp"
+#include "game/main.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {

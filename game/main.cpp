@@ -1,4 +1,4 @@
-#include "game/framework/main.hpp"
+#include "game/main.hpp"
 
 #include <cmath>
 #include <memory>
