@@ -513,7 +513,7 @@ engine::Vec2 backpack_place(int id, int body_id, double body_height) {
     return {x, -body_height + below + dy};
 }
 
-sounds::Sounds* sound_service() { return game::has_globals() ? game::G().sounds : nullptr; }
+sounds::Sounds* sound_service() { return game::has_globals() ? game::G().sounds.get() : nullptr; }
 
 void play(const std::string& name) {
     if (auto* s = sound_service()) s->play_sound(name);

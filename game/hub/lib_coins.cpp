@@ -44,40 +44,40 @@ int _load_coins() {
     auto& g = game::G();
     if (utils::fileExists(_FILENAME)) {
         auto table = utils::loadTable(_FILENAME);
-        g.coins = 0;
+        g.run.coins = 0;
         if (table && table->is_object())
-            if (auto it = table->find("coins"); it != table->end()) g.coins = clamp_count(*it);
-        say("loaded " + std::to_string(g.coins) + " coins");
+            if (auto it = table->find("coins"); it != table->end()) g.run.coins = clamp_count(*it);
+        say("loaded " + std::to_string(g.run.coins) + " coins");
     } else {
-        g.coins = _STARTING_COINS;
+        g.run.coins = _STARTING_COINS;
         _save_coins();
     }
-    return g.coins;
+    return g.run.coins;
 }
 
 void _save_coins() {
-    if (!utils::saveTable({{"coins", game::G().coins}}, _FILENAME)) say("could not save coins");
+    if (!utils::saveTable({{"coins", game::G().run.coins}}, _FILENAME)) say("could not save coins");
 }
 
-int get_coins() { return game::G().coins; }
+int get_coins() { return game::G().run.coins; }
 
 int set_coins(std::optional<double> count) {
-    game::G().coins = clamped(count.value_or(0));
+    game::G().run.coins = clamped(count.value_or(0));
     _save_coins();
-    return game::G().coins;
+    return game::G().run.coins;
 }
 
 int give_coins(int count) {
     auto& g = game::G();
-    g.coins = clamped(static_cast<double>(g.coins) + count);
+    g.run.coins = clamped(static_cast<double>(g.run.coins) + count);
     _save_coins();
-    return g.coins;
+    return g.run.coins;
 }
 
 void init() {
     _load_coins();
     const auto& device = eng().system();
-    if (device.environment != "simulator") game::G().coins_text_nudge = device.platform == "android" ? 2 : 4;
+    if (device.environment != "simulator") game::G().run.coins_text_nudge = device.platform == "android" ? 2 : 4;
 }
 
 // ---- counter
@@ -107,7 +107,7 @@ CoinsDisplayPtr new_coins_display(CoinsOptions options) {
     amount->anchorX = 1;
     amount->anchorY = 0.5;
     amount->x = -18;
-    amount->y = -2 + game::G().coins_text_nudge;
+    amount->y = -2 + game::G().run.coins_text_nudge;
     back->insert(amount);
     d->items["coin_ammount"] = amount;
 
@@ -231,7 +231,7 @@ int CoinsDisplay::add_coins(int count, AddCoinsOptions o) {
     flying_ = count;
     const uint64_t flight = ++flight_;
 
-    if (auto* s = game::G().sounds) s->play_sound("star_receive");
+    if (auto* s = game::G().sounds.get()) s->play_sound("star_receive");
 
     std::weak_ptr<CoinsDisplay> self = std::static_pointer_cast<CoinsDisplay>(shared_from_this());
     std::weak_ptr<engine::DisplayObject> weak_star = star;

@@ -31,7 +31,7 @@ ui_effects::BounceOptions press_bounce(std::function<void()> callback = {}) {
 }
 
 void play(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
+    if (auto* s = game::G().sounds.get()) s->play_sound(name);
 }
 
 std::shared_ptr<engine::Image> icon(const std::string& file, double w, double h, double anchor_x = 0,
@@ -182,8 +182,8 @@ void Navigation::press(const std::string& key) {
     if (destroyed()) return;
     auto b = button(key);
     if (!b) return;
-    game::G().last_button_pressed = b->style.name;
-    if (auto* s = game::G().sounds) s->play_sound("button_sound");
+    game::G().run.last_button_pressed = b->style.name;
+    if (auto* s = game::G().sounds.get()) s->play_sound("button_sound");
     b->setEnabled(false);
     std::weak_ptr<Navigation> weak = std::static_pointer_cast<Navigation>(shared_from_this());
     std::weak_ptr<NavigationButton> weak_button = b;
@@ -560,7 +560,7 @@ void Scoreboard::close_pressed() {
     auto b = hide_button();
     if (destroyed() || !b) return;
     b->setEnabled(false);
-    if (auto* s = game::G().sounds) s->buttonSound();
+    if (auto* s = game::G().sounds.get()) s->buttonSound();
     auto feedback = ui_effects::press_feedback();
     auto w = weak();
     feedback.callback = [w] {

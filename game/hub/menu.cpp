@@ -88,7 +88,7 @@ Screen visible() {
 using sounds::sfx;
 
 void button_sound() {
-    if (auto* s = game::G().sounds) s->buttonSound();
+    if (auto* s = game::G().sounds.get()) s->buttonSound();
 }
 
 std::shared_ptr<engine::Image> image(const std::string& file, double w, double h) {

@@ -200,7 +200,7 @@ void Computer::stop_computer() {
 bool Computer::on_touch(engine::TouchEvent& ev) {
     if (ev.phase == "began" && is_on) {
         auto& g = game::G();
-        g.current_weather = nullptr;
+        g.run.current_weather = nullptr;
         engine_.scenes().go_to("game_boat_1", g.effect_next, g.effect_time);
     }
     return true;
@@ -210,14 +210,14 @@ bool Computer::on_touch(engine::TouchEvent& ev) {
 
 bool decide_call(const ScenePtr& scene) {
     auto& g = game::G();
-    if (!g.last_call_before) g.last_call_before = 0;
-    const bool should_ring = *g.last_call_before > 2 || random_range(1, 100) < 30;
+    if (!g.run.last_call_before) g.run.last_call_before = 0;
+    const bool should_ring = *g.run.last_call_before > 2 || random_range(1, 100) < 30;
     bool start = true;
     if (!game::setting_bool("fast_forward")) {
         if (should_ring) {
-            g.last_call_before = 0;
+            g.run.last_call_before = 0;
         } else {
-            ++*g.last_call_before;
+            ++*g.run.last_call_before;
         }
         start = should_ring;
     }

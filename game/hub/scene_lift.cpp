@@ -40,12 +40,6 @@ void say(const std::string& text) {
 
 using sounds::sfx;
 
-int record_int(const json& record, const char* key, int def) {
-    if (!record.is_object()) return def;
-    auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<int>() : def;
-}
-
 template <typename T = engine::DisplayObject>
 std::shared_ptr<T> item(const lib_object::BaseObject& o, const std::string& name) {
     auto it = o.items.find(name);
@@ -116,8 +110,8 @@ std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded) {
     put(*so, "door_right", middle, image("lift_door_2.png", 180, 496, kDoorRightShut, 180));
     put(*so, "lift_2", middle, image("lift_2.png", fit.actualContentWidth, 50, 160, -92));
 
-    auto patient = lib_characters::new_character(
-        {.id = record_int(g.patient_data, "id", 1), .body_id = record_int(g.patient_data, "body_id", 1)});
+    const game::Patient rider = g.run.patient_data.value_or(game::Patient{});
+    auto patient = lib_characters::new_character({.id = rider.id, .body_id = rider.body_id});
     if (patient) {
         patient->x = 160;
         patient->y = 405;
@@ -135,19 +129,18 @@ std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded) {
 
     if (scene_left() == kReception) {
         so->lift_animation("up");
-        so->weather->set(g.current_weather);
-        const int doctor_id = record_int(g.patient_data, "doctor_id", 0);
-        if (patient && doctor_id) {
-            auto b = scene_reception::lay_with_doctor(*patient, moving, doctor_id, 3);
+        so->weather->set(g.run.current_weather);
+        if (patient && rider.doctor_id) {
+            auto b = scene_reception::lay_with_doctor(*patient, moving, *rider.doctor_id, 3);
             so->items["bed"] = b.bed;
             if (b.doctor) so->items["doctor"] = b.doctor;
         }
     } else {
         so->lift_animation("down");
         so->weather->change();
-        g.current_weather = so->weather->record();
+        g.run.current_weather = so->weather->record();
     }
-    g.back_pressed = false;
+    g.run.back_pressed = false;
 
     so->on_destroy = [](lib_object::BaseObject& o) {
         say("Destroy scene lift");
@@ -190,7 +183,7 @@ void SceneLift::ride_up() {
                 if (!me || me->destroyed() || !me->is_loaded_ || !me->is_loaded_()) return;
                 auto& g = game::G();
                 if (g.lib_ads) g.lib_ads->show_interstitial("change_scene");
-                g.engine.scenes().go_to(first_stage(g.last_disease_id), g.effect_next, g.effect_time);
+                g.engine.scenes().go_to(first_stage(g.run.last_disease_id), g.effect_next, g.effect_time);
             }});
     }});
 }
@@ -201,7 +194,7 @@ void SceneLift::ride_down() {
     if (!left || !right || !moving) return;
     auto& g = game::G();
     auto patient = item<lib_characters::Character>(*this, "patient");
-    after_back = g.back_pressed;
+    after_back = g.run.back_pressed;
     const bool cure = !after_back;
     const int wait = cure ? kWaitAfterCureMs : kWaitAfterBackMs;
     if (cure) {

@@ -76,11 +76,11 @@ engine::SheetData counter_sheet() {
 // Rate-dialog step: the dialog may come from the second visit of the run on.
 void rate_dialog_step() {
     auto& g = game::G();
-    if (!g.patient_cnt) g.patient_cnt = 0;
-    if (*g.patient_cnt >= 1) {
-        g.showRateDialog = true;
+    if (!g.run.patient_cnt) g.run.patient_cnt = 0;
+    if (*g.run.patient_cnt >= 1) {
+        g.run.showRateDialog = true;
     } else {
-        ++*g.patient_cnt;
+        ++*g.run.patient_cnt;
     }
     utils::rateDialog();
 }
@@ -99,7 +99,7 @@ const std::array<Department, 5>& departments() {
 }
 
 int select_disease() {
-    auto& bag = game::G().diseases_to_select;
+    auto& bag = game::G().run.diseases_to_select;
     if (!bag || bag->empty()) {
         bag.emplace();
         for (const Department& d : departments()) bag->insert(bag->end(), {d.id, d.id});
@@ -113,8 +113,8 @@ int select_disease() {
 int draw_disease() {
     auto& g = game::G();
     int id = 0;
-    if (g.app_reopened) {
-        g.app_reopened = false;
+    if (g.run.app_reopened) {
+        g.run.app_reopened = false;
         say("app_reopened ");
         do id = select_disease();
         while (id == 3);
@@ -122,7 +122,7 @@ int draw_disease() {
         id = select_disease();
     }
     say("selected disease " + std::to_string(id));
-    g.last_disease_id = id;
+    g.run.last_disease_id = id;
     return id;
 }
 
@@ -130,9 +130,9 @@ int draw_patient() {
     auto& g = game::G();
     std::vector<int> ids;
     for (int id = 1; id <= 8; ++id)
-        if (!g.last_patient_id || *g.last_patient_id != id) ids.push_back(id);
+        if (!g.run.last_patient_id || *g.run.last_patient_id != id) ids.push_back(id);
     const int id = ids[eng().random().range(1, static_cast<int>(ids.size())) - 1];
-    g.last_patient_id = id;
+    g.run.last_patient_id = id;
     return id;
 }
 
@@ -174,7 +174,7 @@ void Dialog::show(bool flag, int delay) {
         if (!d || d->destroyed()) return;
         d->timer = {};
         d->isVisible = true;
-        if (auto* s = game::G().sounds) s->play_sound("bubble_speach");
+        if (auto* s = game::G().sounds.get()) s->play_sound("bubble_speach");
         auto o = ui_effects::press_feedback();
         o.name = "transition";
         o.start_scale_x = o.start_scale_y = 0.3;
@@ -278,11 +278,11 @@ std::shared_ptr<SceneReception> new_scene_reception() {
 
     weather::init_particles(weather_group);
     so->weather = weather::new_weather({.scene = so, .background = "background_1", .shade_index = 6});
-    if (g.current_weather.is_object()) {
-        so->weather->set(g.current_weather);
+    if (g.run.current_weather.is_object()) {
+        so->weather->set(g.run.current_weather);
     } else {
         so->weather->change();
-        g.current_weather = so->weather->record();
+        g.run.current_weather = so->weather->record();
     }
 
     auto doors = reception_props::new_doors(so);
@@ -332,7 +332,7 @@ std::shared_ptr<SceneReception> new_scene_reception() {
     patient->x = 105;
     patient->y = 363;
     put(*so, "patient", "middle", patient);
-    g.patient_data = {{"id", patient->id}, {"body_id", patient->body_id}};
+    g.run.patient_data = game::Patient{.id = patient->id, .body_id = patient->body_id};
 
     std::shared_ptr<Character> doctor;
     if (e.random().range(1, 100) <= kStandingOdds) {
@@ -344,7 +344,7 @@ std::shared_ptr<SceneReception> new_scene_reception() {
         so->items["bed"] = b.bed;
         if (b.doctor) {
             so->items["doctor"] = b.doctor;
-            g.patient_data["doctor_id"] = b.doctor->id;
+            g.run.patient_data->doctor_id = b.doctor->id;
             doctor = b.doctor;
         }
     }
@@ -366,7 +366,7 @@ std::shared_ptr<SceneReception> new_scene_reception() {
         });
     }
 
-    if (auto* s = g.sounds)
+    if (auto* s = g.sounds.get())
         if (auto ch = s->play_sound("amb_reception", std::nullopt, -1)) so->channels["ambient_sound"] = *ch;
 
     auto coins = lib_coins::new_coins_display(
@@ -391,7 +391,7 @@ std::shared_ptr<SceneReception> new_scene_reception() {
 void SceneReception::back_button_pressed() {
     say("back button pressed");
     auto& g = game::G();
-    g.current_weather = nullptr;
+    g.run.current_weather = nullptr;
     go("menu", g.effect_next, g.effect_time);
 }
 
@@ -399,10 +399,10 @@ void SceneReception::department_pressed(int id) {
     if (destroyed()) return;
     auto& g = game::G();
     if (game::setting_bool("fast_forward")) {
-        g.last_disease_id = id;
+        g.run.last_disease_id = id;
         return go("scene_lift", g.effect_next, g.effect_time);
     }
-    if (g.last_disease_id && *g.last_disease_id == id) return go("scene_lift", g.effect_next, g.effect_time);
+    if (g.run.last_disease_id && *g.run.last_disease_id == id) return go("scene_lift", g.effect_next, g.effect_time);
     refuse();
 }
 
@@ -451,7 +451,7 @@ public:
         if (phase != engine::Phase::Did) return;
         is_loaded = true;
         utils::logScreen("scene_reception");
-        if (auto* ads = game::G().lib_ads) ads->show_panel();
+        if (auto* ads = game::G().lib_ads.get()) ads->show_panel();
     }
 
     void hide(engine::Phase phase) override {
@@ -462,7 +462,7 @@ public:
         }
         g.engine.service<engine::Particles>().cleanUp();
         tear_down();
-        if (auto* ads = g.lib_ads) ads->hide_panel();
+        if (auto* ads = g.lib_ads.get()) ads->hide_panel();
         is_loaded = false;
     }
 
@@ -473,7 +473,7 @@ public:
     void onBackButtonPressed() override {
         if (!is_loaded || !nav_ || !nav_->is_enabled("back_button")) return;
         is_loaded = false;
-        game::G().current_weather = nullptr;
+        game::G().run.current_weather = nullptr;
         go("menu", "crossFade", 200);
     }
 

@@ -138,7 +138,7 @@ void Game::build() {
     });
 
     const auto record = stage_template::new_patient_data();
-    patient = lib_characters::new_character({.id = record.value("id", 1), .body_id = record.value("body_id", 1)});
+    patient = lib_characters::new_character({.id = record.id, .body_id = record.body_id});
     if (patient) {
         patient->name = "patient";
         patient->isVisible = false;

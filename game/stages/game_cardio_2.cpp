@@ -28,7 +28,7 @@ engine::Particles& particles() { return eng().service<engine::Particles>(); }
 int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
 std::optional<int> sfx(const std::string& name, std::optional<int> channel = std::nullopt) {
-    if (auto* s = game::G().sounds) return s->play_sound(name, std::nullopt, 0, channel);
+    if (auto* s = game::G().sounds.get()) return s->play_sound(name, std::nullopt, 0, channel);
     return std::nullopt;
 }
 

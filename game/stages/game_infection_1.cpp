@@ -16,7 +16,7 @@ constexpr const char* kFolder = "images/5_infection/";
 engine::Engine& eng() { return game::G().engine; }
 
 std::optional<int> sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) return s->play_sound(name);
+    if (auto* s = game::G().sounds.get()) return s->play_sound(name);
     return std::nullopt;
 }
 

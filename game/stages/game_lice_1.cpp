@@ -64,9 +64,9 @@ void Game::build() {
         patient->set_scale(0.8);
         patient->mouth_expression("sad");
         const std::string& hair = patient->record().hair_color;
-        g.patient_hair_color = hair.empty() ? std::nullopt : std::optional<std::string>(hair);
+        g.run.patient_hair_color = hair.empty() ? std::nullopt : std::optional<std::string>(hair);
     } else {
-        g.patient_hair_color.reset();
+        g.run.patient_hair_color.reset();
     }
 
     auto front = layer("front");

@@ -284,7 +284,7 @@ void Game::rub(engine::TouchEvent& ev) {
         s.tremble = true;
     }
     if (!s.wipe_channel) {
-        if (auto* sounds = game::G().sounds) {
+        if (auto* sounds = game::G().sounds.get()) {
             const char* name = kWipes[eng().random().range(0, 2)];
             std::weak_ptr<Swab> weak_swab = stick;
             s.wipe_channel = sounds->play_sound(name, std::nullopt, 0, std::nullopt,

@@ -29,7 +29,7 @@ const char* const kWords[] = {"", "orange", "green", "blue", "purple", "pink"};
 engine::Engine& eng() { return game::G().engine; }
 
 void play(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
+    if (auto* s = game::G().sounds.get()) s->play_sound(name);
 }
 
 int img_index(int color) { return color >= 1 && color <= 12 ? kImgIndex[color] : 1; }

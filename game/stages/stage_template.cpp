@@ -29,12 +29,6 @@ engine::Particles& particles() { return eng().service<engine::Particles>(); }
 
 using sounds::sfx;
 
-int record_int(const json& record, const char* key, int def) {
-    if (!record.is_object()) return def;
-    auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<int>() : def;
-}
-
 std::optional<lib_characters::Photo> photo_of(const json& record) {
     if (!record.is_object()) return std::nullopt;
     auto image = record.find("image"), w = record.find("width"), h = record.find("height");
@@ -122,13 +116,13 @@ std::shared_ptr<engine::ParticleEmitter> init_end_particles(const StageConfig& c
     return emitter;
 }
 
-json new_patient_data() {
+game::Patient new_patient_data() {
     auto& g = game::G();
     auto& r = g.engine.random();
     const int id = r.range(1, 8);
     const int body_id = r.range(1, 4);
-    g.patient_data = {{"id", id}, {"body_id", body_id}};
-    return g.patient_data;
+    g.run.patient_data = game::Patient{.id = id, .body_id = body_id};
+    return *g.run.patient_data;
 }
 
 // ---- the game object
@@ -182,9 +176,9 @@ void StageGame::add_backdrop() {
 
 void StageGame::add_patient() {
     const PatientDefault def = config().patient.value_or(PatientDefault{});
-    const json& record = game::G().patient_data;
-    const int id = record_int(record, "id", def.id);
-    const int body_id = record.is_object() ? record_int(record, "body_id", 1) : def.body_id;
+    const auto& record = game::G().run.patient_data;
+    const int id = record ? record->id : def.id;
+    const int body_id = record ? record->body_id : def.body_id;
     patient = lib_characters::new_character({.id = id, .body_id = body_id});
     if (!patient) {
         debug_print("no patient " + std::to_string(id));
@@ -203,12 +197,12 @@ void StageGame::resolve_board_photo() {
         case PhotoRule::Writes:
             if (patient && patient->record().photo) {
                 board_photo = patient->record().photo;
-                g.patient_image = {
+                g.run.patient_image = {
                     {"image", board_photo->image}, {"width", board_photo->width}, {"height", board_photo->height}};
             }
             break;
         case PhotoRule::Reads:
-            board_photo = photo_of(g.patient_image);
+            board_photo = photo_of(g.run.patient_image);
             break;
         case PhotoRule::Own:
             break;
@@ -295,7 +289,7 @@ void StageGame::next_button_pressed() {
 void StageGame::back_button_pressed() {
     debug_print("back button pressed");
     auto& g = game::G();
-    if (config().back_sets_back_pressed) g.back_pressed = true;
+    if (config().back_sets_back_pressed) g.run.back_pressed = true;
     g.engine.scenes().go_to(config().back_scene, g.effect_next, g.effect_time);
 }
 
@@ -360,7 +354,7 @@ void StageGame::apply_mask(engine::DisplayObject& object, const std::string& fil
 }
 
 std::optional<int> StageGame::play_looped(const std::string& sound) {
-    auto* s = game::G().sounds;
+    auto* s = game::G().sounds.get();
     if (!s) return std::nullopt;
     return s->play_sound(sound, std::nullopt, -1);
 }

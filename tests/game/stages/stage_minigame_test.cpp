@@ -106,7 +106,7 @@ TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
         stagetest::StageRun run;
         auto& g = game::G();
         g.kestro_settings["debug"] = true;
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         stage_template::register_stage<Minigame>(c);
         run.h.engine().scenes().go_to("test_minigame", "crossFade", 100);
         run.h.frames(1);
@@ -114,7 +114,7 @@ TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
         ASSERT_TRUE(s && s->game());
         EXPECT_FALSE(s->game()->enabled);  // the minigames call no enable
         const auto pressed = [&g] {
-            return std::count_if(g.log.begin(), g.log.end(), [](const std::string& line) {
+            return std::count_if(g.debug_state.log.begin(), g.debug_state.log.end(), [](const std::string& line) {
                 return line.rfind("MINIGAME TEST(", 0) == 0 && line.ends_with("): next button pressed");
             });
         };
@@ -150,7 +150,7 @@ TEST(MinigameScene, TheBackKeyTapsTheStoredObjectsBackButton) {
     s->build_game();
     EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
     ASSERT_TRUE(run.reach("test_back", 500));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
 }
 
 // The bubble shooter clears the effects before its game object goes and restarts their update after it.
