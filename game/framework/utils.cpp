@@ -9,6 +9,7 @@
 #include "engine/input/screen.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
+#include "engine/util/number_text.hpp"
 #include "engine/util/printable.hpp"
 #include "game/framework/analytics.hpp"
 #include "game/framework/console.hpp"
@@ -50,12 +51,7 @@ std::optional<fs::path> path_for(const std::string& name, engine::BaseDir d) {
 std::string as_text(const json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_number_integer()) return v.dump();
-    if (v.is_number_float()) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.14g", v.get<double>());
-        return buf;
-    }
+    if (v.is_number()) return engine::json_number_text(v);
     return engine::dump_json(v);
 }
 

@@ -987,47 +987,57 @@ void Character::init_particles() {
     say("init_particles ");
     auto& p = engine_.service<engine::Particles>();
     const std::string drop = std::string(kMouthFolder) + "c_mouth_waterdrop.png";
-    engine::ParticleTypeSettings tear;
-    tear.imagePath = drop;
-    tear.imageWidth = 18;
-    tear.imageHeight = -32;  // drawn upside down
-    tear.velocityStart = 150;
-    tear.velocityVariation = 200;
-    tear.directionVariation = 5;
-    tear.alphaStart = 1;
-    tear.fadeInSpeed = 1;
-    tear.fadeOutSpeed = 1;
-    tear.fadeOutDelay = 300;
-    tear.scaleStart = 0.1;
-    tear.scaleVariation = 0.5;
-    tear.scaleInSpeed = 2;
-    tear.weight = 0.75;
-    tear.emissionShape = 0;
-    tear.emissionRadius = 5;
-    tear.lifeTime = 1000;
-    tear.killOutsideScreen = true;
-    tear.autoOrientation = true;
-    tear.group = std::static_pointer_cast<engine::Group>(shared_from_this());
+    const engine::ParticleTypeSettings tear{
+        .imagePath = drop,
+        .imageWidth = 18,
+        .imageHeight = -32,  // drawn upside down
+        .velocityStart = 150,
+        .velocityVariation = 200,
+        .directionVariation = 5,
+        .alphaStart = 1,
+        .fadeInSpeed = 1,
+        .fadeOutSpeed = 1,
+        .fadeOutDelay = 300,
+        .scaleStart = 0.1,
+        .scaleVariation = 0.5,
+        .scaleInSpeed = 2,
+        .weight = 0.75,
+        .autoOrientation = true,
+        .emissionShape = 0,
+        .emissionRadius = 5,
+        .killOutsideScreen = true,
+        .lifeTime = 1000,
+        .group = std::static_pointer_cast<engine::Group>(shared_from_this()),
+    };
     p.newParticleType(kTearType, tear);
     for (const auto& [name, direction] : {std::pair{kTearLeft, -60.0}, std::pair{kTearRight, 60.0}}) {
         p.newEmitter(name, 0, 0, direction, false, true);
         p.attachParticleType(name, kTearType, 5, 1000, 0);
     }
 
-    engine::ParticleTypeSettings drool = tear;
-    drool.imageHeight = 32;
-    drool.velocityStart = 0;
-    drool.velocityVariation = 50;
-    drool.directionVariation = 10;
-    drool.alphaStart = 0.5;
-    drool.alphaVariation = 1.6;
-    drool.fadeOutDelay = 1000;
-    drool.emissionShape = 1;
-    drool.emissionRadius = 0;
-    drool.emissionLineLength = 2;
-    drool.lifeTime = 2000;
-    drool.autoOrientation = false;
-    drool.group.reset();
+    const engine::ParticleTypeSettings drool{
+        .imagePath = drop,
+        .imageWidth = 18,
+        .imageHeight = 32,
+        .velocityStart = 0,
+        .velocityVariation = 50,
+        .directionVariation = 10,
+        .alphaStart = 0.5,
+        .alphaVariation = 1.6,
+        .fadeInSpeed = 1,
+        .fadeOutSpeed = 1,
+        .fadeOutDelay = 1000,
+        .scaleStart = 0.1,
+        .scaleVariation = 0.5,
+        .scaleInSpeed = 2,
+        .weight = 0.75,
+        .autoOrientation = false,
+        .emissionShape = 1,
+        .emissionRadius = 0,
+        .emissionLineLength = 2,
+        .killOutsideScreen = true,
+        .lifeTime = 2000,
+    };
     p.newParticleType(kDroolType, drool);
     auto emitter = p.newEmitter(kDroolEmitter, 0, 0, 0, false, true);
     p.attachParticleType(kDroolEmitter, kDroolType, 3, 9999, 0);

@@ -21,14 +21,14 @@ constexpr const char* kTrailType = "LC_P_Star";
 constexpr const char* kTrailEmitter = "LC_E_Stars";
 
 void say(const std::string& text) {
-    if constexpr (_DEBUG) game::debug("LIB_COINS", text);
+    if constexpr (kDebug) game::debug("LIB_COINS", text);
 }
 
 engine::Engine& eng() { return game::G().engine; }
 
 int clamped(double v) {
     if (!std::isfinite(v) || v <= 0) return 0;
-    if (v >= _MAX_COINS) return _MAX_COINS;
+    if (v >= kMaxCoins) return kMaxCoins;
     return static_cast<int>(std::floor(v));
 }
 
@@ -42,21 +42,21 @@ int clamp_count(const nlohmann::json& value) { return value.is_number() ? clampe
 
 int _load_coins() {
     auto& g = game::G();
-    if (utils::fileExists(_FILENAME)) {
-        auto table = utils::loadTable(_FILENAME);
+    if (utils::fileExists(kFilename)) {
+        auto table = utils::loadTable(kFilename);
         g.run.coins = 0;
         if (table && table->is_object())
             if (auto it = table->find("coins"); it != table->end()) g.run.coins = clamp_count(*it);
         say("loaded " + std::to_string(g.run.coins) + " coins");
     } else {
-        g.run.coins = _STARTING_COINS;
+        g.run.coins = kStartingCoins;
         _save_coins();
     }
     return g.run.coins;
 }
 
 void _save_coins() {
-    if (!utils::saveTable({{"coins", game::G().run.coins}}, _FILENAME)) say("could not save coins");
+    if (!utils::saveTable({{"coins", game::G().run.coins}}, kFilename)) say("could not save coins");
 }
 
 int get_coins() { return game::G().run.coins; }

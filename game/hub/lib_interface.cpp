@@ -166,14 +166,6 @@ void Navigation::enable_button(const std::string& key) {
     if (auto b = button(key)) b->isVisible = true;
 }
 
-void Navigation::disable_all() {
-    for (const auto& entry : entries_) disable_button(entry.key);
-}
-
-void Navigation::enable_all() {
-    for (const auto& entry : entries_) enable_button(entry.key);
-}
-
 void Navigation::bounce(const std::string& key) {
     if (auto b = button(key)) ui_effects::bounce(b, press_bounce());
 }

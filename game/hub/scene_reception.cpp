@@ -1,7 +1,6 @@
 #include "game/hub/scene_reception.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/particles/particles.hpp"
+#include "engine/util/number_text.hpp"
 #include "engine/widgets/button.hpp"
 #include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
@@ -206,8 +206,7 @@ std::shared_ptr<Counter> new_counter() {
 }
 
 void Counter::set_value(const json& value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06.0f", static_cast<double>(lib_coins::clamp_count(value)));
+    const std::string text = engine::zero_padded(lib_coins::clamp_count(value), kDigits);
     for (int i = 1; i <= kDigits; ++i)
         if (auto digit = item<engine::Sprite>(*this, "number_" + std::to_string(i))) digit->setFrame(text[i - 1] - '0' + 1);
 }

@@ -209,7 +209,6 @@ private:
     void setup(const StageConfig& config, std::function<bool()> is_loaded, std::any params);
     void resolve_board_photo();
     void destroy_shared();
-    std::weak_ptr<StageGame> weak_self();
 
     const StageConfig* config_ = nullptr;
     std::function<bool()> is_loaded_;
