@@ -250,21 +250,17 @@ int CoinsDisplay::add_coins(int count, AddCoinsOptions o) {
 
 void CoinsDisplay::fly_star(uint64_t flight, const engine::DisplayPtr& star, int count, int collect_time,
                             std::shared_ptr<engine::Group> group) {
-    auto& e = eng();
     engine::Vec2 target{collect_x, collect_y};
     if (auto* parent = star->parent()) target = parent->content_to_local(target);
-    std::weak_ptr<CoinsDisplay> self = std::static_pointer_cast<CoinsDisplay>(shared_from_this());
-    auto h = e.transitions().to(star, {.time = collect_time,
-                                       .x = target.x,
-                                       .y = target.y,
-                                       .xScale = 0.5,
-                                       .yScale = 0.5,
-                                       .rotation = star->rotation + 720,
-                                       .on_complete = [self, flight, count] {
-                                           auto me = self.lock();
-                                           if (!me || me->destroyed() || me->flight_ != flight) return;
-                                           me->land_star(flight, count);
-                                       }});
+    auto h = owner.to(star, {.time = collect_time,
+                             .x = target.x,
+                             .y = target.y,
+                             .xScale = 0.5,
+                             .yScale = 0.5,
+                             .rotation = star->rotation + 720,
+                             .on_complete = [this, flight, count] {
+                                 if (flight_ == flight) land_star(flight, count);
+                             }});
     lib_object::keep_transition(*star, "transition", h);
 
     auto& p = particles();

@@ -169,18 +169,13 @@ void SceneLift::ride_up() {
     sfx("lift_close");
     left->x = kDoorLeftOpen;
     right->x = kDoorRightOpen;
-    std::weak_ptr<SceneLift> weak = std::static_pointer_cast<SceneLift>(shared_from_this());
-    auto& t = engine_.transitions();
-    transitions["door_left"] = t.to(left, {.time = kDoorMs, .x = kDoorLeftShut, .easing = "outQuad"});
-    transitions["door_right"] = t.to(right, {.time = kDoorMs, .x = kDoorRightShut, .easing = "outQuad",
-                                             .on_complete = [weak, moving] {
-        auto me = weak.lock();
-        if (!me || me->destroyed()) return;
+    transitions["door_left"] = owner.to(left, {.time = kDoorMs, .x = kDoorLeftShut, .easing = "outQuad"});
+    transitions["door_right"] = owner.to(right, {.time = kDoorMs, .x = kDoorRightShut, .easing = "outQuad",
+                                                 .on_complete = [this, moving] {
         sfx("lift_up");
-        me->transitions["moving_part"] = me->engine_.transitions().to(
-            moving, {.time = kRideMs, .y = kUpY, .easing = "inQuad", .on_complete = [weak] {
-                auto me = weak.lock();
-                if (!me || me->destroyed() || !me->is_loaded_ || !me->is_loaded_()) return;
+        transitions["moving_part"] = owner.to(
+            moving, {.time = kRideMs, .y = kUpY, .easing = "inQuad", .on_complete = [this] {
+                if (!is_loaded_ || !is_loaded_()) return;
                 auto& g = game::G();
                 if (g.lib_ads) g.lib_ads->show_interstitial("change_scene");
                 g.engine.scenes().go_to(first_stage(g.run.last_disease_id), g.effect_next, g.effect_time);
@@ -206,33 +201,25 @@ void SceneLift::ride_down() {
     }
     moving->y = kUpY;
     sfx("lift_down");
-    std::weak_ptr<SceneLift> weak = std::static_pointer_cast<SceneLift>(shared_from_this());
-    transitions["moving_part"] = engine_.transitions().to(
-        moving, {.time = kRideMs, .y = kDownY, .easing = "outQuad", .on_complete = [weak, left, right, cure, wait] {
-            auto me = weak.lock();
-            if (!me || me->destroyed()) return;
+    transitions["moving_part"] = owner.to(
+        moving, {.time = kRideMs, .y = kDownY, .easing = "outQuad", .on_complete = [this, left, right, cure, wait] {
             if (cure) sfx("veselje_lift");
             sfx("lift_ping");
             sfx("lift_open");
-            auto& t = me->engine_.transitions();
-            me->transitions["door_left"] = t.to(left, {.time = kDoorMs, .x = kDoorLeftOpen, .easing = "outQuad"});
-            me->transitions["door_right"] = t.to(right, {.time = kDoorMs, .x = kDoorRightOpen, .easing = "outQuad",
-                                                         .on_complete = [weak, cure, wait] {
-                auto me = weak.lock();
-                if (!me || me->destroyed()) return;
-                me->timers["change_scene_delay"] =
-                    me->engine_.timers().add(wait, [weak](const engine::TimerEvent&) {
-                        auto me = weak.lock();
-                        if (!me || me->destroyed() || !me->is_loaded_ || !me->is_loaded_()) return;
-                        auto& g = game::G();
-                        g.engine.scenes().go_to(kReception, g.effect_next, g.effect_time);
-                    });
+            transitions["door_left"] = owner.to(left, {.time = kDoorMs, .x = kDoorLeftOpen, .easing = "outQuad"});
+            transitions["door_right"] = owner.to(right, {.time = kDoorMs, .x = kDoorRightOpen, .easing = "outQuad",
+                                                         .on_complete = [this, cure, wait] {
+                timers["change_scene_delay"] = owner.timer(wait, [this](const engine::TimerEvent&) {
+                    if (!is_loaded_ || !is_loaded_()) return;
+                    auto& g = game::G();
+                    g.engine.scenes().go_to(kReception, g.effect_next, g.effect_time);
+                });
                 if (!cure) return;
-                if (auto coins = item<lib_coins::CoinsDisplay>(*me, "coins_display"))
+                if (auto coins = item<lib_coins::CoinsDisplay>(*this, "coins_display"))
                     coins->add_coins(1, {.animation = true,
                                          .x = 160,
                                          .y = 240,
-                                         .group = me->layers["interface"],
+                                         .group = layers["interface"],
                                          .collect_time = 500});
             }});
         }});
@@ -247,8 +234,8 @@ public:
         particles.cleanUp();
         particles.startAutoUpdate();
         tear_down();
-        std::weak_ptr<bool> alive = alive_;
-        scene_ = new_scene_lift([this, alive] { return !alive.expired() && is_loaded; });
+        // The lift's work ends with it, and tear_down ends the lift before this scene goes.
+        scene_ = new_scene_lift([this] { return is_loaded; });
         view->insert(scene_);
     }
 
@@ -285,7 +272,6 @@ private:
     }
 
     std::shared_ptr<SceneLift> scene_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace

@@ -393,13 +393,12 @@ void Game::enterFrame() {
     const double filling = prog_bar_ ? prog_bar_->filling() : 0;
     if (filling > 0.99 && !fast_end) begin_fast_end();
 
-    // The land only scrolls: a knock from the heavy boat moves it in the world, not on the screen.
+    // The land only scrolls: a knock from the heavy boat moves it in the world, not on the screen, and the
+    // three strips stay one shore, edge to edge.
     for (int i = 1; i <= 3; ++i)
-        if (auto strip = item(key("bg", i))) {
-            strip->x = m.right;
-            strip->y += step;
-        }
+        if (auto strip = item(key("bg", i))) strip->x = m.right;
     auto s1 = item("bg1"), s2 = item("bg2"), s3 = item("bg3");
+    if (s1) stack_strips(s1->y + step);
     if (end_is_near && s1 && s1->y > m.center_y && !finishing_) {
         finishing_ = true;
         if (frame_listener_) eng().events().remove(frame_listener_);

@@ -168,24 +168,4 @@ bool ArtTour::characters() {
     return true;
 }
 
-bool ArtTour::stages() {
-    auto& g = game::G();
-    g.kestro_settings["fast_forward"] = true;  // every department goes, every next button is on
-    for (const auto& d : scene_reception::departments()) {
-        if (h_.current_scene() != "scene_reception" && !reach("scene_reception")) return false;
-        const std::string first = scene_lift::first_stage(d.id);
-        const std::string family = first.substr(0, first.size() - 1);
-        if (!tap("button_" + std::string(d.name))) return false;
-        for (const std::string& stage : {family + "1", family + "2", family + "3"}) {
-            if (!reach(stage)) return false;
-            settle(1000);
-            at_(stage);
-            if (!tap("next_button")) return false;
-        }
-        if (!reach("scene_lift") || !reach("scene_reception")) return false;
-    }
-    g.kestro_settings.erase("fast_forward");
-    return true;
-}
-
 }  // namespace testsupport

@@ -143,6 +143,17 @@ TEST_F(Boat1Test, TheIslandAndTheBeachThrowTheBoatBack) {
     EXPECT_NEAR(boat->x, 120, 1);
 }
 
+// A strip the world has knocked out of line falls back into the shore, so no gap opens in the beach.
+TEST_F(Boat1Test, AKnockedStripFallsBackIntoTheShore) {
+    start();
+    auto& g = game();
+    g.item("bg3")->y += 15;
+    g.item("bg2")->y -= 10;
+    run.h.frames(1);
+    EXPECT_DOUBLE_EQ(g.item("bg2")->y, g.item("bg1")->y - 453 + 15.5);
+    EXPECT_DOUBLE_EQ(g.item("bg3")->y, g.item("bg2")->y - 422 + 59.5);
+}
+
 TEST_F(Boat1Test, AnObstacleSlowsTheBoatAndPausesTheBarUntilTheSpeedIsBack) {
     start();
     clear_the_way();

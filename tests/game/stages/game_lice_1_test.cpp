@@ -165,6 +165,30 @@ TEST_F(LiceOneTest, ALetGoAtOrBelowTheMiddleLineSendsTheGlassBack) {
     EXPECT_FALSE(g.scoreboard->values.count(1));
 }
 
+// The hair hides the louse in its hiding place and shows it once it has climbed out, in the drawn frame: a mask
+// drawn the wrong way round would give the louse away, or hide the find.
+TEST_F(LiceOneTest, TheHairHidesTheLouseBelowItsLineAndShowsItAbove) {
+    enter();
+    auto louse = game().louse();
+    // Whether any of a few points on the louse's body is drawn otherwise without it, in the same frame.
+    auto seen = [&] {
+        const auto c = louse->local_to_content({0, 0});
+        bool differs = false;
+        for (double dx : {-6.0, 0.0, 6.0})
+            for (double dy : {-6.0, 0.0, 6.0}) {
+                louse->isVisible = true;
+                const auto with = run.h.pixel(c.x + dx, c.y + dy);
+                louse->isVisible = false;
+                differs = differs || with != run.h.pixel(c.x + dx, c.y + dy);
+            }
+        louse->isVisible = true;
+        return differs;
+    };
+    EXPECT_FALSE(seen()) << "the louse shows through the hair";
+    louse->y = game_lice_1::kLouseShown;
+    EXPECT_TRUE(seen()) << "the louse stays hidden above the hair line";
+}
+
 TEST_F(LiceOneTest, BackGoesToTheLift) {
     enter();
     game::G().run.back_pressed = false;
