@@ -113,12 +113,13 @@ TEST(SheetModules, AnUnknownModuleIsNamedOnTheDebugLine) {
     testsupport::Harness h;
     auto& g = game::make_globals(h.engine());
     g.kestro_settings["debug"] = true;
-    g.keep_log = true;
+    g.debug_state.keep_log = true;
     images::getSpriteSheetData("images.nowhere.sheet");
     images::getAnimationSequences("images.nowhere.walk");
-    ASSERT_EQ(g.log.size(), 2u);
-    EXPECT_TRUE(g.log[0].starts_with("IMAGES (") && g.log[0].ends_with("): no sheet module images.nowhere.sheet"));
-    EXPECT_TRUE(g.log[1].starts_with("IMAGES (") && g.log[1].ends_with("): no sequence module images.nowhere.walk"));
+    const auto& log = g.debug_state.log;
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[0].starts_with("IMAGES (") && log[0].ends_with("): no sheet module images.nowhere.sheet"));
+    EXPECT_TRUE(log[1].starts_with("IMAGES (") && log[1].ends_with("): no sequence module images.nowhere.walk"));
     game::drop_globals();
     EXPECT_TRUE(images::getSpriteSheetData("images.nowhere.sheet").frames.empty());  // no record, no line, no fault
 }
