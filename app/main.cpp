@@ -17,7 +17,7 @@
 #include "game/framework/sounds.hpp"
 #include "engine/core/engine.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
+#include "game/main.hpp"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "engine/effects/fill_effects.hpp"
 #include "engine/render/render_context.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
+#include "game/main.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {

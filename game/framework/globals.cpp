@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/images/sheet_modules.hpp"
+
 namespace game {
 
 namespace {
@@ -17,6 +19,7 @@ bool has_globals() { return g_globals != nullptr; }
 Globals& make_globals(engine::Engine& e) {
     g_globals.reset();
     g_globals = std::make_unique<Globals>(e);
+    images::set_debug_sink([](const std::string& text) { debug("IMAGES", text); });
     return *g_globals;
 }
 

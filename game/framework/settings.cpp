@@ -1,5 +1,7 @@
 #include "game/framework/settings.hpp"
 
+#include "game/framework/globals.hpp"
+
 namespace settings {
 
 using nlohmann::json;
@@ -123,5 +125,7 @@ json build(const BuildConstants& c, [[maybe_unused]] const engine::DeviceProfile
     s["notifications"] = std::move(reminders);
     return s;
 }
+
+std::string privacy_url() { return game::setting_string("appURL", kMakerSite) + "privacy-policy"; }
 
 }  // namespace settings

@@ -21,4 +21,8 @@ BuildConstants build_constants();
 // The settings record `kestro_settings`. A key left out of the record reads as absent (the reader's default).
 nlohmann::json build(const BuildConstants& constants, const engine::DeviceProfile& device);
 
+// The maker's privacy page: the setting `appURL` + "privacy-policy". The menu's button and the privacy
+// notice, when its document names none, lead there.
+std::string privacy_url();
+
 }  // namespace settings

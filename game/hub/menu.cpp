@@ -16,6 +16,7 @@
 #include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/parental_gate.hpp"
+#include "game/framework/settings.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/toggle.hpp"
 #include "game/framework/ui_effects.hpp"
@@ -269,7 +270,7 @@ void on_privacy() {
     parental_gate::show_dialog({.success_callback = [] {
         eng().alerts().show("Confirm", "Would you like to visit our Privacy Policy webpage?", {"No", "Yes"},
                             [](int index) {
-                                if (index == 2) eng().urls().open(privacy_url());
+                                if (index == 2) eng().urls().open(settings::privacy_url());
                             });
     }});
 }
@@ -510,8 +511,6 @@ std::string version_text() {
     if (game::setting_bool("debug")) text += " - " + eng().system().build;
     return text;
 }
-
-std::string privacy_url() { return game::setting_string("appURL", "https://www.kestro.example/") + "privacy-policy"; }
 
 void register_scene() {
     const CrossPromo promo = choose_crosspromo();

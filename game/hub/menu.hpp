@@ -13,9 +13,6 @@ Ambient ambient_event(int roll);
 // "v." + app_version + the store's initial, and " - " + the engine build in debug builds.
 std::string version_text();
 
-// The page the privacy button leads to, once an adult has agreed.
-std::string privacy_url();
-
 // Registers the scene "menu"; the cross-promotion view is chosen here, by the setting `crosspromo_version`.
 void register_scene();
 

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "engine/core/engine.hpp"
-#include "game/framework/globals.hpp"
 #include "game/images/sheet_table.hpp"
 
 namespace images {
@@ -12,6 +12,15 @@ namespace images {
 namespace {
 
 using table::Folder;
+
+std::function<void(const std::string&)>& debug_sink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+
+void debug(const std::string& text) {
+    if (const auto& sink = debug_sink()) sink(text);
+}
 
 std::array<const Folder*, 7> folders() {
     return {&table::reception(), &table::respiration(), &table::troat(), &table::cardio(),
@@ -41,11 +50,13 @@ const std::map<std::string_view, const table::SequenceModule*, std::less<>>& seq
 
 }  // namespace
 
+void set_debug_sink(std::function<void(const std::string&)> sink) { debug_sink() = std::move(sink); }
+
 engine::SheetData getSpriteSheetData(std::string_view module) {
     const auto& index = sheet_index();
     auto it = index.find(module);
     if (it == index.end()) {
-        game::debug("IMAGES", "no sheet module " + std::string(module));
+        debug("no sheet module " + std::string(module));
         return {};
     }
     return it->second->data;
@@ -61,7 +72,7 @@ AnimationSequences getAnimationSequences(std::string_view module) {
     const auto& index = sequence_index();
     auto it = index.find(module);
     if (it == index.end()) {
-        game::debug("IMAGES", "no sequence module " + std::string(module));
+        debug("no sequence module " + std::string(module));
         return {};
     }
     AnimationSequences out;

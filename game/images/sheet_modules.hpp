@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ class Engine;
 // folder and file with points between ("images.6_boat.sprite.wave.sea_wave_sea"), so a stage can join a name
 // from a colour word at run time.
 namespace images {
+
+// Where the modules' debug lines go (an unknown module's name); nowhere until the game sets it. The data
+// lies below the game's framework, so the framework hands its debug line in rather than being reached for.
+void set_debug_sink(std::function<void(const std::string&)> sink);
 
 // The frames of a sheet module, new on every call. An unknown module gives no frames and a debug line.
 engine::SheetData getSpriteSheetData(std::string_view module);

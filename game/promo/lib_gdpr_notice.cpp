@@ -15,8 +15,8 @@
 #include "engine/util/url_encode.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/parental_gate.hpp"
+#include "game/framework/settings.hpp"
 #include "game/framework/utils.hpp"
-#include "game/hub/menu.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 
 namespace lib_gdpr_notice {
@@ -292,7 +292,7 @@ void on_config(const std::weak_ptr<State>& weak, const engine::HttpResponse& r) 
     if (p.close_time > 0) p.close_time = std::clamp(p.close_time, kMinCloseMs, kMaxCloseMs);
     p.y_offset = number(*doc, "y", 0);
     auto pp = engine::json_string(*doc, "pp");
-    p.privacy_url = pp && !pp->empty() ? *pp : menu::privacy_url();
+    p.privacy_url = pp && !pp->empty() ? *pp : settings::privacy_url();
     p.notify = number(*doc, "n", 0) > 0;
     if (st->notice) st->notice->destroy();
     create(*st, p);

@@ -728,6 +728,4 @@ void Game::clean_up() {
     prog_bar_.reset();
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_boat_1

@@ -106,6 +106,4 @@ private:
     std::map<std::pair<const engine::DisplayObject*, const engine::DisplayObject*>, int> contacts_;
 };
 
-void register_scene();
-
 }  // namespace game_boat_1

@@ -499,6 +499,4 @@ void Game::clean_up() {
     spit_.reset();
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_boat_2

@@ -133,6 +133,4 @@ private:
     uint64_t heart_playback_ = 0;
 };
 
-void register_scene();
-
 }  // namespace game_boat_2

@@ -15,6 +15,4 @@ protected:
     int sink_ms() const override { return kShrinkMs; }
 };
 
-void register_scene();
-
 }  // namespace game_boat_3

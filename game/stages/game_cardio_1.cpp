@@ -215,6 +215,4 @@ void Game::build() {
 
 void Game::clean_up() { stop_heartbeat(); }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_cardio_1

@@ -65,7 +65,4 @@ private:
     void stop_heartbeat();
 };
 
-// Registers the scene under kScene.
-void register_scene();
-
 }  // namespace game_cardio_1

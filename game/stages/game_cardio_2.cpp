@@ -367,6 +367,4 @@ void Game::on_beat_sound() {
     heart_handle = sfx(calm ? "heartbeat_fast" : "heartbeat_small", kHeartChannel);
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_cardio_2

@@ -91,6 +91,4 @@ private:
     std::map<const engine::DisplayObject*, int> heart_contacts_;
 };
 
-void register_scene();
-
 }  // namespace game_cardio_2

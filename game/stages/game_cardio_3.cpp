@@ -82,6 +82,4 @@ void Game::sunk() {
     attach_slot_touch();
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_cardio_3

@@ -33,6 +33,4 @@ private:
     void sunk();
 };
 
-void register_scene();
-
 }  // namespace game_cardio_3

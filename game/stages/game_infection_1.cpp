@@ -238,6 +238,4 @@ void Game::clean_up() {
     injection_playback_ = 0;
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_infection_1

@@ -47,6 +47,4 @@ private:
     engine::Vec2 offset_{};
 };
 
-void register_scene();
-
 }  // namespace game_infection_1

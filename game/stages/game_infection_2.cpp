@@ -625,6 +625,4 @@ void Game::reach_goal() {
     });
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_infection_2

@@ -104,6 +104,4 @@ private:
     uint64_t frame_listener_ = 0, collision_listener_ = 0;
 };
 
-void register_scene();
-
 }  // namespace game_infection_2

@@ -68,6 +68,4 @@ void Game::landed(const engine::DisplayPtr& copy) {
     attach_slot_touch();
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_infection_3

@@ -30,6 +30,4 @@ private:
     void landed(const engine::DisplayPtr& copy);
 };
 
-void register_scene();
-
 }  // namespace game_infection_3

@@ -233,6 +233,4 @@ void Game::found() {
         owner.to(bug, {.time = 1000, .y = kLouseShown, .easing = "inSine", .on_complete = [this] { win(); }});
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_lice_1

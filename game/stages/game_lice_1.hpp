@@ -50,6 +50,4 @@ private:
     uint64_t glass_listener_ = 0;
 };
 
-void register_scene();
-
 }  // namespace game_lice_1

@@ -15,7 +15,6 @@
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
-#include "game/stages/minigame_scene.hpp"
 
 namespace game_lice_2 {
 
@@ -435,7 +434,5 @@ void HospitalFleas::show_osd_score(const ScoreOptions& o) {
                .y = at.y, .group = interface, .delay = o.play_delay, .fadeout_delay = o.fade,
                .distance = static_cast<double>(o.distance)});
 }
-
-void register_scene() { minigame_scene::register_minigame<HospitalFleas>(kScene); }
 
 }  // namespace game_lice_2

@@ -79,6 +79,4 @@ private:
     void jump_sound();
 };
 
-void register_scene();
-
 }  // namespace game_lice_2

@@ -247,6 +247,4 @@ void Game::fly_back(const engine::DisplayPtr& c) {
             }});
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_lice_3

@@ -41,6 +41,4 @@ private:
     void fly_back(const engine::DisplayPtr& c);
 };
 
-void register_scene();
-
 }  // namespace game_lice_3

@@ -166,6 +166,4 @@ void Game::squeeze_ended() {
     }
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_respiration_1

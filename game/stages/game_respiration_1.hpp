@@ -53,7 +53,4 @@ private:
     bool bag_touched_ = false;
 };
 
-// Registers the scene under kScene.
-void register_scene();
-
 }  // namespace game_respiration_1

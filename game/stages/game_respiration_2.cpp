@@ -13,7 +13,6 @@
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
 #include "game/stages/germ_burst.hpp"
-#include "game/stages/minigame_scene.hpp"
 
 namespace game_respiration_2 {
 
@@ -427,7 +426,5 @@ void Game::clean_up() {
     debug_print("Destroy minigame ARCHER");
     stage_template::reset_particles(true);
 }
-
-void register_scene() { minigame_scene::register_minigame<Game>(kScene); }
 
 }  // namespace game_respiration_2

@@ -93,6 +93,4 @@ private:
     engine::BodyPtr wheel_body_;
 };
 
-void register_scene();
-
 }  // namespace game_respiration_2

@@ -93,6 +93,4 @@ void Game::sprayed(const engine::DisplayPtr& copy, engine::Vec2 mouth) {
                }});
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_respiration_3

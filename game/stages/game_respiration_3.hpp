@@ -28,6 +28,4 @@ private:
     void sprayed(const engine::DisplayPtr& copy, engine::Vec2 mouth);
 };
 
-void register_scene();
-
 }  // namespace game_respiration_3

@@ -306,6 +306,4 @@ void Game::stop_wipe() {
     if (eng().audio().playback_on(channel) == playback) eng().audio().stop(channel);
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_throat_1

@@ -73,7 +73,4 @@ private:
     void stop_wipe();
 };
 
-// Registers the scene under kScene.
-void register_scene();
-
 }  // namespace game_throat_1

@@ -13,7 +13,6 @@
 #include "game/framework/sounds.hpp"
 #include "game/framework/ui_effects.hpp"
 #include "game/images/sheet_modules.hpp"
-#include "game/stages/minigame_scene.hpp"
 
 namespace game_throat_2 {
 
@@ -710,10 +709,6 @@ bool MinigameBubbles::ball_switch_touch(engine::TouchEvent& e) {
     }
     if (e.phase == "ended" || e.phase == "cancelled") eng().input().set_focus(nullptr);
     return false;
-}
-
-void register_scene() {
-    minigame_scene::register_minigame<MinigameBubbles>(kScene);
 }
 
 }  // namespace game_throat_2

@@ -96,7 +96,4 @@ private:
     int restarts_ = 0;
 };
 
-// Registers the scene "game_throat_2".
-void register_scene();
-
 }  // namespace game_throat_2

@@ -75,6 +75,4 @@ void Game::eaten(engine::Vec2 mouth) {
     }, true);
 }
 
-void register_scene() { stage_template::register_stage<Game>(kScene); }
-
 }  // namespace game_throat_3

@@ -27,6 +27,4 @@ private:
     void eaten(engine::Vec2 mouth);
 };
 
-void register_scene();
-
 }  // namespace game_throat_3

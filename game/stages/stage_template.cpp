@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
+#include "engine/physics/physics.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/ui_effects.hpp"
@@ -19,6 +20,8 @@ using nlohmann::json;
 constexpr const char* kSparkleType = "ShineEnd";
 constexpr const char* kSparkleEmitter = "SparkleEmmiter";
 constexpr double kFrameMs = 1000.0 / 30;
+constexpr double kDrawScale = 30;  // content units per metre
+constexpr double kDefaultGravityY = 9.8;
 
 engine::Engine& eng() { return game::G().engine; }
 
@@ -370,7 +373,7 @@ void StageScene::build_game() {
         return;
     }
     view->insert(game_);
-    game_->enable(true);
+    if (config_.enables_game) game_->enable(true);
 }
 
 void StageScene::destroy_game() {
@@ -379,15 +382,23 @@ void StageScene::destroy_game() {
     if (game) game->destroy();
 }
 
-void StageScene::create() { build_game(); }
+void StageScene::create() {
+    if (config_.physics) {
+        auto& physics = eng().service<engine::Physics>();
+        physics.start();
+        physics.set_gravity(config_.physics->gravity.x, config_.physics->gravity.y);
+        physics.set_scale(kDrawScale);
+    }
+    build_game();
+}
 
 void StageScene::show(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
         if (!game_) build_game();
         return;
     }
-    is_loaded = true;
-    utils::logScreen(eng().scenes().current_name());
+    if (config_.sets_is_loaded) is_loaded = true;
+    if (config_.reports_screen) utils::logScreen(eng().scenes().current_name());
 }
 
 void StageScene::hide(engine::Phase phase) {
@@ -406,6 +417,11 @@ void StageScene::hide(engine::Phase phase) {
 void StageScene::destroy() {
     if (config_.resets.destroy_event_first) reset_particles(*config_.resets.destroy_event_first);
     destroy_game();
+    if (!config_.physics) return;
+    // The world is shared by the run: whichever scene starts it next finds the usual downward gravity.
+    auto& physics = eng().service<engine::Physics>();
+    if (config_.physics->restore_gravity) physics.set_gravity(0, kDefaultGravityY);
+    physics.stop();
 }
 
 void StageScene::onBackButtonPressed() {
@@ -424,14 +440,18 @@ void register_scene(const StageConfig& config, GameFactory factory) {
     });
 }
 
-bool register_scene(std::string_view scene, GameFactory factory) {
-    const StageConfig* row = stage(scene);
-    if (!row) {
-        game::debug_raw("STAGE TEMPLATE: no stage " + std::string(scene));
-        return false;
-    }
-    register_scene(*row, std::move(factory));
-    return true;
+bool register_scene(std::string_view scene) {
+    for (const Stage& s : stages())
+        if (s.row.scene == scene) {
+            register_scene(s.row, s.factory);
+            return true;
+        }
+    game::debug_raw("STAGE TEMPLATE: no stage " + std::string(scene));
+    return false;
+}
+
+void register_stages() {
+    for (const Stage& s : stages()) register_scene(s.row, s.factory);
 }
 
 }  // namespace stage_template

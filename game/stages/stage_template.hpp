@@ -23,7 +23,8 @@
 // What every department stage shares: its row of values, the game object that holds its layers, backdrop,
 // patient, clipboard, coin counter and corner buttons with the back and next actions, and the scene that
 // builds the game object anew on every visit. A stage derives its game object from StageGame, adds its own
-// pieces in build() and its clean-up in clean_up(), and registers with register_stage<Game>(scene name).
+// pieces in build() and its clean-up in clean_up(); its row and its factory join the table in stage_rows,
+// from which start-up registers every stage.
 namespace stage_template {
 
 inline constexpr const char* kLift = "scene_lift";
@@ -64,13 +65,10 @@ struct ExtraResets {
     std::optional<bool> on_destroy_end;     // last thing the game object's on_destroy does
 };
 
-// The older minigame form of the tail (minigame_scene).
-struct MinigameTail {
-    std::optional<engine::Vec2> gravity;  // physics started in create with this gravity (m/s², y down)
-    bool restore_gravity = false;         // destroy event: gravity back to (0, 9.8) first
-    bool stop_physics = false;            // destroy event: the world stops
-    bool sets_is_loaded = false;          // true at show "did", false at hide "will"
-    bool clear_restarts_particles = false;  // clearing the store also runs reset_particles(true)
+// The physics world a scene runs from its create until its destroy event, at 30 content units a metre.
+struct PhysicsWorld {
+    engine::Vec2 gravity;          // m/s², y down
+    bool restore_gravity = false;  // destroy event: gravity back to (0, 9.8) before the world stops
 };
 
 // One stage's values. Delays in ms.
@@ -89,17 +87,16 @@ struct StageConfig {
     bool own_backdrop = false;  // draws its own background and no table
     std::string debug_tag;      // what precedes the seconds of a debug line; empty: scene + ": ("
     bool next_waits_for_loaded = true;
+    // The three minigame stages build without enable and report no screen; two of them never set is_loaded.
+    bool enables_game = true;    // build_game ends with the game object's enable(true)
+    bool sets_is_loaded = true;  // true from show "did" to hide "will"
+    bool reports_screen = true;  // show "did" reports the screen view
     Sparkle sparkle;
     std::optional<MaskRule> mask;     // stages that carry apply_mask
     ExtraResets resets;
     std::optional<double> bar_floor;  // ambulance progress bar: what a filling below 0.01 becomes
-    std::optional<MinigameTail> minigame;
+    std::optional<PhysicsWorld> physics;
 };
-
-// The eighteen stages, in department order.
-const std::vector<StageConfig>& stages();
-// Null for a name that is no stage.
-const StageConfig* stage(std::string_view scene);
 
 // The visible area, in content units.
 struct Measures {
@@ -236,8 +233,20 @@ GameFactory factory_of() {
     };
 }
 
-// The template's tail: builds the game object on create (or at show "will" when there is none), is loaded
-// from show "did" to hide "will", destroys it at hide "will" and removes itself once hidden.
+// A stage: its row and what makes its game object.
+struct Stage {
+    StageConfig row;
+    GameFactory factory;
+};
+
+// The eighteen stages, in department order (stage_rows).
+const std::vector<Stage>& stages();
+// The row of a stage; null for a name that is no stage.
+const StageConfig* stage(std::string_view scene);
+
+// The tail of every stage: builds the game object on create (or at show "will" when there is none), runs
+// the row's physics world from create to the destroy event, is loaded from show "did" to hide "will" where
+// the row says so, destroys the game object at hide "will" and removes itself once hidden.
 class StageScene : public game::GameScene {
 public:
     StageScene(const StageConfig& config, GameFactory factory);
@@ -252,11 +261,12 @@ public:
     void onBackButtonPressed() override;
 
     void build_game();
+    // Destroys the game object, if any, and forgets it.
+    void destroy_game();
     StageGamePtr game() const { return game_; }
     const StageConfig& config() const { return config_; }
 
 private:
-    void destroy_game();
     const StageConfig& config_;
     GameFactory factory_;
     StageGamePtr game_;
@@ -265,16 +275,15 @@ private:
 
 // Registers the scene of the row; the config must outlive the run (the table's rows do).
 void register_scene(const StageConfig& config, GameFactory factory);
-// False, with a debug line, for a name that is no stage.
-bool register_scene(std::string_view scene, GameFactory factory);
+// The table's stage by that name; false, with a debug line, for a name that is no stage.
+bool register_scene(std::string_view scene);
+// Every stage of the table.
+void register_stages();
 
+// The row played with a game object of another class (a test's own).
 template <class T>
 void register_stage(const StageConfig& config) {
     register_scene(config, factory_of<T>());
-}
-template <class T>
-bool register_stage(std::string_view scene) {
-    return register_scene(scene, factory_of<T>());
 }
 
 }  // namespace stage_template

@@ -13,7 +13,7 @@
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
+#include "game/main.hpp"
 #include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
 

@@ -9,10 +9,10 @@
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
+#include "game/main.hpp"
 #include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
 

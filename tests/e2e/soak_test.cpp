@@ -12,8 +12,8 @@
 #include "engine/physics/physics.hpp"
 #include "engine/util/random.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
 #include "game/framework/utils.hpp"
+#include "game/main.hpp"
 #include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
 

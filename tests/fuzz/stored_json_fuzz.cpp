@@ -1,9 +1,9 @@
 // The JSON files the game keeps, each through the reader the game uses on it.
 #include "engine/util/json.hpp"
-#include "game/framework/main.hpp"
 #include "game/framework/utils.hpp"
 #include "game/hub/lib_coins.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
+#include "game/main.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,10 +5,10 @@
 #include "engine/display/shapes.hpp"
 #include "engine/input/screen.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
+#include "game/main.hpp"
 
 namespace testsupport {
 

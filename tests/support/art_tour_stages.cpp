@@ -23,7 +23,6 @@
 #include "game/stages/game_respiration_2.hpp"
 #include "game/stages/game_throat_1.hpp"
 #include "game/stages/game_throat_2.hpp"
-#include "game/stages/minigame_scene.hpp"
 #include "game/stages/stage_template.hpp"
 #include "tests/support/art_tour.hpp"
 
@@ -57,7 +56,6 @@ struct ArtTour::Play {
         auto* scenes = &h().engine().scenes();
         stage_template::StageGamePtr g;
         if (auto* s = dynamic_cast<stage_template::StageScene*>(scenes->get(scene))) g = s->game();
-        if (auto* s = dynamic_cast<minigame_scene::MinigameScene*>(scenes->get(scene))) g = s->stored();
         return dynamic_cast<G*>(g.get());
     }
     // Pulls the shelf's thing of slot i up and lets it go at `drop`.

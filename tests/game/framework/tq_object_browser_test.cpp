@@ -8,9 +8,9 @@
 
 #include "engine/util/files.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
 #include "game/framework/settings.hpp"
 #include "game/framework/tq_object_browser.hpp"
+#include "game/main.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {

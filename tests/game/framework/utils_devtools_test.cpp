@@ -14,9 +14,9 @@
 #include "engine/util/json.hpp"
 #include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
 #include "game/framework/settings.hpp"
 #include "game/framework/utils.hpp"
+#include "game/main.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
+#include "game/main.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/live_work.hpp"
 

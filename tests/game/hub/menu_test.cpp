@@ -10,7 +10,8 @@
 
 #include "engine/core/engine.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/main.hpp"
+#include "game/framework/settings.hpp"
+#include "game/main.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {
@@ -102,7 +103,7 @@ TEST(MenuButtons, PrivacyOnlyWhileTheMenuIsReady) {
             EXPECT_EQ(e.alerts().open().front().title, "Confirm");
             ASSERT_TRUE(h.answer_alert(2));
             h.frames(1);
-            EXPECT_EQ(e.urls().opened(), std::vector<std::string>{menu::privacy_url()});
+            EXPECT_EQ(e.urls().opened(), std::vector<std::string>{settings::privacy_url()});
         } else {
             EXPECT_TRUE(e.urls().opened().empty());
         }

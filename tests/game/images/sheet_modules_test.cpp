@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/globals.hpp"
 #include "game/framework/sprite_sheets_def.hpp"
 #include "game/images/sheet_modules.hpp"
+#include "tests/support/harness.hpp"
 
 namespace {
 
@@ -104,6 +106,22 @@ TEST(SheetModules, ColourStagesFindEveryColour) {
         }
     EXPECT_TRUE(images::getSpriteSheetData("images.1_respiration.sprites.green_sprite.green_green").frames.empty());
     EXPECT_TRUE(images::getAnimationSequences("images.1_respiration.sprites.green_sprite.blink").list.empty());
+}
+
+// The data lies below the framework, yet a name that finds nothing still reaches the game's debug line.
+TEST(SheetModules, AnUnknownModuleIsNamedOnTheDebugLine) {
+    testsupport::Harness h;
+    auto& g = game::make_globals(h.engine());
+    g.kestro_settings["debug"] = true;
+    g.debug_state.keep_log = true;
+    images::getSpriteSheetData("images.nowhere.sheet");
+    images::getAnimationSequences("images.nowhere.walk");
+    const auto& log = g.debug_state.log;
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[0].starts_with("IMAGES (") && log[0].ends_with("): no sheet module images.nowhere.sheet"));
+    EXPECT_TRUE(log[1].starts_with("IMAGES (") && log[1].ends_with("): no sequence module images.nowhere.walk"));
+    game::drop_globals();
+    EXPECT_TRUE(images::getSpriteSheetData("images.nowhere.sheet").frames.empty());  // no record, no line, no fault
 }
 
 }  // namespace

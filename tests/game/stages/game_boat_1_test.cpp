@@ -18,7 +18,7 @@ using game_boat_1::Game;
 class Boat1Test : public ::testing::Test {
 protected:
     Boat1Test() {
-        game_boat_1::register_scene();
+        stage_template::register_scene("game_boat_1");
         run.h.engine().scenes().register_scene("game_boat_2", [] { return std::make_unique<stagetest::Empty>(); });
         EXPECT_TRUE(run.enter("game_boat_1"));
     }

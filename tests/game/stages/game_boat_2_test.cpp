@@ -15,7 +15,7 @@ using game_boat_2::Game;
 class Boat2Test : public ::testing::Test {
 protected:
     Boat2Test() {
-        game_boat_2::register_scene();
+        stage_template::register_scene("game_boat_2");
         run.h.engine().scenes().register_scene("game_boat_3", [] { return std::make_unique<stagetest::Empty>(); });
         game::G().run.patient_data = game::Patient{.id = 3, .body_id = 2};
         EXPECT_TRUE(run.enter("game_boat_2"));

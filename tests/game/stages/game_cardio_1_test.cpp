@@ -14,7 +14,7 @@ class CardioTest : public ::testing::Test {
 protected:
     CardioTest() {
         run.h.engine().scenes().register_scene("game_cardio_2", [] { return std::make_unique<stagetest::Empty>(); });
-        game_cardio_1::register_scene();
+        stage_template::register_scene("game_cardio_1");
     }
     Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>(game_cardio_1::kScene)->game()); }
     engine::Vec2 pad() { return run.h.centre_of(*game().cable->items.at("pad")); }

@@ -15,7 +15,7 @@ class CardioTwoTest : public ::testing::Test {
 protected:
     CardioTwoTest() {
         run.h.engine().scenes().register_scene("game_cardio_3", [] { return std::make_unique<stagetest::Empty>(); });
-        game_cardio_2::register_scene();
+        stage_template::register_scene("game_cardio_2");
         EXPECT_TRUE(run.enter("game_cardio_2"));
     }
     Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_cardio_2")->game()); }

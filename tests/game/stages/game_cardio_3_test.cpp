@@ -11,7 +11,7 @@ using game_cardio_3::Game;
 class CardioThree : public ::testing::Test {
 protected:
     CardioThree() : run("game_cardio_3") {
-        game_cardio_3::register_scene();
+        stage_template::register_scene("game_cardio_3");
         EXPECT_TRUE(run.open());
     }
     bool backpack_closed() { return run.game().patient->items.at("backpack_c")->isVisible; }

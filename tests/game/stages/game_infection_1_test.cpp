@@ -13,7 +13,7 @@ protected:
     InfectionOneTest() {
         run.h.engine().scenes().register_scene("game_infection_2",
                                                [] { return std::make_unique<stagetest::Empty>(); });
-        game_infection_1::register_scene();
+        stage_template::register_scene("game_infection_1");
         EXPECT_TRUE(run.enter("game_infection_1"));
     }
     Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_infection_1")->game()); }

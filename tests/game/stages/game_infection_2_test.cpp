@@ -17,7 +17,7 @@ using game_infection_2::Game;
 class Infection2Test : public ::testing::Test {
 protected:
     Infection2Test() {
-        game_infection_2::register_scene();
+        stage_template::register_scene("game_infection_2");
         run.h.engine().scenes().register_scene("game_infection_3", [] { return std::make_unique<stagetest::Empty>(); });
         EXPECT_TRUE(run.enter("game_infection_2"));
     }

@@ -17,7 +17,7 @@ using game_infection_3::Game;
 class Infection3Test : public ::testing::Test {
 protected:
     Infection3Test() {
-        game_infection_3::register_scene();
+        stage_template::register_scene("game_infection_3");
         EXPECT_TRUE(run.enter("game_infection_3"));
         run.h.advance(2100);  // the plasters slide in
     }

@@ -14,7 +14,7 @@ class LiceOneTest : public ::testing::Test {
 protected:
     LiceOneTest() {
         run.h.engine().scenes().register_scene("game_lice_2", [] { return std::make_unique<stagetest::Empty>(); });
-        game_lice_1::register_scene();
+        stage_template::register_scene("game_lice_1");
     }
     void enter(std::optional<game::Patient> patient = std::nullopt) {
         game::G().run.patient_data = std::move(patient);

@@ -4,7 +4,7 @@
 
 #include "engine/display/image.hpp"
 #include "engine/physics/physics.hpp"
-#include "game/stages/minigame_scene.hpp"
+#include "game/stages/stage_template.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {
@@ -15,11 +15,11 @@ class LiceTwoTest : public ::testing::Test {
 protected:
     LiceTwoTest() {
         run.h.engine().scenes().register_scene("game_lice_3", [] { return std::make_unique<stagetest::Empty>(); });
-        game_lice_2::register_scene();
+        stage_template::register_scene("game_lice_2");
     }
     void enter() { ASSERT_TRUE(run.enter("game_lice_2")); }
     HospitalFleas& game() {
-        return static_cast<HospitalFleas&>(*run.scene<minigame_scene::MinigameScene>("game_lice_2")->stored());
+        return static_cast<HospitalFleas&>(*run.scene<stage_template::StageScene>("game_lice_2")->game());
     }
     // Hits a new flea of the right part n times.
     void hits(int n) {

@@ -11,7 +11,7 @@ using game_lice_3::Game;
 
 class LiceThreeTest : public ::testing::Test {
 protected:
-    LiceThreeTest() { game_lice_3::register_scene(); }
+    LiceThreeTest() { stage_template::register_scene("game_lice_3"); }
     void enter() {
         ASSERT_TRUE(run.enter("game_lice_3"));
         run.h.advance(2100);  // the shelf's opening glide

@@ -14,7 +14,7 @@ class RespirationTest : public ::testing::Test {
 protected:
     RespirationTest() {
         run.h.engine().scenes().register_scene("game_respiration_2", [] { return std::make_unique<stagetest::Empty>(); });
-        game_respiration_1::register_scene();
+        stage_template::register_scene("game_respiration_1");
     }
     bool enter() {
         if (!run.enter(game_respiration_1::kScene)) return false;
@@ -59,7 +59,7 @@ TEST(RespirationHand, PatientIdsPlaceTheHand) {
         SCOPED_TRACE(c.id);
         stagetest::StageRun run;
         game::G().run.patient_data = game::Patient{.id = c.id, .body_id = 1};
-        game_respiration_1::register_scene();
+        stage_template::register_scene("game_respiration_1");
         ASSERT_TRUE(run.enter(game_respiration_1::kScene));
         auto& g = static_cast<Game&>(*run.scene<stage_template::StageScene>(game_respiration_1::kScene)->game());
         auto sad = g.patient->items.at("mouth_1_sad");

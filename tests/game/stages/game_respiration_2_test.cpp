@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/physics.hpp"
-#include "game/stages/minigame_scene.hpp"
+#include "game/stages/stage_template.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {
@@ -17,13 +17,13 @@ protected:
     GermWheel() {
         run.h.engine().scenes().register_scene("game_respiration_3",
                                                [] { return std::make_unique<stagetest::Empty>(); });
-        game_respiration_2::register_scene();
+        stage_template::register_scene("game_respiration_2");
         physics().set_gravity(0, 9.8);
         EXPECT_TRUE(run.enter("game_respiration_2"));
     }
     engine::Physics& physics() { return run.h.engine().service<engine::Physics>(); }
     Game& game() {
-        return static_cast<Game&>(*run.scene<minigame_scene::MinigameScene>("game_respiration_2")->stored());
+        return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_respiration_2")->game());
     }
     int germs_left() {
         int n = 0;

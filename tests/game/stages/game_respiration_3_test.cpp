@@ -13,7 +13,7 @@ using game_respiration_3::Game;
 class RespirationThree : public ::testing::Test {
 protected:
     RespirationThree() : run("game_respiration_3") {
-        game_respiration_3::register_scene();
+        stage_template::register_scene("game_respiration_3");
         EXPECT_TRUE(run.open());
     }
     shelftest::ShelfStageRun<Game> run;

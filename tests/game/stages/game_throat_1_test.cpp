@@ -18,7 +18,7 @@ class ThroatTest : public ::testing::Test {
 protected:
     ThroatTest() {
         run.h.engine().scenes().register_scene("game_throat_2", [] { return std::make_unique<stagetest::Empty>(); });
-        game_throat_1::register_scene();
+        stage_template::register_scene("game_throat_1");
         EXPECT_TRUE(run.enter(game_throat_1::kScene));
     }
     Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>(game_throat_1::kScene)->game()); }

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/stages/minigame_scene.hpp"
+#include "game/stages/stage_template.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {
@@ -20,14 +20,14 @@ class Bubbles : public ::testing::Test {
 protected:
     void SetUp() override {
         run.h.engine().scenes().register_scene("game_throat_3", [] { return std::make_unique<stagetest::Empty>(); });
-        game_throat_2::register_scene();
+        stage_template::register_scene("game_throat_2");
     }
     // Enters the stage and waits until the first bubble is loaded and the spin handler runs.
     std::shared_ptr<MinigameBubbles> enter() {
         if (!run.enter(game_throat_2::kScene)) return nullptr;
         run.h.advance(1100);
-        auto* scene = run.scene<minigame_scene::MinigameScene>(game_throat_2::kScene);
-        return scene ? std::dynamic_pointer_cast<MinigameBubbles>(scene->stored()) : nullptr;
+        auto* scene = run.scene<stage_template::StageScene>(game_throat_2::kScene);
+        return scene ? std::dynamic_pointer_cast<MinigameBubbles>(scene->game()) : nullptr;
     }
     // Leaves only the sore and the given cells on the board.
     static void lay(MinigameBubbles& g, const std::vector<std::tuple<int, int, int>>& cells) {

@@ -12,7 +12,7 @@ using game_throat_3::Game;
 class ThroatThree : public ::testing::Test {
 protected:
     ThroatThree() : run("game_throat_3") {
-        game_throat_3::register_scene();
+        stage_template::register_scene("game_throat_3");
         EXPECT_TRUE(run.open());
     }
     shelftest::ShelfStageRun<Game> run;

@@ -9,24 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/stages/game_cardio_1.hpp"
-#include "game/stages/game_cardio_2.hpp"
-#include "game/stages/game_cardio_3.hpp"
-#include "game/stages/game_infection_1.hpp"
-#include "game/stages/game_infection_2.hpp"
-#include "game/stages/game_infection_3.hpp"
-#include "game/stages/game_boat_1.hpp"
-#include "game/stages/game_boat_2.hpp"
-#include "game/stages/game_boat_3.hpp"
-#include "game/stages/game_lice_1.hpp"
-#include "game/stages/game_lice_2.hpp"
-#include "game/stages/game_lice_3.hpp"
-#include "game/stages/game_respiration_1.hpp"
-#include "game/stages/game_respiration_2.hpp"
-#include "game/stages/game_respiration_3.hpp"
-#include "game/stages/game_throat_1.hpp"
-#include "game/stages/game_throat_2.hpp"
-#include "game/stages/game_throat_3.hpp"
 #include "game/stages/stage_template.hpp"
 #include "tests/game/stages/stage_support.hpp"
 #include "tests/support/live_work.hpp"
@@ -38,31 +20,30 @@ constexpr const char* kNext = "button_next";
 
 struct Row {
     const char* scene;
-    void (*register_scene)();
     std::vector<const char*> props;  // objects a child goes for; the other touches land anywhere
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.scene; }
 
 const std::vector<Row> kRows = {
-    {"game_respiration_1", game_respiration_1::register_scene, {"resp2"}},
-    {"game_respiration_2", game_respiration_2::register_scene, {}},
-    {"game_respiration_3", game_respiration_3::register_scene, {}},
-    {"game_throat_1", game_throat_1::register_scene, {"cap"}},
-    {"game_throat_2", game_throat_2::register_scene, {"bg_sky"}},
-    {"game_throat_3", game_throat_3::register_scene, {}},
-    {"game_cardio_1", game_cardio_1::register_scene, {}},
-    {"game_cardio_2", game_cardio_2::register_scene, {}},
-    {"game_cardio_3", game_cardio_3::register_scene, {}},
-    {"game_lice_1", game_lice_1::register_scene, {}},
-    {"game_lice_2", game_lice_2::register_scene, {}},
-    {"game_lice_3", game_lice_3::register_scene, {}},
-    {"game_infection_1", game_infection_1::register_scene, {"small_injection_group"}},
-    {"game_infection_2", game_infection_2::register_scene, {"probe"}},
-    {"game_infection_3", game_infection_3::register_scene, {}},
-    {"game_boat_1", game_boat_1::register_scene, {"boat"}},
-    {"game_boat_2", game_boat_2::register_scene, {"sensor", "tap_rect"}},
-    {"game_boat_3", game_boat_3::register_scene, {"icecream1", "icecream2"}},
+    {"game_respiration_1", {"resp2"}},
+    {"game_respiration_2", {}},
+    {"game_respiration_3", {}},
+    {"game_throat_1", {"cap"}},
+    {"game_throat_2", {"bg_sky"}},
+    {"game_throat_3", {}},
+    {"game_cardio_1", {}},
+    {"game_cardio_2", {}},
+    {"game_cardio_3", {}},
+    {"game_lice_1", {}},
+    {"game_lice_2", {}},
+    {"game_lice_3", {}},
+    {"game_infection_1", {"small_injection_group"}},
+    {"game_infection_2", {"probe"}},
+    {"game_infection_3", {}},
+    {"game_boat_1", {"boat"}},
+    {"game_boat_2", {"sensor", "tap_rect"}},
+    {"game_boat_3", {"icecream1", "icecream2"}},
 };
 
 using testsupport::Live;
@@ -82,7 +63,7 @@ protected:
         const std::string after = config->next_scene;
         if (!h.engine().scenes().has_scene(after))
             h.engine().scenes().register_scene(after, [] { return std::make_unique<stagetest::Empty>(); });
-        row.register_scene();
+        ASSERT_TRUE(stage_template::register_scene(row.scene));
 
         ASSERT_TRUE(run.enter("test_back"));
         h.advance(100);
@@ -148,5 +129,12 @@ TEST_P(StageLeftovers, LeavingByBackOrNextLeavesNothingRunning) {
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, StageLeftovers, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.scene); });
+
+TEST(StageLeftoversTable, HasARowForEveryStage) {
+    for (const auto& stage : stage_template::stages()) {
+        EXPECT_TRUE(std::any_of(kRows.begin(), kRows.end(), [&](const Row& r) { return stage.row.scene == r.scene; }))
+            << stage.row.scene;
+    }
+}
 
 }  // namespace

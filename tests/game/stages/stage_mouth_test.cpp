@@ -17,7 +17,6 @@ namespace {
 // with room to spare on every side.
 struct MouthPicture {
     const char* scene;
-    void (*register_scene)();
     const char* next;
     int settle_ms;      // until the picture is where it stays
     const char* mouth;  // the patient's rig the picture belongs on
@@ -26,9 +25,9 @@ struct MouthPicture {
 };
 
 const MouthPicture kPictures[] = {
-    {game_throat_1::kScene, game_throat_1::register_scene, "game_throat_2", 1100, "mouth_2", true,
+    {game_throat_1::kScene, "game_throat_2", 1100, "mouth_2", true,
      [](stage_template::StageGame& g) { return g.items.at("mouth"); }},
-    {game_respiration_1::kScene, game_respiration_1::register_scene, "game_respiration_2", 600, "mouth_1_sad", false,
+    {game_respiration_1::kScene, "game_respiration_2", 600, "mouth_1_sad", false,
      [](stage_template::StageGame& g) { return static_cast<game_respiration_1::Game&>(g).respirator->items.at("resp0"); }},
 };
 
@@ -39,7 +38,7 @@ TEST(StageMouth, ThePictureSitsOnThePatientsMouthForEveryPatient) {
             stagetest::StageRun run;
             game::G().run.patient_data = game::Patient{.id = id, .body_id = 1};
             run.h.engine().scenes().register_scene(p.next, [] { return std::make_unique<stagetest::Empty>(); });
-            p.register_scene();
+            stage_template::register_scene(p.scene);
             ASSERT_TRUE(run.enter(p.scene));
             run.h.advance(p.settle_ms);
             auto& g = *run.scene<stage_template::StageScene>(p.scene)->game();

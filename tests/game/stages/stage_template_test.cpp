@@ -9,8 +9,7 @@
 
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
-#include "game/framework/main.hpp"
-#include "game/stages/minigame_scene.hpp"
+#include "game/main.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {
@@ -80,14 +79,15 @@ protected:
 };
 
 TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
-    const auto& rows = stage_template::stages();
-    ASSERT_EQ(rows.size(), 18u);
+    const auto& stages = stage_template::stages();
+    ASSERT_EQ(stages.size(), 18u);
     const std::map<std::string, std::string> folders = {
         {"respiration", "images/1_respiration/"}, {"throat", "images/2_troat/"}, {"cardio", "images/3_cardio/"},
         {"lice", "images/4_lice/"},                {"infection", "images/5_infection/"}, {"boat", "images/6_boat/"}};
     std::set<std::string> names;
-    for (const auto& r : rows) {
+    for (const auto& [r, factory] : stages) {
         SCOPED_TRACE(r.scene);
+        EXPECT_TRUE(factory);
         names.insert(r.scene);
         EXPECT_EQ(stage_template::stage(r.scene), &r);
         const auto cut = r.scene.rfind('_');
@@ -105,32 +105,26 @@ TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
         EXPECT_EQ(r.own_patient, rescue_start);
         EXPECT_GT(r.show_delay, r.dim_delay);
     }
-    EXPECT_EQ(names.size(), rows.size());
+    EXPECT_EQ(names.size(), stages.size());
     EXPECT_EQ(stage_template::stage("scene_lift"), nullptr);
 }
 
-// Each of the eighteen rows on the template (the older tail for its three stages): the earlier steps are
-// ticked, the goal brings the board with the row's step, and next leads to the row's next scene.
+// Each of the eighteen rows on the template: the earlier steps are ticked, the goal brings the board with
+// the row's step, and next leads to the row's next scene.
 TEST(StageTemplate, EveryRowPlaysThroughToItsNextScene) {
-    for (const StageConfig& row : stage_template::stages()) {
+    for (const auto& [row, factory] : stage_template::stages()) {
         SCOPED_TRACE(row.scene);
         stagetest::StageRun run;
         auto& scenes = run.h.engine().scenes();
         if (!scenes.has_scene(row.next_scene))
             scenes.register_scene(row.next_scene, [] { return std::make_unique<stagetest::Empty>(); });
-        if (row.minigame) {
-            minigame_scene::register_minigame<GoalStage>(row);
-        } else {
-            stage_template::register_stage<GoalStage>(row);
-        }
+        stage_template::register_stage<GoalStage>(row);
         ASSERT_TRUE(run.enter(row.scene));
-        auto* scene = scenes.get(row.scene);
-        auto* stage = dynamic_cast<StageScene*>(scene);
-        auto* older = dynamic_cast<minigame_scene::MinigameScene*>(scene);
-        ASSERT_TRUE(stage || older);
-        EXPECT_EQ(!stage, row.minigame.has_value());
-        auto game = stage ? stage->game() : older->stored();
+        auto* stage = run.scene<StageScene>(row.scene);
+        ASSERT_TRUE(stage);
+        auto game = stage->game();
         ASSERT_TRUE(game);
+        EXPECT_EQ(game->enabled, row.enables_game);
         EXPECT_EQ(game->patient != nullptr, row.patient.has_value());
         EXPECT_EQ(game->items.count("table") == 1, !row.own_backdrop);
         EXPECT_EQ(game->scoreboard->type, row.board_type);

@@ -1,4 +1,4 @@
-#include "game/stages/minigame_scene.hpp"
+#include "game/stages/stage_template.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "engine/physics/physics.hpp"
-#include "game/framework/main.hpp"
+#include "game/main.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {
 
-using minigame_scene::MinigameScene;
-using stage_template::MinigameTail;
+using stage_template::PhysicsWorld;
 using stage_template::StageConfig;
+using stage_template::StageScene;
 
 // A minigame game object: its own three layers, the interface pieces in "front", no patient.
 class Minigame : public stage_template::StageGame {
@@ -33,37 +33,58 @@ protected:
     }
 };
 
-StageConfig minigame(MinigameTail tail, bool waits) {
+// The values the three minigame stages share: no enable, no screen report, the effects cleared before the
+// game object goes.
+StageConfig minigame() {
     return {.scene = "test_minigame", .image_folder = "images/1_respiration/", .board_type = "respiration",
             .step = 2, .dim_delay = 750, .show_delay = 1000, .next_scene = "test_next",
             .photo = stage_template::PhotoRule::Reads, .back_scene = "test_back", .own_backdrop = true,
-            .debug_tag = "MINIGAME TEST(", .next_waits_for_loaded = waits, .minigame = tail};
+            .debug_tag = "MINIGAME TEST(", .enables_game = false, .reports_screen = false,
+            .resets = {.hide_will_before_destroy = false}};
 }
 
-const MinigameTail kGermWheel{.gravity = engine::Vec2{0, 0}, .restore_gravity = true, .stop_physics = true};
-const MinigameTail kBubbles{.clear_restarts_particles = true};
-const MinigameTail kFleas{.gravity = engine::Vec2{0, 9.8}, .stop_physics = true, .sets_is_loaded = true};
+StageConfig germ_wheel() {
+    StageConfig c = minigame();
+    c.next_waits_for_loaded = false;
+    c.sets_is_loaded = false;
+    c.physics = PhysicsWorld{.gravity = {0, 0}, .restore_gravity = true};
+    return c;
+}
+
+StageConfig bubbles() {
+    StageConfig c = minigame();
+    c.next_waits_for_loaded = false;
+    c.sets_is_loaded = false;
+    c.resets.hide_will_after_destroy = true;
+    return c;
+}
+
+StageConfig fleas() {
+    StageConfig c = minigame();
+    c.physics = PhysicsWorld{.gravity = {0, 9.8}};
+    return c;
+}
 
 TEST(MinigameScene, PhysicsRunsFromCreateUntilTheSceneIsRemoved) {
     struct Row {
         const char* what;
-        MinigameTail tail;
+        StageConfig config;
         bool started_at_build;
         engine::Vec2 gravity_at_build, gravity_after;
         bool started_after;
     };
     const std::vector<Row> rows = {
-        {"germ wheel", kGermWheel, true, {0, 0}, {0, 9.8}, false},
-        {"bubble shooter", kBubbles, false, {0, -3}, {0, -3}, false},
-        {"fleas", kFleas, true, {0, 9.8}, {0, 9.8}, false},
+        {"germ wheel", germ_wheel(), true, {0, 0}, {0, 9.8}, false},
+        {"bubble shooter", bubbles(), false, {0, -3}, {0, -3}, false},
+        {"fleas", fleas(), true, {0, 9.8}, {0, 9.8}, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        const StageConfig c = minigame(r.tail, true);
+        const StageConfig& c = r.config;
         stagetest::StageRun run;
         auto& physics = run.h.engine().service<engine::Physics>();
         physics.set_gravity(0, -3);  // whatever the scene before left
-        minigame_scene::register_minigame<Minigame>(c);
+        stage_template::register_stage<Minigame>(c);
         ASSERT_TRUE(run.enter("test_minigame"));
         EXPECT_EQ(Minigame::physics_at_build, r.started_at_build);
         EXPECT_EQ(Minigame::gravity_at_build->x, r.gravity_at_build.x);
@@ -81,46 +102,46 @@ TEST(MinigameScene, PhysicsRunsFromCreateUntilTheSceneIsRemoved) {
 TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
     for (bool waits : {false, true}) {
         SCOPED_TRACE(waits);
-        const StageConfig c = minigame(waits ? kFleas : kGermWheel, waits);
+        const StageConfig c = waits ? fleas() : germ_wheel();
         stagetest::StageRun run;
         auto& g = game::G();
         g.kestro_settings["debug"] = true;
         g.debug_state.keep_log = true;
-        minigame_scene::register_minigame<Minigame>(c);
+        stage_template::register_stage<Minigame>(c);
         run.h.engine().scenes().go_to("test_minigame", "crossFade", 100);
         run.h.frames(1);
-        auto* s = run.scene<MinigameScene>("test_minigame");
-        ASSERT_TRUE(s && s->stored());
-        EXPECT_FALSE(s->stored()->enabled);  // the older tail calls no enable
+        auto* s = run.scene<StageScene>("test_minigame");
+        ASSERT_TRUE(s && s->game());
+        EXPECT_FALSE(s->game()->enabled);  // the minigames call no enable
         const auto pressed = [&g] {
             return std::count_if(g.debug_state.log.begin(), g.debug_state.log.end(), [](const std::string& line) {
                 return line.rfind("MINIGAME TEST(", 0) == 0 && line.ends_with("): next button pressed");
             });
         };
-        s->stored()->next_button_pressed();
+        s->game()->next_button_pressed();
         EXPECT_EQ(pressed(), waits ? 0 : 1);
         ASSERT_TRUE(run.reach("test_minigame"));
         EXPECT_EQ(s->is_loaded, waits);
-        s->stored()->next_button_pressed();
+        s->game()->next_button_pressed();
         EXPECT_EQ(pressed(), waits ? 1 : 2);
         ASSERT_TRUE(run.reach("test_next", 500));
     }
 }
 
 TEST(MinigameScene, TheBackKeyTapsTheStoredObjectsBackButton) {
-    const StageConfig c = minigame(kGermWheel, false);
+    const StageConfig c = germ_wheel();
     stagetest::StageRun run;
-    minigame_scene::register_minigame<Minigame>(c);
+    stage_template::register_stage<Minigame>(c);
     ASSERT_TRUE(run.enter("test_minigame"));
-    auto* s = run.scene<MinigameScene>("test_minigame");
+    auto* s = run.scene<StageScene>("test_minigame");
     EXPECT_FALSE(s->is_loaded);
-    auto game = s->stored();
+    auto game = s->game();
     ASSERT_TRUE(game);
     EXPECT_EQ(game->navigation->parent(), game->layer("front").get());
     EXPECT_EQ(game->scoreboard->values, (std::map<int, bool>{{1, true}}));
 
-    s->clear_scene_objects();  // as between hide "will" and the removal
-    EXPECT_FALSE(s->stored());
+    s->destroy_game();  // as between hide "will" and the removal
+    EXPECT_FALSE(s->game());
     EXPECT_TRUE(game->destroyed());
     EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
     run.h.advance(1000);
@@ -132,18 +153,16 @@ TEST(MinigameScene, TheBackKeyTapsTheStoredObjectsBackButton) {
     EXPECT_TRUE(game::G().run.back_pressed);
 }
 
-TEST(MinigameScene, ClearingTheStoreRunsTheStagesExtraCleanUp) {
-    const StageConfig c = minigame(kBubbles, false);
+// The bubble shooter clears the effects before its game object goes and restarts their update after it.
+TEST(MinigameScene, LeavingTheBubbleShooterRestartsTheParticleUpdate) {
+    const StageConfig c = bubbles();
     stagetest::StageRun run;
-    int after_clear = 0;
-    minigame_scene::register_minigame<Minigame>(c, [&after_clear] { ++after_clear; });
+    stage_template::register_stage<Minigame>(c);
     ASSERT_TRUE(run.enter("test_minigame"));
-    EXPECT_EQ(after_clear, 1);  // building clears the store first
     auto& p = run.h.engine().service<engine::Particles>();
     p.stopAutoUpdate();
     p.newParticleType("probe", {});
     ASSERT_TRUE(run.enter("test_next"));
-    EXPECT_EQ(after_clear, 2);
     EXPECT_FALSE(p.hasParticleType("probe"));
     EXPECT_TRUE(p.autoUpdating());
 }

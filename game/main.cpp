@@ -1,4 +1,4 @@
-#include "game/framework/main.hpp"
+#include "game/main.hpp"
 
 #include <cmath>
 #include <memory>
@@ -19,24 +19,7 @@
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
-#include "game/stages/game_respiration_1.hpp"
-#include "game/stages/game_respiration_2.hpp"
-#include "game/stages/game_respiration_3.hpp"
-#include "game/stages/game_throat_1.hpp"
-#include "game/stages/game_throat_2.hpp"
-#include "game/stages/game_throat_3.hpp"
-#include "game/stages/game_cardio_1.hpp"
-#include "game/stages/game_cardio_2.hpp"
-#include "game/stages/game_cardio_3.hpp"
-#include "game/stages/game_lice_1.hpp"
-#include "game/stages/game_lice_2.hpp"
-#include "game/stages/game_lice_3.hpp"
-#include "game/stages/game_infection_1.hpp"
-#include "game/stages/game_infection_2.hpp"
-#include "game/stages/game_infection_3.hpp"
-#include "game/stages/game_boat_1.hpp"
-#include "game/stages/game_boat_2.hpp"
-#include "game/stages/game_boat_3.hpp"
+#include "game/stages/stage_template.hpp"
 
 namespace game::main {
 
@@ -48,24 +31,7 @@ void register_scenes() {
     menu::register_scene();
     scene_reception::register_scene();
     scene_lift::register_scene();
-    game_respiration_1::register_scene();
-    game_respiration_2::register_scene();
-    game_respiration_3::register_scene();
-    game_throat_1::register_scene();
-    game_throat_2::register_scene();
-    game_throat_3::register_scene();
-    game_cardio_1::register_scene();
-    game_cardio_2::register_scene();
-    game_cardio_3::register_scene();
-    game_lice_1::register_scene();
-    game_lice_2::register_scene();
-    game_lice_3::register_scene();
-    game_infection_1::register_scene();
-    game_infection_2::register_scene();
-    game_infection_3::register_scene();
-    game_boat_1::register_scene();
-    game_boat_2::register_scene();
-    game_boat_3::register_scene();
+    stage_template::register_stages();
 }
 
 int64_t now_seconds() { return static_cast<int64_t>(std::floor(G().engine.clock().wall_seconds())); }
