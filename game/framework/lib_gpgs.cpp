@@ -136,7 +136,7 @@ LibGpgs& load() {
         self->autoinit_timer = {};
         init();
     });
-    g.lib_gpgs = &g.own(std::move(m));
+    g.lib_gpgs = std::move(m);
     return *g.lib_gpgs;
 }
 

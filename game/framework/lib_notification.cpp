@@ -73,7 +73,7 @@ void LibNotification::onSystemEvent(const engine::Event& event) {
 LibNotification& load() {
     auto& g = game::G();
     if (g.lib_notification) return *g.lib_notification;
-    g.lib_notification = &g.own(std::make_shared<LibNotification>());
+    g.lib_notification = std::make_shared<LibNotification>();
     return *g.lib_notification;
 }
 

@@ -161,7 +161,7 @@ void SoundOwner::fade_sound(int time) {
 std::optional<int> SoundOwner::play_sound(const std::string& name, SoundOptions options) {
     if (!session_sound_on()) return sound_channel;
     auto& g = game::G();
-    sounds::Sounds* service = g.sounds;
+    sounds::Sounds* service = g.sounds.get();
     if (!service) return sound_channel;
     if (!service->sounds.count(name)) service->load_sound(name);
     auto loaded = service->sounds.find(name);

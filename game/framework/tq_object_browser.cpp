@@ -376,7 +376,7 @@ Browser& init() {
     menu->insert(panel->list);
 
     e.stage()->insert(panel);
-    g.tq_object_browser = &g.own(panel);
+    g.tq_object_browser = panel;
     panel->load_menu();
     panel->show(false, true);
     return *panel;

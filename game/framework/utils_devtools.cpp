@@ -76,7 +76,7 @@ size_t utf8_last_start(const std::string& s) {
 
 DevTools& dev_tools() {
     auto& g = game::G();
-    if (!g.dev_tools) g.dev_tools = &g.own(std::make_shared<DevTools>());
+    if (!g.dev_tools) g.dev_tools = game::make_owned<DevTools>();
     return *g.dev_tools;
 }
 
@@ -240,14 +240,14 @@ void displayMemUsage(bool stop) {
 
 void show_loading(bool show) {
     auto& g = game::G();
-    if (g.loading_img) g.loading_img->remove_self();
-    g.loading_img = nullptr;
+    if (g.debug_state.loading_img) g.debug_state.loading_img->remove_self();
+    g.debug_state.loading_img = nullptr;
     if (!show) return;
     auto t = text("Loading...", "FredokaOne-Regular", 22, {1, 1, 1, 1});
     t->x = engine::kContentWidth / 2;
     t->y = engine::kContentHeight / 2;
     eng().stage()->insert(t);
-    g.loading_img = t;
+    g.debug_state.loading_img = t;
 }
 
 void loading_screen(bool on) { eng().service<engine::ActivityIndicator>().show(on); }

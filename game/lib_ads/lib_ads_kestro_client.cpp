@@ -306,7 +306,7 @@ void Interstitial::show_creative() {
     if (view) {
         view->destroy();
         view.reset();
-        game::G().KEY_EVENT_BLOCKED = false;
+        game::G().run.KEY_EVENT_BLOCKED = false;
     }
     const std::string name = template_name();
     std::optional<json> tpl;
@@ -315,7 +315,7 @@ void Interstitial::show_creative() {
     auto made = lib_ads_kestro_view::new_creative_view(creative_data, *tpl);
     if (!made) return notify("display_error", {{"info", "Creative creation error"}});
     view = made;
-    game::G().KEY_EVENT_BLOCKED = true;
+    game::G().run.KEY_EVENT_BLOCKED = true;
     std::weak_ptr<Interstitial> weak = weak_from_this();
     view->on_close = [weak](bool action) {
         if (auto self = weak.lock()) self->on_view_closed(action);
@@ -328,7 +328,7 @@ void Interstitial::show_creative() {
 }
 
 void Interstitial::on_view_closed(bool action) {
-    game::G().KEY_EVENT_BLOCKED = false;
+    game::G().run.KEY_EVENT_BLOCKED = false;
     if (action) notify("clicked");
     notify("closed");
     view.reset();

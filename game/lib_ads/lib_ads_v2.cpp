@@ -187,7 +187,7 @@ LibAds& load() {
             if (auto self = weak.lock()) self->begin();
         },
         1, "lib_ads:autoinit");
-    g.lib_ads = &g.own(std::move(ads));
+    g.lib_ads = std::move(ads);
     debug("loaded");
     return *g.lib_ads;
 }

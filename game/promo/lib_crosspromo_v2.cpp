@@ -91,11 +91,11 @@ struct State : std::enable_shared_from_this<State> {
 
 namespace {
 
-State* state() { return game::has_globals() ? game::G().lib_crosspromo_v2 : nullptr; }
+State* state() { return game::has_globals() ? game::G().lib_crosspromo_v2.get() : nullptr; }
 
 State& ensure_state() {
     auto& g = game::G();
-    if (!g.lib_crosspromo_v2) g.lib_crosspromo_v2 = &g.own(std::make_shared<State>());
+    if (!g.lib_crosspromo_v2) g.lib_crosspromo_v2 = std::make_shared<State>();
     return *g.lib_crosspromo_v2;
 }
 

@@ -12,8 +12,6 @@ constexpr const char* kScene = "game_cardio_3";
 
 }  // namespace
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 void Game::build() {
     if (!patient) return;
     const int id = patient->id;
@@ -47,12 +45,9 @@ void Game::on_grab(const engine::DisplayPtr&) {
 
 void Game::deliver(const engine::DisplayPtr& copy) {
     const engine::Vec2 b = backpack_point("front");
-    auto w = weak();
-    transitions["transition"] = engine_.transitions().to(
-        copy, {.time = kToBackpackMs, .x = b.x, .y = b.y - 5, .xScale = 0.4, .yScale = 0.4, .easing = "inSine",
-               .on_complete = [w, copy] {
-                   if (auto self = w.lock(); self && !self->destroyed()) self->arrived(copy);
-               }});
+    transitions["transition"] =
+        owner.to(copy, {.time = kToBackpackMs, .x = b.x, .y = b.y - 5, .xScale = 0.4, .yScale = 0.4,
+                        .easing = "inSine", .on_complete = [this, copy] { arrived(copy); }});
 }
 
 void Game::arrived(const engine::DisplayPtr& copy) {
@@ -61,22 +56,16 @@ void Game::arrived(const engine::DisplayPtr& copy) {
     sparkle_at(spark.x, spark.y - 5);
 
     const engine::Vec2 b = backpack_point("middle");
-    auto w = weak();
-    auto step = [w](auto&& next) {
-        return [w, next] {
-            if (auto self = w.lock(); self && !self->destroyed()) next(*self);
-        };
-    };
-    transitions["transition"] = engine_.transitions().to(
-        copy, {.time = kHopMs, .y = b.y - 20, .easing = "outSine", .on_complete = step([copy, b, step](Game& g) {
-                   g.transitions["transition"] = g.engine_.transitions().to(
+    transitions["transition"] = owner.to(
+        copy, {.time = kHopMs, .y = b.y - 20, .easing = "outSine", .on_complete = [this, copy, b] {
+                   transitions["transition"] = owner.to(
                        copy, {.time = kHopMs, .y = b.y - 14, .xScale = 0.2, .yScale = 0.2, .easing = "outSine",
-                              .on_complete = step([copy, step](Game& g2) {
-                                  g2.transitions["transition"] = g2.engine_.transitions().to(
-                                      copy, {.time = g2.sink_ms(), .xScale = 0.01, .yScale = 0.01, .easing = "inSine",
-                                             .on_complete = step([](Game& g3) { g3.sunk(); })});
-                              })});
-               })});
+                              .on_complete = [this, copy] {
+                                  transitions["transition"] =
+                                      owner.to(copy, {.time = sink_ms(), .xScale = 0.01, .yScale = 0.01,
+                                                      .easing = "inSine", .on_complete = [this] { sunk(); }});
+                              }});
+               }});
 }
 
 void Game::sunk() {
@@ -85,10 +74,8 @@ void Game::sunk() {
     if (auto closed = backpack("backpack_c")) closed->isVisible = true;
     if (patient) {
         patient->mouth_expression("smile");
-        auto w = weak();
-        timers["smile"] = engine_.timers().add(kSmileMs, [w](const engine::TimerEvent&) {
-            if (auto self = w.lock(); self && !self->destroyed() && self->patient)
-                self->patient->mouth_expression("normal");
+        timers["smile"] = owner.timer(kSmileMs, [this](const engine::TimerEvent&) {
+            if (patient) patient->mouth_expression("normal");
         });
     }
     complete();

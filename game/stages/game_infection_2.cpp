@@ -76,18 +76,15 @@ void Probe::blink_in_agony() {
     auto p = items.count("p") ? items.at("p") : nullptr;
     if (!p) return;
     std::weak_ptr<engine::DisplayObject> wp = p;
-    std::weak_ptr<Probe> self = std::static_pointer_cast<Probe>(shared_from_this());
-    auto set = [wp, self](engine::Color c) {
-        auto s = self.lock();
-        auto img = wp.lock();
-        if (s && !s->destroyed() && img) img->tint = c;
+    auto set = [wp](engine::Color c) {
+        if (auto img = wp.lock()) img->tint = c;
     };
     set({1, 0, 0, 1});
     const std::array<std::pair<const char*, int>, 3> steps = {{{"blink1", 200}, {"blink2", 400}, {"blink3", 600}}};
     for (size_t i = 0; i < steps.size(); ++i) {
         cancel_timer(steps[i].first);
         const engine::Color c = i % 2 == 0 ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
-        timers[steps[i].first] = engine_.timers().add(steps[i].second, [set, c](const engine::TimerEvent&) { set(c); });
+        timers[steps[i].first] = owner.timer(steps[i].second, [set, c](const engine::TimerEvent&) { set(c); });
     }
 }
 
@@ -114,8 +111,6 @@ bool Probe::touch(engine::TouchEvent& ev) {
 }
 
 // ---- the game object
-
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
 
 engine::DisplayPtr Game::enemy(int k) const {
     auto it = items.find("enemy" + std::to_string(k));
@@ -172,20 +167,14 @@ void Game::build() {
     restart_timer("shoot_t", normal_projectile_delay, 0, [](Game& g) { g.shoot(); });
     schedule_bonus(4000, 6000, true);
 
-    auto w = weak();
-    timers["start_delay"] = eng().timers().add(kStartDelay, [w](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
-        self->reset_frame_delta();
-        self->frame_listener_ = eng().events().add("enterFrame", [w](const engine::Event&) {
-            auto s = w.lock();
-            if (s && !s->destroyed()) s->enterFrame();
+    timers["start_delay"] = owner.timer(kStartDelay, [this](const engine::TimerEvent&) {
+        reset_frame_delta();
+        frame_listener_ = owner.listen("enterFrame", [this](const engine::Event&) {
+            enterFrame();
             return false;
         });
-        self->collision_listener_ = eng().events().add("collision", [w](const engine::Event& ev) {
-            auto s = w.lock();
-            if (!s || s->destroyed()) return false;
-            if (const auto* c = std::any_cast<engine::CollisionEvent>(&ev.extra)) s->on_collision(*c);
+        collision_listener_ = owner.listen("collision", [this](const engine::Event& ev) {
+            if (const auto* c = std::any_cast<engine::CollisionEvent>(&ev.extra)) on_collision(*c);
             return false;
         });
     });
@@ -211,9 +200,6 @@ void Game::clean_up() {
     for (int k = 1; k <= kEnemies; ++k) cancel_animation(std::to_string(k));
     physics().set_gravity(0, 9.8);
     physics().stop();
-    stop_listening();
-    if (frame_listener_) eng().events().remove(frame_listener_);
-    frame_listener_ = 0;
     if (prog_bar_) prog_bar_->destroy();
     if (probe_) probe_->destroy();
     if (bonus_) bonus_->destroy();
@@ -229,14 +215,7 @@ void Game::stop_listening() {
 
 void Game::restart_timer(const std::string& name, int delay, int iterations, std::function<void(Game&)> fn) {
     cancel_timer(name);
-    auto w = weak();
-    timers[name] = eng().timers().add(
-        delay,
-        [w, fn](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (self && !self->destroyed()) fn(*self);
-        },
-        iterations);
+    timers[name] = owner.timer(delay, [this, fn](const engine::TimerEvent&) { fn(*this); }, iterations);
 }
 
 // ---- pieces
@@ -357,15 +336,12 @@ void Game::cancel_animation(const std::string& k) {
 }
 
 void Game::breathe(const engine::DisplayPtr& object, const std::string& first, const std::string& second) {
-    auto w = weak();
     std::weak_ptr<engine::DisplayObject> wo = object;
-    transitions[first] = eng().transitions().to(
-        object, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [w, wo, second] {
-                     auto self = w.lock();
+    transitions[first] = owner.to(
+        object, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [this, wo, second] {
                      auto o = wo.lock();
-                     if (!self || self->destroyed() || !o) return;
-                     self->transitions[second] =
-                         eng().transitions().to(o, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
+                     if (!o) return;
+                     transitions[second] = owner.to(o, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
                  }});
 }
 
@@ -376,19 +352,15 @@ void Game::animate_enemy(const engine::DisplayPtr& object) {
     cancel_animation(k);
     breathe(object, "ensq1" + k, "ensq2" + k);
     const double dx = sway(object->x, drawn, -70, 70);
-    auto w = weak();
     std::weak_ptr<engine::DisplayObject> wo = object;
-    transitions["entrans" + k] = eng().transitions().to(
-        object, {.time = t, .x = object->x + dx, .easing = "inSine", .on_complete = [w, wo, k, t, dx] {
-                     auto self = w.lock();
+    transitions["entrans" + k] = owner.to(
+        object, {.time = t, .x = object->x + dx, .easing = "inSine", .on_complete = [this, wo, k, t, dx] {
                      auto o = wo.lock();
-                     if (!self || self->destroyed() || !o) return;
+                     if (!o) return;
                      const double back = sway(o->x, dx, -70, 70);
-                     self->transitions["entrans1" + k] = eng().transitions().to(
-                         o, {.time = t, .x = o->x - back, .easing = "inSine", .on_complete = [w, wo] {
-                                 auto s = w.lock();
-                                 auto again = wo.lock();
-                                 if (s && !s->destroyed() && again) s->animate_enemy(again);
+                     transitions["entrans1" + k] = owner.to(
+                         o, {.time = t, .x = o->x - back, .easing = "inSine", .on_complete = [this, wo] {
+                                 if (auto again = wo.lock()) animate_enemy(again);
                              }});
                  }});
 }
@@ -399,18 +371,14 @@ void Game::animate_blood(const engine::DisplayPtr& cell) {
     const int t = rnd(2000, 3000);
     breathe(cell, "sq1" + k, "sq2" + k);
     const double x = cell->x;
-    auto w = weak();
     std::weak_ptr<engine::DisplayObject> wc = cell;
-    transitions["trans" + k] = eng().transitions().to(
-        cell, {.time = t, .x = x + dx, .easing = "inSine", .on_complete = [w, wc, k, t, x, dx] {
-                   auto self = w.lock();
+    transitions["trans" + k] = owner.to(
+        cell, {.time = t, .x = x + dx, .easing = "inSine", .on_complete = [this, wc, k, t, x, dx] {
                    auto c = wc.lock();
-                   if (!self || self->destroyed() || !c) return;
-                   self->transitions["trans1" + k] = eng().transitions().to(
-                       c, {.time = t, .x = x - dx, .easing = "inSine", .on_complete = [w, wc] {
-                               auto s = w.lock();
-                               auto again = wc.lock();
-                               if (s && !s->destroyed() && again) s->animate_blood(again);
+                   if (!c) return;
+                   transitions["trans1" + k] = owner.to(
+                       c, {.time = t, .x = x - dx, .easing = "inSine", .on_complete = [this, wc] {
+                               if (auto again = wc.lock()) animate_blood(again);
                            }});
                }});
 }

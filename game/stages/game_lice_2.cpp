@@ -111,10 +111,8 @@ void Flea::splash(const std::function<void()>& gone) {
     sprite->play();
     insert(sprite);
     items["white_splash"] = sprite;
-    std::weak_ptr<lib_object::BaseObject> w = std::static_pointer_cast<lib_object::BaseObject>(shared_from_this());
-    timers["hide_delay"] = engine_.timers().add(325, [w, gone](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (self && !self->destroyed() && gone) gone();
+    timers["hide_delay"] = owner.timer(325, [gone](const engine::TimerEvent&) {
+        if (gone) gone();
     });
 }
 
@@ -152,7 +150,7 @@ void HospitalFleas::create() {
     layer("back")->insert(bg);
     items["bg"] = bg;
 
-    hair_color = game::G().patient_hair_color.value_or("a");
+    hair_color = game::G().run.patient_hair_color.value_or("a");
     if (hair_color.empty()) hair_color = "a";
     for (int i = kStrips; i >= 1; --i) {
         const std::string n = std::to_string(i);
@@ -277,30 +275,23 @@ void HospitalFleas::make_particles() {
 void HospitalFleas::spawn_cycle() {
     cancel_timer("spawn_timer");
     cancel_timer("spawn_logic_timer");
-    auto w = weak();
-    auto later = [w](int zone) {
-        return [w, zone](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (self && !self->destroyed()) self->spawn(zone);
-        };
+    auto later = [this](int zone) {
+        return [this, zone](const engine::TimerEvent&) { spawn(zone); };
     };
     int next = 0;
     if (rnd(1, 10) > 6) {
         const int s = rnd(2, 4);
         spawn(s);
-        if (s == 3) timers["spawn_timer"] = eng().timers().add(rnd(0, 1000), later(4));
-        if (s == 4) timers["spawn_timer"] = eng().timers().add(rnd(0, 1000), later(3));
+        if (s == 3) timers["spawn_timer"] = owner.timer(rnd(0, 1000), later(4));
+        if (s == 4) timers["spawn_timer"] = owner.timer(rnd(0, 1000), later(3));
         next = rnd(kRhythm - 1600, kRhythm - 600);
     } else {
         const int n = rnd(1, 4);
         for (int i = 0; i < n; ++i) spawn(1);
-        if (rnd(1, 3) > 1) timers["spawn_timer"] = eng().timers().add(rnd(kRhythm - 1300, kRhythm - 300), later(rnd(3, 4)));
+        if (rnd(1, 3) > 1) timers["spawn_timer"] = owner.timer(rnd(kRhythm - 1300, kRhythm - 300), later(rnd(3, 4)));
         next = rnd(kRhythm - 1000, kRhythm);
     }
-    timers["spawn_logic_timer"] = eng().timers().add(next, [w](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (self && !self->destroyed()) self->spawn_cycle();
-    });
+    timers["spawn_logic_timer"] = owner.timer(next, [this](const engine::TimerEvent&) { spawn_cycle(); });
 }
 
 FleaPtr HospitalFleas::add_new_flea(const std::string& name, int kind_index) {
@@ -383,11 +374,8 @@ FleaPtr HospitalFleas::spawn(int zone, double x, double y) {
 
 void HospitalFleas::jump_sound() {
     if (timers.count("spawn_sound_delay")) return;
-    auto w = weak();
-    timers["spawn_sound_delay"] = eng().timers().add(15, [w](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
-        self->timers.erase("spawn_sound_delay");
+    timers["spawn_sound_delay"] = owner.timer(15, [this](const engine::TimerEvent&) {
+        timers.erase("spawn_sound_delay");
         sfx("fleas_jump_" + engine::zero_padded(rnd(1, 11), 2));
     });
 }
@@ -401,22 +389,17 @@ void HospitalFleas::hit(const FleaPtr& f) {
     if (!f || f->touch_listener == 0 || flea(f->name) != f) return;
     f->xScale *= 1.35;
     f->yScale *= 1.35;
-    auto w = weak();
+    // The flea is one of this object's items, which end with it.
     const std::string name = f->name;
-    f->splash([w, name] {
-        auto self = w.lock();
-        if (self && !self->destroyed()) self->remove_flea(name);
-    });
+    f->splash([this, name] { remove_flea(name); });
     const int points = f->is_kid ? 2 : 1;
     if (is_cured) return;
     if (auto bar = prog_bar(); bar && bar->update(kHit) >= 1) {
         is_cured = true;
-        timers["particles_delay"] = eng().timers().add(750, [w](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (!self || self->destroyed()) return;
+        timers["particles_delay"] = owner.timer(750, [this](const engine::TimerEvent&) {
             const auto m = stage_template::measures();
-            self->play_sparkle(m.center_x, m.center_y);
-            self->win();
+            play_sparkle(m.center_x, m.center_y);
+            win();
         });
     }
     const engine::Vec2 at = f->local_to_content({0, 0});

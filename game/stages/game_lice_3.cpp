@@ -161,8 +161,6 @@ std::shared_ptr<engine::ParticleEmitter> foam(const FoamOptions& o) {
     return emitter;
 }
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 void Game::build() {
     if (!patient) return;
     const auto m = stage_template::measures();
@@ -193,23 +191,16 @@ void Game::deliver(const engine::DisplayPtr& c) {
     const engine::Vec2 target_content{h->x - 40, h->y - h->height / 3};
     const engine::Vec2 target = front ? front->content_to_local(target_content) : target_content;
     const double distance = std::hypot(c->x - target.x, c->y - target.y);
-    auto w = weak();
     const Head head_now = *h;
-    transitions["to_pos"] = eng().transitions().to(
+    transitions["to_pos"] = owner.to(
         c, {.time = static_cast<int>(distance / kTravelSpeed), .x = target.x, .y = target.y, .xScale = kPourScale,
-            .yScale = kPourScale, .easing = "inSine", .on_complete = [w, c, head_now] {
-                auto self = w.lock();
-                if (!self || self->destroyed()) return;
-                auto middle = self->layer("middle");
+            .yScale = kPourScale, .easing = "inSine", .on_complete = [this, c, head_now] {
+                auto middle = layer("middle");
                 if (middle) middle->insert_keep_position(c);
-                self->transitions["rotate"] = eng().transitions().to(
-                    c, {.time = 200, .rotation = 90, .easing = "inSine", .on_complete = [w, c, head_now] {
-                            auto s = w.lock();
-                            if (!s || s->destroyed()) return;
-                            s->timers["wait_a_bit"] = eng().timers().add(100, [w, c, head_now](const engine::TimerEvent&) {
-                                auto g = w.lock();
-                                if (g && !g->destroyed()) g->squeeze(c, head_now);
-                            });
+                transitions["rotate"] = owner.to(
+                    c, {.time = 200, .rotation = 90, .easing = "inSine", .on_complete = [this, c, head_now] {
+                            timers["wait_a_bit"] = owner.timer(
+                                100, [this, c, head_now](const engine::TimerEvent&) { squeeze(c, head_now); });
                         }});
                 foam({.x = head_now.x, .y = head_now.y - head_now.height / 4, .group = middle, .stop = true,
                       .play = true, .color = id_of(*c)});
@@ -217,24 +208,16 @@ void Game::deliver(const engine::DisplayPtr& c) {
 }
 
 void Game::squeeze(const engine::DisplayPtr& c, Head h) {
-    auto w = weak();
-    transitions["squeeze_in"] = eng().transitions().to(
+    transitions["squeeze_in"] = owner.to(
         c, {.time = 150, .xScale = kPourScale * 0.9, .yScale = kPourScale * 1.1, .easing = "outSine",
-            .on_complete = [w, c, h] {
-                auto self = w.lock();
-                if (!self || self->destroyed()) return;
+            .on_complete = [this, c, h] {
                 sfx("shampoo_on");
-                self->transitions["squeeze_out"] = eng().transitions().to(
+                transitions["squeeze_out"] = owner.to(
                     c, {.time = 500, .xScale = kPourScale, .yScale = kPourScale, .easing = "outBounce",
-                        .on_complete = [w, c] {
-                            auto s = w.lock();
-                            if (!s || s->destroyed()) return;
-                            s->timers["magic"] = eng().timers().add(100, [w, c](const engine::TimerEvent&) {
-                                auto g = w.lock();
-                                if (g && !g->destroyed()) g->fly_back(c);
-                            });
+                        .on_complete = [this, c] {
+                            timers["magic"] = owner.timer(100, [this, c](const engine::TimerEvent&) { fly_back(c); });
                         }});
-                if (!self->completed) self->sparkle_at(h.x, h.y - h.height / 3);
+                if (!completed) sparkle_at(h.x, h.y - h.height / 3);
             }});
 }
 
@@ -250,21 +233,17 @@ void Game::fly_back(const engine::DisplayPtr& c) {
             home = content;
         }
     }
-    auto w = weak();
-    transitions["shirnk"] = eng().transitions().to(
+    transitions["shirnk"] = owner.to(
         c, {.time = 300, .x = home.x, .y = home.y, .xScale = 1, .yScale = 1, .rotation = 0, .easing = "inSine",
-            .on_complete = [w] {
-                auto self = w.lock();
-                if (!self || self->destroyed()) return;
+            .on_complete = [this] {
                 sfx("on_desk");
-                if (self->patient) {
-                    self->patient->mouth_expression("smile");
-                    self->timers["normal_delay"] = eng().timers().add(1000, [w](const engine::TimerEvent&) {
-                        auto g = w.lock();
-                        if (g && !g->destroyed() && g->patient) g->patient->mouth_expression("normal");
+                if (patient) {
+                    patient->mouth_expression("smile");
+                    timers["normal_delay"] = owner.timer(1000, [this](const engine::TimerEvent&) {
+                        if (patient) patient->mouth_expression("normal");
                     });
                 }
-                self->end_delivery();
+                end_delivery();
             }});
 }
 

@@ -91,7 +91,6 @@ private:
     void destroy_shot(const engine::DisplayPtr& shot);
 
     engine::BodyPtr wheel_body_;
-    engine::ListenerId collision_listener_ = 0;
 };
 
 void register_scene();

@@ -165,7 +165,7 @@ TEST(KestroClient, DebugLinesCarryNoTrackingDataAndUrlParamsAreEncoded) {
     EXPECT_TRUE(w.logged("creative request"));
     for (const auto& secret : {std::string(kId), w.common->aaid, engine::url_encode(w.common->aaid),
                                std::string("com.kestro.secret"), engine::url_encode(w.common->ia)})
-        for (const auto& line : game::G().log) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        for (const auto& line : game::G().debug_state.log) EXPECT_EQ(line.find(secret), std::string::npos) << line;
     const auto asked = w.requests_with("x");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].query.at("x"), "a b");
