@@ -63,6 +63,8 @@ public:
     EventBus& events() { return bus_; }
     Timers& timers() { return timers_; }
     Transitions& transitions() { return transitions_; }
+    // Expires when the engine has wound down, for records that outlive it (the game's, dropped after it).
+    std::weak_ptr<const void> lifetime() const { return alive_; }
     SceneManager& scenes() { return *scenes_; }
     Input& input() { return *input_; }
     Audio& audio() { return *audio_; }
@@ -146,6 +148,7 @@ private:
     void ensure_renderer();
     void refit();
     EngineOptions opts_;
+    std::shared_ptr<const void> alive_ = std::make_shared<char>();
     Clock clock_;
     EventBus bus_;
     Timers timers_;

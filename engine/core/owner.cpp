@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Owner::Owner(Engine& e) : e_(e), self_(std::make_shared<Owner*>(this)) {}
+Owner::Owner(Engine& e) : e_(e), engine_alive_(e.lifetime()), self_(std::make_shared<Owner*>(this)) {}
 
 Owner::~Owner() { end(); }
 
@@ -20,7 +20,7 @@ auto Owner::held(F fn) {
 }
 
 TimerHandle Owner::timer(int64_t delay_ms, Timers::Fn fn, int iterations, std::string tag) {
-    if (ended_ || !fn) return {};
+    if (ended_ || !fn || engine_alive_.expired()) return {};
     prune();
     auto h = e_.timers().add(delay_ms, held(std::move(fn)), iterations, std::move(tag));
     timers_.push_back(h);
@@ -34,7 +34,7 @@ TimerHandle Owner::after(int64_t delay_ms, std::function<void()> fn) {
 
 TransitionHandle Owner::tween(const DisplayPtr& obj, TweenParams p, TransitionHandle (Transitions::*make)(
                                  const std::shared_ptr<DisplayObject>&, TweenParams)) {
-    if (ended_) return {};
+    if (ended_ || engine_alive_.expired()) return {};
     prune();
     if (p.on_start) p.on_start = held(std::move(p.on_start));
     if (p.on_complete) p.on_complete = held(std::move(p.on_complete));
@@ -51,7 +51,7 @@ TransitionHandle Owner::from(const DisplayPtr& obj, TweenParams p) {
 TransitionHandle Owner::run(TweenParams p) { return tween(nullptr, std::move(p), nullptr); }
 
 ListenerId Owner::listen(const std::string& name, EventListener fn) {
-    if (ended_ || !fn) return 0;
+    if (ended_ || !fn || engine_alive_.expired()) return 0;
     auto id = e_.events().add(name, held(std::move(fn)));
     listeners_.push_back(id);
     return id;
@@ -66,6 +66,12 @@ void Owner::end_with(DisplayObject& o) {
 void Owner::end() {
     if (ended_) return;
     ended_ = true;
+    if (engine_alive_.expired()) {
+        timers_.clear();
+        tweens_.clear();
+        listeners_.clear();
+        return;
+    }
     // Cancelled in one go, so a callback that a cancellation sets off finds nothing of this owner still running.
     auto timers = std::move(timers_);
     auto tweens = std::move(tweens_);
@@ -76,11 +82,13 @@ void Owner::end() {
 }
 
 void Owner::pause() {
+    if (engine_alive_.expired()) return;
     for (auto h : timers_) e_.timers().pause(h);
     for (auto h : tweens_) e_.transitions().pause(h);
 }
 
 void Owner::resume() {
+    if (engine_alive_.expired()) return;
     for (auto h : timers_) e_.timers().resume(h);
     for (auto h : tweens_) e_.transitions().resume(h);
 }

@@ -16,7 +16,8 @@ class Engine;
 // The later work of one object, scene or record. Timers, tweens and bus listeners made through an Owner end
 // with it (end(), or its destruction), so none of their callbacks can run for an owner that is gone and
 // callbacks may use the owner directly. Once ended it takes no more work: what is asked of it afterwards
-// never runs, as work asked of a destroyed object should not.
+// never runs, as work asked of a destroyed object should not. An owner may outlive the engine (the game's
+// records are dropped after it): its work went with the engine then.
 class Owner {
 public:
     explicit Owner(Engine& e);
@@ -54,6 +55,7 @@ private:
                            TransitionHandle (Transitions::*make)(const std::shared_ptr<DisplayObject>&, TweenParams));
 
     Engine& e_;
+    std::weak_ptr<const void> engine_alive_;
     bool ended_ = false;
     std::vector<TimerHandle> timers_;
     std::vector<TransitionHandle> tweens_;

@@ -17,8 +17,8 @@ namespace {
 // The department of every later reception visit: a bag holding only it.
 void ask_next(int department) {
     auto& g = game::G();
-    g.diseases_to_select = std::vector<int>{department};
-    g.app_reopened = false;
+    g.run.diseases_to_select = std::vector<int>{department};
+    g.run.app_reopened = false;
 }
 
 std::string button_of(int department) {

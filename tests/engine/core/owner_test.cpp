@@ -107,3 +107,15 @@ TEST(Owner, PausesAndResumesItsWorkAndForgetsFinishedHandles) {
     EXPECT_EQ(fired, 1001);
     EXPECT_EQ(o.live_work(), 0u);
 }
+
+// The game's records are dropped after the engine: an owner among them must not reach back into it.
+TEST(Owner, OutlivingTheEngineIsQuiet) {
+    auto h = std::make_unique<Harness>();
+    auto o = std::make_unique<Owner>(h->engine());
+    o->after(1000, [] {});
+    o->listen("ping", [](const Event&) { return false; });
+    h.reset();
+    EXPECT_FALSE(o->after(0, [] {}));
+    o->pause();
+    o.reset();
+}

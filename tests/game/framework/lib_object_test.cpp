@@ -22,7 +22,7 @@ protected:
     LibObjectTest() {
         auto& g = game::make_globals(h.engine());
         g.kestro_settings["debug"] = true;
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         g.session = {{"sound", true}, {"music", true}};
         sounds::start();
     }
@@ -30,7 +30,7 @@ protected:
 
     engine::FakeMixerBackend& mixer() { return static_cast<engine::FakeMixerBackend&>(h.engine().audio().backend()); }
     bool logged(const std::string& text) const {
-        const auto& log = game::G().log;
+        const auto& log = game::G().debug_state.log;
         return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
     engine::TimerHandle idle_timer() { return h.engine().timers().add(100000, [](const engine::TimerEvent&) {}); }
@@ -165,7 +165,7 @@ TEST_F(LibObjectTest, AddLayerAndGroupEdgeCases) {
     EXPECT_EQ(g->parent(), back.get());
 
     // With a layer that does not exist: only the warning, the group stays.
-    game::G().log.clear();
+    game::G().debug_state.log.clear();
     EXPECT_EQ(o->add_group("g", "nowhere"), g);
     EXPECT_TRUE(logged("WARNING - group already exists: g"));
     EXPECT_EQ(g->parent(), back.get());

@@ -16,8 +16,8 @@ protected:
         run.h.engine().scenes().register_scene("game_lice_2", [] { return std::make_unique<stagetest::Empty>(); });
         game_lice_1::register_scene();
     }
-    void enter(nlohmann::json patient = nullptr) {
-        game::G().patient_data = std::move(patient);
+    void enter(std::optional<game::Patient> patient = std::nullopt) {
+        game::G().run.patient_data = std::move(patient);
         ASSERT_TRUE(run.enter("game_lice_1"));
     }
     Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_lice_1")->game()); }
@@ -70,15 +70,15 @@ TEST_F(LiceOneTest, BuildsThePatientTheHiddenLouseAndTheGlass) {
     };
     const Case cases[] = {{1, utils::calcY(460), "b", -135}, {2, utils::calcY(500), "y", -135},
                           {7, utils::calcY(460), "k", -150}, {9, utils::calcY(460), std::nullopt, -135}};
-    game::G().patient_hair_color = "x";
+    game::G().run.patient_hair_color = "x";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        enter({{"id", c.id}, {"body_id", 1}});
+        enter(game::Patient{.id = c.id, .body_id = 1});
         auto& g = game();
         EXPECT_EQ(g.patient->x, 160);
         EXPECT_EQ(g.patient->y, c.y);
         EXPECT_EQ(g.patient->xScale, 0.8);
-        EXPECT_EQ(game::G().patient_hair_color, c.hair);
+        EXPECT_EQ(game::G().run.patient_hair_color, c.hair);
         const auto h = head();
         auto mg = g.masking_group();
         ASSERT_TRUE(mg);
@@ -98,7 +98,7 @@ TEST_F(LiceOneTest, BuildsThePatientTheHiddenLouseAndTheGlass) {
         EXPECT_EQ(g.shadow()->xScale, 4);
         EXPECT_FALSE(g.navigation->is_visible("next_button"));
         if (c.hair) {
-            EXPECT_EQ(game::G().patient_image.at("image"), g.patient->record().photo->image);
+            EXPECT_EQ(game::G().run.patient_image.at("image"), g.patient->record().photo->image);
         }
         ASSERT_TRUE(run.enter("test_next"));
         EXPECT_EQ(run.h.engine().transitions().size(), 0u);
@@ -191,10 +191,10 @@ TEST_F(LiceOneTest, TheHairHidesTheLouseBelowItsLineAndShowsItAbove) {
 
 TEST_F(LiceOneTest, BackGoesToTheLift) {
     enter();
-    game::G().back_pressed = false;
+    game::G().run.back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
 }
 
 }  // namespace
