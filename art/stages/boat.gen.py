@@ -293,16 +293,17 @@ write(OUT, F + "ekg_sensor.svg", svg(198, 80, sensor))
 
 
 def spit(k):
-    """The water the revived patient spits out: drops that spray up and apart from the mouth (the frame's
-    middle, where the stage puts the sprite), then fall and fade."""
+    """The water the revived patient spits out, seen from above as the patient lies: drops that splash out of
+    the mouth (the frame's middle, where the stage puts the sprite) all round, and fade."""
     t = (k + 1) / 15
     body = ""
-    for j in range(9):
-        a = math.radians(-160 + j * 17.5)
-        speed = 80 + (j * 37) % 50
-        r = 6 + speed * t
-        x, y = 124 + r * math.cos(a), 125 + r * math.sin(a) + 110 * t * t
-        body += circle(x, y, 8 * (1 - t * 0.5), lighten(SKY[1], 0.4), 2, f'opacity="{n(1 - t * 0.8)}"')
+    for j in range(10):
+        a = math.radians(j * 36 + (j * 29) % 17 - 8)
+        speed = 60 + (j * 53) % 60         # uneven, so the drops fly as a splash, not as a ring
+        size = 8 + (j * 5) % 5
+        r = 6 + speed * (1 - (1 - t) ** 2)  # fast out of the mouth, slowing down
+        x, y = 124 + r * math.cos(a), 125 + r * math.sin(a)
+        body += circle(x, y, size * (1 - t * 0.5), lighten(SKY[1], 0.4), 2.5, f'opacity="{n(1 - t * 0.8)}"')
     return body
 
 
