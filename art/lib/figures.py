@@ -11,7 +11,9 @@ import re
 import style
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-TABLE_SOURCE = os.path.join(ROOT, "game", "hub", "lib_characters.cpp")
+# The records, and the mouth rig whose tooth rows and size the generators draw to.
+TABLE_SOURCE = os.path.join(ROOT, "game", "hub", "character_table.cpp")
+RIG_SOURCE = os.path.join(ROOT, "game", "hub", "lib_characters.cpp")
 
 
 # ---- numbers and paths
@@ -130,10 +132,12 @@ def _picture(text):
     return {"image": m.group(1), "n": _numbers(m.group(2))}
 
 
-def read_table(path: str = TABLE_SOURCE):
+def read_table(path: str = TABLE_SOURCE, rig_path: str = RIG_SOURCE):
     """The records of the character table and the mouth's tooth rows, parsed from the game's code."""
     with open(path, encoding="utf-8") as f:
         src = f.read()
+    with open(rig_path, encoding="utf-8") as f:
+        rig = f.read()
     start = src.index("records = {")
     end = src.index("return records;")
     body = src[start:end]
@@ -171,10 +175,10 @@ def read_table(path: str = TABLE_SOURCE):
             rec["photo"] = {"image": ph.group(1), "w": float(ph.group(2)), "h": float(ph.group(3))}
         records[rid] = rec
     teeth = [(m.group(1), _numbers(m.group(2))) for m in
-             re.finditer(r'\{"(c_mouth_tooth_\d+\.png)",(.*?)\}', src)]
-    mouth = re.search(r"kMouthWidth = ([\d.]+), kMouthHeight = ([\d.]+)", src)
+             re.finditer(r'\{"(c_mouth_tooth_\d+\.png)",(.*?)\}', rig)]
+    mouth = re.search(r"kMouthWidth = ([\d.]+), kMouthHeight = ([\d.]+)", rig)
     if len(records) != 10 or len(teeth) != 16 or not mouth:
-        raise SystemExit(f"character table not understood in {path}: {len(records)} records, {len(teeth)} teeth")
+        raise SystemExit(f"character table not understood in {path} and {rig_path}: {len(records)} records, {len(teeth)} teeth")
     return records, teeth, (float(mouth.group(1)), float(mouth.group(2)))
 
 

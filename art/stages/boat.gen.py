@@ -32,8 +32,9 @@ def sea(w, h):
 
 
 write(OUT, F + "boat_bg.svg", svg(360, 672, sea(360, 672)))
-gid, g = linear([(0, SKY[3], 0), (1, SKY[3], 0.35)])
-write(OUT, F + "sea_gradient.svg", svg(360, 570, defs(g) + rect(0, 0, 360, 570, f"url(#{gid})", 0, False)))
+# The open sea of the run: nothing lies under it, so it is the whole water; the stage's water shader makes
+# its ripples wobble.
+write(OUT, F + "sea_gradient.svg", svg(360, 570, sea(360, 570)))
 
 
 # ---- land: sand inside the shore line, a rim of wet sand and a line of foam on the water side
@@ -240,8 +241,36 @@ write(OUT, F + "dock.svg", svg(85, 58, dock))
 
 # ---- the heart monitor of the second stage
 
-write(OUT, F + "ekg_frame.svg", svg(168, 111, shaded_rect(3, 3, 162, 105, 16, WALLS[0], True, 6)
-                                    + circle(150, 95, 5, MINT, 2) + circle(136, 95, 5, CORAL, 2)))
+# The monitor's case, drawn over its screen (114 x 90 in the middle) with a window onto it; the trace behind
+# is cut to that window by mask_screen.
+WINDOW = (30, 13.5, 108, 84)
+
+
+def ekg_case():
+    x, y, w, h = WINDOW
+    outer = "M19 3H149Q165 3 165 19V92Q165 108 149 108H19Q3 108 3 92V19Q3 3 19 3Z"
+    hole = (f"M{n(x + 8)} {n(y)}H{n(x + w - 8)}Q{n(x + w)} {n(y)} {n(x + w)} {n(y + 8)}V{n(y + h - 8)}"
+            f"Q{n(x + w)} {n(y + h)} {n(x + w - 8)} {n(y + h)}H{n(x + 8)}Q{n(x)} {n(y + h)} {n(x)} {n(y + h - 8)}"
+            f"V{n(y + 8)}Q{n(x)} {n(y)} {n(x + 8)} {n(y)}Z")
+    body = path(outer + hole, WALLS[0], 3, 'fill-rule="evenodd"')
+    body += path(f"M{n(x + w + 10)} 12V100", "none", False,
+                 f'stroke="{shade(WALLS[0], 0.08)}" stroke-width="4" stroke-linecap="round"')
+    body += circle(153, 84, 5, MINT, 2) + circle(153, 96, 5, CORAL, 2) + circle(15, 20, 4, WALLS[2], 2)
+    return body
+
+
+def ekg_window_mask(scale_x=1.0, scale_y=1.0):
+    x, y, w, h = WINDOW
+    inside = rect(x + 2, y + 2, w - 4, h - 4, WHITE, 6, False)
+    return rect(0, 0, 168 * scale_x, 111 * scale_y, "#000000", 0, False) + group(
+        inside, f"scale({n(scale_x)} {n(scale_y)})")
+
+
+write(OUT, F + "ekg_frame.svg", svg(168, 111, ekg_case()))
+write(OUT, F + "mask_screen.svg", svg(168, 111, ekg_window_mask()))
+# On a -hd screen the stage asks for mask_screen-hd.png and scales it 0.35 across and 0.5 down; the game reads
+# the "-hd" form of a file at two pixels a unit, so that form holds the window stretched to undo the scale.
+write(OUT, F + "mask_screen-hd-hd.svg", svg(960, 444, ekg_window_mask(2 / 0.35, 2 / 0.5)))
 for name, lit in (("off", False), ("on", True)):
     face = "#2E5A4C" if lit else "#3F4A48"
     body = rect(2, 2, 110, 86, face, 10, 2.5)
@@ -264,14 +293,16 @@ write(OUT, F + "ekg_sensor.svg", svg(198, 80, sensor))
 
 
 def spit(k):
-    """The water the revived patient spits out: drops flying up and apart, fading."""
+    """The water the revived patient spits out: drops that spray up and apart from the mouth (the frame's
+    middle, where the stage puts the sprite), then fall and fade."""
     t = (k + 1) / 15
     body = ""
-    for j in range(12):
-        a = math.radians(-150 + j * 10)
-        r = 20 + 100 * t
-        x, y = 124 + r * math.cos(a), 200 + r * math.sin(a) + 120 * t * t
-        body += circle(x, y, 9 * (1 - t * 0.6), lighten(SKY[1], 0.4), 2, f'opacity="{n(1 - t * 0.7)}"')
+    for j in range(9):
+        a = math.radians(-160 + j * 17.5)
+        speed = 80 + (j * 37) % 50
+        r = 6 + speed * t
+        x, y = 124 + r * math.cos(a), 125 + r * math.sin(a) + 110 * t * t
+        body += circle(x, y, 8 * (1 - t * 0.5), lighten(SKY[1], 0.4), 2, f'opacity="{n(1 - t * 0.8)}"')
     return body
 
 

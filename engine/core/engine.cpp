@@ -101,6 +101,7 @@ Engine::~Engine() {
     audio_.reset();
     if (opts_.windowed) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (owns_dirs_) remove_tree_quietly(dirs_.root);
+    alive_.reset();
 }
 
 void Engine::refit() {

@@ -67,6 +67,8 @@ public:
     EventBus& events() { return bus_; }
     Timers& timers() { return timers_; }
     Transitions& transitions() { return transitions_; }
+    // Expires when the engine has wound down, for records that outlive it (the game's, dropped after it).
+    std::weak_ptr<const void> lifetime() const { return alive_; }
     SceneManager& scenes() { return *scenes_; }
     Input& input() { return *input_; }
     Audio& audio() { return *audio_; }
@@ -155,6 +157,7 @@ private:
     void prepare_incoming();
     void refit();
     EngineOptions opts_;
+    std::shared_ptr<const void> alive_ = std::make_shared<char>();
     Clock clock_;
     EventBus bus_;
     Timers timers_;

@@ -1,5 +1,9 @@
 #include "engine/util/url_encode.hpp"
 
+#include <cmath>
+
+#include "engine/util/number_text.hpp"
+
 namespace engine {
 
 namespace {
@@ -29,6 +33,8 @@ std::string url_encode(std::string_view value) {
     }
     return out;
 }
+
+std::string query_number(double value) { return std::isfinite(value) ? number_text(value) : "0"; }
 
 std::string url_decode(std::string_view text) {
     std::string out;

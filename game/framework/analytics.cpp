@@ -1,10 +1,9 @@
 #include "game/framework/analytics.hpp"
 
-#include <cstdio>
-
 #include "engine/core/engine.hpp"
 #include "engine/core/utf8.hpp"
 #include "engine/util/json.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 #include "plugins/analytics.hpp"
@@ -36,12 +35,7 @@ std::string as_text(const nlohmann::json& v) {
     if (v.is_null()) return "nil";
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_number_integer()) return v.dump();
-    if (v.is_number()) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.14g", v.get<double>());
-        return buf;
-    }
+    if (v.is_number()) return engine::json_number_text(v);
     return engine::dump_json(v);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 
 namespace console {
@@ -93,7 +94,7 @@ void Console::info() {
         {"app_version", d.app_version_string},
         {"build", d.build},
         {"target_store", d.target_store},
-        {"pixels_per_unit", std::to_string(s.scale)},
+        {"pixels_per_unit", engine::fixed_text(s.scale, 6)},
         {"screen_pixels", std::to_string(s.px_w) + " x " + std::to_string(s.px_h)},
     };
     for (const auto& [name, value] : props) print(name + ": " + value);

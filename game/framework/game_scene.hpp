@@ -1,5 +1,7 @@
 #pragma once
+#include "engine/core/owner.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "game/framework/globals.hpp"
 
 namespace game {
 
@@ -11,6 +13,8 @@ public:
     virtual void onBackButtonPressed() {}
     // True from the moment the scene has appeared until it starts to hide.
     bool is_loaded = false;
+    // The scene's later work; it ends when the scene is destroyed, before its callbacks could find it gone.
+    engine::Owner owner{game::G().engine};
 };
 
 }  // namespace game

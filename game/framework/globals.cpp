@@ -9,9 +9,7 @@ namespace {
 std::unique_ptr<Globals> g_globals;  // the one process-wide record of the game
 }
 
-Globals::~Globals() {
-    while (!owned.empty()) owned.pop_back();
-}
+Globals::~Globals() = default;
 
 Globals& G() { return *g_globals; }
 bool has_globals() { return g_globals != nullptr; }
@@ -50,7 +48,7 @@ double setting_number(const std::string& key, double def) {
 bool setting_set(const std::string& key) { return setting(key) != nullptr; }
 
 void print_line(const std::string& line) {
-    if (g_globals && g_globals->keep_log) g_globals->log.push_back(line);
+    if (g_globals && g_globals->debug_state.keep_log) g_globals->debug_state.log.push_back(line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }

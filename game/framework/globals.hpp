@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,31 +25,29 @@ namespace plugins { class KestroLib; }
 
 namespace game {
 
-// The game's process-wide objects and run-time records, made by start-up; a test makes a fresh one.
-// Services are added here as their modules land, each owned by this record.
-struct Globals {
-    explicit Globals(engine::Engine& e) : engine(e) {}
-    Globals(const Globals&) = delete;
-    Globals& operator=(const Globals&) = delete;
-    ~Globals();
+// A service the run owns. The deleter comes from the module that made it, so this header needs only the
+// service's name and the framework never includes the modules above it.
+template <typename T>
+using Owned = std::unique_ptr<T, void (*)(T*)>;
+template <typename T, typename... Args>
+Owned<T> make_owned(Args&&... args) {
+    return Owned<T>(new T(std::forward<Args>(args)...), [](T* p) { delete p; });
+}
+template <typename T>
+Owned<T> no_service() { return Owned<T>(nullptr, [](T*) {}); }
 
-    engine::Engine& engine;
+// The patient being treated, carried from the reception (or the boat rescue) through the stages to the lift.
+struct Patient {
+    int id = 1;                    // character 1..8
+    int body_id = 1;
+    std::optional<int> doctor_id;  // only when a doctor stands by
+    bool operator==(const Patient&) const = default;
+};
 
-    // The settings record: built in code at start; a key that is not set is absent and the reader's default applies.
-    nlohmann::json kestro_settings = nlohmann::json::object();
-    // The saved player record; null until start-up loads or makes it.
-    nlohmann::json session;
-
+// What the scenes hand each other during a run, in memory only; all unset at start.
+struct RunRecords {
     bool app_reopened = false;
-    std::string suffix;
-    std::string effect_next = "crossFade";
-    std::string effect_back = "crossFade";
-    int effect_time = 100;
-    // Set by the house-ad provider while its full-screen view is up; the key handler then leaves keys alone.
-    bool KEY_EVENT_BLOCKED = false;
-
-    // Run-time records that carry the patient from scene to scene, in memory only.
-    nlohmann::json patient_data;        // null when unset
+    std::optional<Patient> patient_data;
     nlohmann::json patient_image;       // null when unset
     std::optional<std::string> patient_hair_color;
     bool back_pressed = false;
@@ -61,59 +60,74 @@ struct Globals {
     std::optional<int> last_patient_id;
     std::optional<std::vector<int>> diseases_to_select;
     std::optional<int> patient_cnt;
+    // Set by the house-ad provider while its full-screen view is up; the key handler then leaves keys alone.
+    bool KEY_EVENT_BLOCKED = false;
     // lib_gdpr_notice: the notice starts on the first load of the run only.
     bool gdpr_notice_loaded = false;
-    // The two cross-promotion views and the privacy notice (owned below); null until first used.
-    crosspromo::State* crosspromo = nullptr;
-    lib_crosspromo_v2::State* lib_crosspromo_v2 = nullptr;
-    lib_gdpr_notice::State* lib_gdpr_notice = nullptr;
-
     // lib_coins: the count in memory, and the amount text's extra downward offset in units.
     int coins = 0;
     double coins_text_nudge = 0;
-    // lib_interface: the name of the navigation button released last; nothing reads it.
+    // lib_interface: the name of the navigation button released last; nothing in the game reads it.
     std::string last_button_pressed;
+    // utils: the reception allows the rate dialog from its second visit in a process on.
+    bool showRateDialog = false;
+    // parental_gate: the setting `parental_gate` as it stood when the gate was first asked.
+    std::optional<bool> parental_gate_on;
+};
 
-    // The ad manager (owned below); null until start-up loads it.
-    lib_ads_v2::LibAds* lib_ads = nullptr;
-    // The ad utilities (owned below); null until first used.
-    lib_ads_utils::LibAdsUtils* lib_ads_utils = nullptr;
-    // The maker's native library as the ad adapters set it ("lib_kestro_win" on windows, "kestroLib" by fyber
-    // on itunes); null until one does. Owned by the engine's plug-in registry.
-    plugins::KestroLib* kestroLib = nullptr;
-    // The sound service (owned below); null until start-up publishes it.
-    sounds::Sounds* sounds = nullptr;
+// The developer tools' state and the debug-line sink.
+struct DebugState {
     // utils: the developer tools' "Loading..." text while it is up; the back key then reaches no scene.
     engine::DisplayPtr loading_img;
     // utils: table files written in this run.
     int table_writes = 0;
-    // utils: the reception allows the rate dialog from its second visit in a process on.
-    bool showRateDialog = false;
     // utils: unhandled errors a debug build may still swallow; counts down past 0 and never resets.
     int error_countdown = 9;
-    // The on-screen console (owned below), made by the first utils::handleErrors.
-    console::Console* console = nullptr;
-    // parental_gate: the setting `parental_gate` as it stood when the gate was first asked.
-    std::optional<bool> parental_gate_on;
-    // The reminders, the game services and the debug object browser (owned below); null until loaded.
-    lib_notification::LibNotification* lib_notification = nullptr;
-    lib_gpgs::LibGpgs* lib_gpgs = nullptr;
-    tq_object_browser::Browser* tq_object_browser = nullptr;
-    // utils: the developer tools' overlays and counters (owned below); null until one is used.
-    utils::DevTools* dev_tools = nullptr;
-
     // Debug lines go to stdout; tests can also keep them.
     bool keep_log = false;
     std::vector<std::string> log;
+};
 
-    // Services owned by the run, destroyed in reverse order of making (newest first).
-    std::vector<std::shared_ptr<void>> owned;
-    template <typename T>
-    T& own(std::shared_ptr<T> p) {
-        T& ref = *p;
-        owned.push_back(std::move(p));
-        return ref;
-    }
+// The game's process-wide objects, made by start-up; a test makes a fresh one.
+struct Globals {
+    explicit Globals(engine::Engine& e) : engine(e) {}
+    Globals(const Globals&) = delete;
+    Globals& operator=(const Globals&) = delete;
+    ~Globals();
+
+    engine::Engine& engine;
+
+    // The settings record: built in code at start; a key that is not set is absent and the reader's default applies.
+    nlohmann::json kestro_settings = nlohmann::json::object();
+    // The saved player record; null until start-up loads or makes it.
+    nlohmann::json session;
+    // Set by start-up: the image suffix and the scene-change effects (ms).
+    std::string suffix;
+    std::string effect_next = "crossFade";
+    std::string effect_back = "crossFade";
+    int effect_time = 100;
+
+    RunRecords run;
+
+    // Services the run owns, each made by its module on start-up or first use; null until then.
+    Owned<sounds::Sounds> sounds = no_service<sounds::Sounds>();
+    Owned<console::Console> console = no_service<console::Console>();  // made by the first utils::handleErrors
+    Owned<lib_ads_utils::LibAdsUtils> lib_ads_utils = no_service<lib_ads_utils::LibAdsUtils>();
+    Owned<utils::DevTools> dev_tools = no_service<utils::DevTools>();
+    // Shared only so that their own deferred callbacks can tell they are gone (weak pointers); the browser is
+    // also a display object on the stage.
+    std::shared_ptr<lib_ads_v2::LibAds> lib_ads;
+    std::shared_ptr<lib_gpgs::LibGpgs> lib_gpgs;
+    std::shared_ptr<lib_notification::LibNotification> lib_notification;
+    std::shared_ptr<crosspromo::State> crosspromo;
+    std::shared_ptr<lib_crosspromo_v2::State> lib_crosspromo_v2;
+    std::shared_ptr<lib_gdpr_notice::State> lib_gdpr_notice;
+    std::shared_ptr<tq_object_browser::Browser> tq_object_browser;
+    // The maker's native library as the ad adapters set it ("lib_kestro_win" on windows, "kestroLib" by fyber
+    // on itunes); null until one does. Owned by the engine's plug-in registry.
+    plugins::KestroLib* kestroLib = nullptr;
+
+    DebugState debug_state;
 };
 
 // The one accessor; null before start-up and after shutdown.

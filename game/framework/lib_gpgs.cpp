@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/engine.hpp"
 #include "engine/util/json.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 #include "plugins/game_services.hpp"
@@ -33,12 +33,7 @@ std::string as_text(const json& v) {
     if (v.is_null()) return "nil";
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_number_integer()) return v.dump();
-    if (v.is_number()) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.14g", v.get<double>());
-        return buf;
-    }
+    if (v.is_number()) return engine::json_number_text(v);
     return engine::dump_json(v);
 }
 
@@ -141,7 +136,7 @@ LibGpgs& load() {
         self->autoinit_timer = {};
         init();
     });
-    g.lib_gpgs = &g.own(std::move(m));
+    g.lib_gpgs = std::move(m);
     return *g.lib_gpgs;
 }
 

@@ -1,11 +1,10 @@
 #include "game/framework/lib_notification.hpp"
 
-#include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "engine/core/engine.hpp"
 #include "engine/util/json.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 #include "plugins/notifications.hpp"
@@ -43,17 +42,10 @@ plugins::PlatformNotifications* platform_service() {
         plugins::PlatformNotifications::kName);
 }
 
-// As the bridge takes numbers: whole ones without a fraction.
-std::string number_text(double v) {
-    char buf[32];
-    if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else std::snprintf(buf, sizeof buf, "%.14g", v);
-    return buf;
-}
-
+// As the bridge takes values: whole numbers without a fraction.
 std::string as_text(const json& v) {
     if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) return number_text(v.get<double>());
+    if (v.is_number()) return engine::whole_number_text(v.get<double>());
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
     if (v.is_null()) return "";
     return engine::dump_json(v);
@@ -81,7 +73,7 @@ void LibNotification::onSystemEvent(const engine::Event& event) {
 LibNotification& load() {
     auto& g = game::G();
     if (g.lib_notification) return *g.lib_notification;
-    g.lib_notification = &g.own(std::make_shared<LibNotification>());
+    g.lib_notification = std::make_shared<LibNotification>();
     return *g.lib_notification;
 }
 
@@ -143,13 +135,14 @@ bool register_notifications(bool force) {
         alerts.push_back(reminder.is_object() ? as_text(reminder.value("alert", json())) : "");
         const std::string joined = joined_text(alerts, i);
         const double offset = kOffsets[i - 1] * day_length();
-        game::debug(kTag, "Setting notification " + std::to_string(i) + " to show in " + number_text(offset) +
-                              " sec. with options >>> " + engine::dump_json(reminder));
+        game::debug(kTag, "Setting notification " + std::to_string(i) + " to show in " +
+                              engine::whole_number_text(offset) + " sec. with options >>> " +
+                              engine::dump_json(reminder));
         game::debug(kTag, "last_alerts : " + joined);
         std::string handle;
         if (native) {
             const json category = reminder.is_object() ? reminder.value("category", json()) : json();
-            handle = native->schedule(number_text(offset), joined, std::to_string(i), as_text(category));
+            handle = native->schedule(engine::whole_number_text(offset), joined, std::to_string(i), as_text(category));
         } else if (platform) {
             handle = platform->schedule(offset, reminder);
         }

@@ -1,11 +1,11 @@
 #include "game/framework/lib_object.hpp"
 
-#include <cstdio>
 #include <utility>
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/ui_effects.hpp"
@@ -18,12 +18,6 @@ namespace {
 constexpr const char* kTag = "OBJECT";
 
 void say(const std::string& text) { game::debug(kTag, text); }
-
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14g", v);
-    return buf;
-}
 
 engine::Engine* engine_or_null() { return game::has_globals() ? &game::G().engine : nullptr; }
 
@@ -167,7 +161,7 @@ void SoundOwner::fade_sound(int time) {
 std::optional<int> SoundOwner::play_sound(const std::string& name, SoundOptions options) {
     if (!session_sound_on()) return sound_channel;
     auto& g = game::G();
-    sounds::Sounds* service = g.sounds;
+    sounds::Sounds* service = g.sounds.get();
     if (!service) return sound_channel;
     if (!service->sounds.count(name)) service->load_sound(name);
     auto loaded = service->sounds.find(name);
@@ -182,7 +176,8 @@ std::optional<int> SoundOwner::play_sound(const std::string& name, SoundOptions 
 
     auto& audio = g.engine.audio();
     const int channel = audio.free_channel();
-    const std::string tail = name + " on channel " + std::to_string(channel) + " at volume " + num(volume);
+    const std::string tail =
+        name + " on channel " + std::to_string(channel) + " at volume " + engine::number_text(volume);
     if (channel == 0) {
         say("COULDNT play sound " + tail);
         sound_channel.reset();
@@ -219,6 +214,10 @@ std::optional<int> SoundOwner::play_sound(const std::string& name, SoundOptions 
 }
 
 // ---- BaseObject
+
+BaseObject::BaseObject(engine::Engine& e) : owner(e), engine_(e) {
+    owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+}
 
 std::shared_ptr<BaseObject> BaseObject::make(engine::Engine& e, Options o) {
     auto obj = std::shared_ptr<BaseObject>(new BaseObject(e));
@@ -297,6 +296,7 @@ void BaseObject::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     auto keep = shared_from_this();
+    owner.end();
     if (on_destroy) on_destroy(*this);
     stop_own_sound();
     cancel_transition();
@@ -476,11 +476,11 @@ AddedImage BaseObject::add_image(const ImageDescription& d, const std::shared_pt
                     for (const auto& [ik, iv] : v.items()) {
                         if (!iv.is_number()) continue;
                         fill->params.records[k][ik] = iv.get<double>();
-                        game::print_line(k + " " + ik + " " + num(iv.get<double>()));
+                        game::print_line(k + " " + ik + " " + engine::number_text(iv.get<double>()));
                     }
                 } else if (v.is_number()) {
                     fill->params.numbers[k] = v.get<double>();
-                    game::print_line(k + " " + num(v.get<double>()));
+                    game::print_line(k + " " + engine::number_text(v.get<double>()));
                 }
             }
     }

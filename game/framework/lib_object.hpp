@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/owner.hpp"
 #include "engine/core/timers.hpp"
 #include "engine/core/transitions.hpp"
 #include "engine/display/display_object.hpp"
@@ -133,8 +134,12 @@ public:
     std::function<void(BaseObject&)> on_destroy;
     std::function<void(BaseObject&, bool)> on_pause;
     bool is_paused = false;
-    // After destroy the tables are empty for good; delayed callbacks test this before they act.
+    // After destroy the tables are empty for good.
     bool destroyed() const { return destroyed_; }
+    // The object's later work: it ends when the object is destroyed, before any of its callbacks could find the
+    // object gone, and keeps the object alive while one runs. Handles may still be kept in `timers` and
+    // `transitions` by name, for cancelling and pausing one of them.
+    engine::Owner owner;
 
     void cancel_transition(const std::string& name = "");
     void cancel_timer(const std::string& name = "");
@@ -157,7 +162,7 @@ public:
     void draw(engine::RenderContext& ctx, const engine::Affine& world, double alpha) const override;
 
 protected:
-    explicit BaseObject(engine::Engine& e) : engine_(e) {}
+    explicit BaseObject(engine::Engine& e);
     engine::Engine& engine_;
 
 private:

@@ -51,7 +51,7 @@ bool NextButton::on_touch(engine::TouchEvent& ev) {
     if (ev.phase == "began") {
         eng().input().set_focus(self);
         isFocus = true;
-        if (auto* s = game::G().sounds) s->buttonSound();
+        if (auto* s = game::G().sounds.get()) s->buttonSound();
         ui_effects::bounce(self, {.action = "stop"});
         inCircle = true;
         btn2->isVisible = false;

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/engine.hpp"
 #include "engine/util/files.hpp"
+#include "engine/util/number_text.hpp"
 #include "engine/util/printable.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
@@ -20,17 +20,11 @@ constexpr const char* kTag = "LOAD_SAVE";
 constexpr std::string_view kAssign = "<=>";
 constexpr std::string_view kEnd = "~";
 
-std::string number_text(double d) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14g", d);
-    return buf;
-}
-
 // Booleans as "true" and "false", numbers with up to 14 significant digits, texts unchanged.
 std::string as_text(const nlohmann::json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    return number_text(v.get<double>());
+    return engine::number_text(v.get<double>());
 }
 
 // Decimal numbers only: sign, digits, fraction, exponent; whole numbers that fit stay exact.
@@ -76,7 +70,7 @@ nlohmann::json read_value(const std::string& text) {
 std::string read_key(const std::string& text) {
     auto n = read_number(text);
     if (!n) return text;
-    return n->is_number_integer() ? n->dump() : number_text(n->get<double>());
+    return engine::json_number_text(*n);
 }
 
 // A table keyed exactly 1..n is a list.

@@ -102,14 +102,14 @@ void load_session() {
 
 bool onKeyEvent(const std::string& keyName, const std::string& phase) {
     auto& g = G();
-    if (g.KEY_EVENT_BLOCKED) {
+    if (g.run.KEY_EVENT_BLOCKED) {
         debug_raw("MAIN: KEY_EVENT_BLOCKED");
         return false;
     }
     const auto& dev = g.engine.system();
     const bool back = (keyName == "back" && dev.platform == "android") || (keyName == "q" && dev.environment == "simulator");
     if (!back) return false;
-    if (phase == "down" && !g.loading_img) {
+    if (phase == "down" && !g.debug_state.loading_img) {
         if (auto* scene = dynamic_cast<GameScene*>(g.engine.scenes().current()); scene && scene->has_back_handler())
             scene->onBackButtonPressed();
     }
@@ -133,7 +133,7 @@ void start(engine::Engine& e, const StartOptions& o) {
     if (int n = engine::remove_stale_temporaries(e.dirs().documents) + engine::remove_stale_temporaries(e.dirs().caches))
         debug("MAIN", "removed " + std::to_string(n) + " stale temporary files");
     load_session();
-    g.app_reopened = true;
+    g.run.app_reopened = true;
     if (setting_bool("showAds")) {
         analytics::init_google_analytics();
         analytics::init_firebase_analytics();

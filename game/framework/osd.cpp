@@ -1,8 +1,6 @@
 #include "game/framework/osd.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
@@ -95,16 +93,6 @@ void build(State& s, const Options& o) {
 }
 
 }  // namespace
-
-std::string TextValue::number_text(double n) {
-    char buf[32];
-    if (std::isfinite(n) && n == std::floor(n) && std::fabs(n) < 1e15) {
-        std::snprintf(buf, sizeof buf, "%.0f", n);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.14g", n);
-    }
-    return buf;
-}
 
 void init() { state(); }
 

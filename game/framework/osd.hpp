@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/display/display_object.hpp"
+#include "engine/util/number_text.hpp"
 
 namespace osd {
 
@@ -14,8 +15,7 @@ struct TextValue {
     TextValue(const char* s) : value(s ? s : "") {}
     TextValue(std::string s) : value(std::move(s)) {}
     template <typename N, typename = std::enable_if_t<std::is_arithmetic_v<N>>>
-    TextValue(N n) : value(number_text(static_cast<double>(n))) {}
-    static std::string number_text(double n);
+    TextValue(N n) : value(engine::whole_number_text(static_cast<double>(n))) {}
 };
 
 struct Options {

@@ -10,8 +10,8 @@ namespace parental_gate {
 
 void show_dialog(const Options& options) {
     auto& g = game::G();
-    if (!g.parental_gate_on) g.parental_gate_on = game::setting_bool("parental_gate");
-    if (!*g.parental_gate_on) {
+    if (!g.run.parental_gate_on) g.run.parental_gate_on = game::setting_bool("parental_gate");
+    if (!*g.run.parental_gate_on) {
         if (options.success_callback) options.success_callback();
         return;
     }

@@ -227,13 +227,12 @@ void Sounds::destroy() {
 
 Sounds& start() {
     auto& g = game::G();
-    auto& s = g.own(std::make_shared<Sounds>(g.engine));
-    g.sounds = &s;
-    return s;
+    g.sounds = game::make_owned<Sounds>(g.engine);
+    return *g.sounds;
 }
 
 void sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
+    if (auto* s = game::G().sounds.get()) s->play_sound(name);
 }
 
 }  // namespace sounds

@@ -51,7 +51,6 @@ public:
     void destroy();
 
     bool sound_on() const { return sound_; }
-    bool music_on() const { return music_; }
 private:
     engine::Engine& engine_;
     bool sound_ = true;

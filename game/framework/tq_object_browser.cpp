@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/input/screen.hpp"
 #include "engine/util/files.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 
@@ -31,13 +32,6 @@ engine::Color colour(const json& c) {
     return {u[0], u[1], u[2], u[3]};
 }
 
-std::string number_text(double v) {
-    char buf[32];
-    if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else std::snprintf(buf, sizeof buf, "%.14g", v);
-    return buf;
-}
-
 Value leaf(std::string kind, std::string text) {
     Value v;
     v.kind = std::move(kind);
@@ -45,7 +39,7 @@ Value leaf(std::string kind, std::string text) {
     return v;
 }
 
-Value number_value(double v) { return leaf("number", number_text(v)); }
+Value number_value(double v) { return leaf("number", engine::whole_number_text(v)); }
 Value bool_value(bool v) { return leaf("boolean", v ? "true" : "false"); }
 Value text_value(const std::string& s) { return leaf("string", s); }
 
@@ -382,7 +376,7 @@ Browser& init() {
     menu->insert(panel->list);
 
     e.stage()->insert(panel);
-    g.tq_object_browser = &g.own(panel);
+    g.tq_object_browser = panel;
     panel->load_menu();
     panel->show(false, true);
     return *panel;

@@ -9,6 +9,7 @@
 #include "engine/input/screen.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
+#include "engine/util/number_text.hpp"
 #include "engine/util/printable.hpp"
 #include "game/framework/analytics.hpp"
 #include "game/framework/console.hpp"
@@ -50,12 +51,7 @@ std::optional<fs::path> path_for(const std::string& name, engine::BaseDir d) {
 std::string as_text(const json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_number_integer()) return v.dump();
-    if (v.is_number_float()) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.14g", v.get<double>());
-        return buf;
-    }
+    if (v.is_number()) return engine::json_number_text(v);
     return engine::dump_json(v);
 }
 
@@ -141,7 +137,7 @@ bool saveTable(const json& table, const std::string& name, unsigned mode) {
         game::debug(kTag, "cannot write " + engine::printable(name));
         return false;
     }
-    ++game::G().table_writes;
+    ++game::G().debug_state.table_writes;
     return true;
 }
 
@@ -217,7 +213,7 @@ bool log(const json& event, const std::string& category) { return analytics::log
 void handleErrors(bool stop) {
     auto& g = game::G();
     if (!g.console) {
-        g.console = &g.own(std::make_shared<console::Console>(g.engine));
+        g.console = game::make_owned<console::Console>(g.engine);
         g.console->start({.font_size = 6});
     }
     if (stop) {
@@ -238,15 +234,15 @@ bool unhandled_error(const std::string& message, const std::string& trace) {
     auto& g = game::G();
     if (g.console) {
         const console::Rgb red{1, 0, 0};
-        g.console->print("-- RUNTIME ERROR ( " + std::to_string(g.error_countdown) +
+        g.console->print("-- RUNTIME ERROR ( " + std::to_string(g.debug_state.error_countdown) +
                              " ) -------------------------------------------",
                          red);
         g.console->print(message, red);
         g.console->print(trace, red);
         g.console->print("---------------------------------------------------------------", red);
     }
-    if (g.error_countdown >= 0) {
-        --g.error_countdown;
+    if (g.debug_state.error_countdown >= 0) {
+        --g.debug_state.error_countdown;
         return true;
     }
     return false;
@@ -281,7 +277,7 @@ void answer_rate_dialog(int index, const std::string& url) {
 bool rateDialog() {
     auto& g = game::G();
     database::new_();
-    if (!g.showRateDialog || !game::setting_bool("rateDialog")) return false;
+    if (!g.run.showRateDialog || !game::setting_bool("rateDialog")) return false;
     const std::string url = game::setting_string("ReviewURL");
     if (url.empty()) {
         game::debug(kTag, "rateDialog: no store page");

@@ -83,7 +83,7 @@ bool unhandled_error(const std::string& message, const std::string& trace);
 bool rateDialog();
 
 // Developer tools (utils_devtools.cpp). Ordinary play reaches only testNetworkConnection and the
-// "Loading..." text (G().loading_img, which the key handler reads). memUsage, list_timers and the
+// "Loading..." text (G().debug_state.loading_img, which the key handler reads). memUsage, list_timers and the
 // screenshot strip print in every build; the other lines are debug lines.
 
 // Their overlays and counters, one set per run.
@@ -113,7 +113,7 @@ std::string memUsage(const std::optional<std::string>& prefix = std::nullopt);
 void monitorMem(bool stop = false);
 void displayMemUsage(bool stop = false);
 
-// "Loading..." in the middle of the content area, as G().loading_img; the back key then reaches no scene.
+// "Loading..." in the middle of the content area, as G().debug_state.loading_img; the back key then reaches no scene.
 void show_loading(bool show);
 // The platform's activity indicator.
 void loading_screen(bool on);

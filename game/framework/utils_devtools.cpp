@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <set>
 
@@ -13,6 +12,7 @@
 #include "engine/render/render_context.hpp"
 #include "engine/util/base64.hpp"
 #include "engine/util/files.hpp"
+#include "engine/util/number_text.hpp"
 #include "engine/util/printable.hpp"
 #include "engine/widgets/activity_indicator.hpp"
 #include "engine/widgets/screen_capture.hpp"
@@ -51,19 +51,6 @@ std::shared_ptr<engine::Text> text(const std::string& s, const std::string& font
     return t;
 }
 
-std::string fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
-
-std::string number(double v) {
-    char buf[32];
-    if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else std::snprintf(buf, sizeof buf, "%.14g", v);
-    return buf;
-}
-
 // Heap in use in kilobytes / 1000, and textures in bytes / 1,000,000; raises the highs.
 std::pair<double, double> measure() {
     auto& d = dev_tools();
@@ -89,7 +76,7 @@ size_t utf8_last_start(const std::string& s) {
 
 DevTools& dev_tools() {
     auto& g = game::G();
-    if (!g.dev_tools) g.dev_tools = &g.own(std::make_shared<DevTools>());
+    if (!g.dev_tools) g.dev_tools = game::make_owned<DevTools>();
     return *g.dev_tools;
 }
 
@@ -132,7 +119,7 @@ std::shared_ptr<engine::Group> grid(double hstep, double vstep) {
         else l.setStrokeColor(1, 1, 1, 0.5);
     };
     auto label = [&](double at, double x, double y, double anchor_y) {
-        auto t = text(number(at), kBoldFont, 6, {1, 0, 0, 1});
+        auto t = text(engine::whole_number_text(at), kBoldFont, 6, {1, 0, 0, 1});
         t->anchorX = 0;
         t->anchorY = anchor_y;
         t->x = x;
@@ -173,8 +160,8 @@ std::shared_ptr<engine::Rect> safe_frame() {
 std::string memUsage(const std::optional<std::string>& prefix) {
     const auto [mem, tex] = measure();
     const auto& d = dev_tools();
-    std::string line = "| MEM: " + fixed(mem, 8) + " - high: " + fixed(d.mem_high, 8) + " | TEX: " + fixed(tex, 6) +
-                       " - high: " + fixed(d.tex_high, 6) + " |";
+    std::string line = "| MEM: " + engine::fixed_text(mem, 8) + " - high: " + engine::fixed_text(d.mem_high, 8) +
+                       " | TEX: " + engine::fixed_text(tex, 6) + " - high: " + engine::fixed_text(d.tex_high, 6) + " |";
     if (prefix) line = *prefix + line;
     game::print_line(line);
     return line;
@@ -235,12 +222,13 @@ void displayMemUsage(bool stop) {
         if (weak.expired() || !game::has_globals()) return;
         const auto [m, t] = measure();
         const auto& d = dev_tools();
-        mem->set_text(fixed(m, 8));
-        tex->set_text(fixed(t, 8));
-        mem_high->set_text(fixed(d.mem_high, 8));
-        tex_high->set_text(fixed(d.tex_high, 8));
+        mem->set_text(engine::fixed_text(m, 8));
+        tex->set_text(engine::fixed_text(t, 8));
+        mem_high->set_text(engine::fixed_text(d.mem_high, 8));
+        tex_high->set_text(engine::fixed_text(d.tex_high, 8));
         const int64_t now = eng().now();
-        if (now > *last) fps->set_text(number(std::round(1000.0 / static_cast<double>(now - *last))) + " fps");
+        if (now > *last)
+            fps->set_text(engine::whole_number_text(std::round(1000.0 / static_cast<double>(now - *last))) + " fps");
         *last = now;
     };
     update();
@@ -252,14 +240,14 @@ void displayMemUsage(bool stop) {
 
 void show_loading(bool show) {
     auto& g = game::G();
-    if (g.loading_img) g.loading_img->remove_self();
-    g.loading_img = nullptr;
+    if (g.debug_state.loading_img) g.debug_state.loading_img->remove_self();
+    g.debug_state.loading_img = nullptr;
     if (!show) return;
     auto t = text("Loading...", "FredokaOne-Regular", 22, {1, 1, 1, 1});
     t->x = engine::kContentWidth / 2;
     t->y = engine::kContentHeight / 2;
     eng().stage()->insert(t);
-    g.loading_img = t;
+    g.debug_state.loading_img = t;
 }
 
 void loading_screen(bool on) { eng().service<engine::ActivityIndicator>().show(on); }
@@ -270,9 +258,7 @@ std::string formatTime(double seconds) {
     const long h = static_cast<long>(std::floor(seconds / 3600));
     const long m = static_cast<long>(std::floor(floor_mod(seconds, 3600) / 60));
     const long s = static_cast<long>(std::floor(floor_mod(seconds, 60)));
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", h, m, s);
-    return buf;
+    return std::to_string(h) + ":" + engine::zero_padded(m, 2) + ":" + engine::zero_padded(s, 2);
 }
 
 long get_timezone() {
@@ -325,8 +311,8 @@ void show_coords(const engine::DisplayPtr& object, double offset_x, double offse
         auto o = weak.lock();
         if (!o || !game::has_globals()) return true;
         auto show = [&] {
-            const std::string lines[] = {"id: " + o->name, "x: " + number(o->x + offset_x),
-                                         "y: " + number(o->y + offset_y)};
+            const std::string lines[] = {"id: " + o->name, "x: " + engine::whole_number_text(o->x + offset_x),
+                                         "y: " + engine::whole_number_text(o->y + offset_y)};
             if (drag->texts.empty())
                 for (int i = 0; i < 3; ++i) {
                     auto t = text("", kBoldFont, 8, {1, 0, 0, 1});
@@ -350,7 +336,8 @@ void show_coords(const engine::DisplayPtr& object, double offset_x, double offse
             eng().input().set_focus(nullptr);
             for (auto& t : drag->texts) t->remove_self();
             drag->texts.clear();
-            game::print_line("coords: x = " + number(o->x + offset_x) + ", y = " + number(o->y + offset_y));
+            game::print_line("coords: x = " + engine::whole_number_text(o->x + offset_x) +
+                             ", y = " + engine::whole_number_text(o->y + offset_y));
         }
         return true;
     });

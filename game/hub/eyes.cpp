@@ -73,10 +73,13 @@ std::shared_ptr<Eye> new_eye(const EyeOptions& o) {
     return eye;
 }
 
+Eye::Eye(engine::Engine& e) : owner(e), e_(e) {
+    owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+}
+
 void Eye::listen_frames() {
-    std::weak_ptr<Eye> weak = std::static_pointer_cast<Eye>(shared_from_this());
-    frame_listener_ = e_.events().add("enterFrame", [weak](const engine::Event&) {
-        if (auto eye = weak.lock()) eye->on_frame();
+    frame_listener_ = owner.listen("enterFrame", [this](const engine::Event&) {
+        on_frame();
         return false;
     });
 }
@@ -90,11 +93,8 @@ void Eye::listen_touches_on(const engine::DisplayPtr& object) {
 }
 
 void Eye::listen_screen() {
-    std::weak_ptr<Eye> weak = std::static_pointer_cast<Eye>(shared_from_this());
-    screen_listener_ = e_.events().add("touch", [weak](const engine::Event& ev) {
-        auto eye = weak.lock();
-        if (!eye) return false;
-        eye->touch(ev.data.value("phase", ""), ev.data.value("x", 0.0), ev.data.value("y", 0.0));
+    screen_listener_ = owner.listen("touch", [this](const engine::Event& ev) {
+        touch(ev.data.value("phase", ""), ev.data.value("x", 0.0), ev.data.value("y", 0.0));
         return false;
     });
 }
@@ -239,15 +239,16 @@ std::shared_ptr<Eyes> new_eyes(const EyesOptions& o) {
     return pair;
 }
 
+Eyes::Eyes(engine::Engine& e) : owner(e), e_(e) {
+    owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+}
+
 void Eyes::blink(std::function<void()> callback) {
     if (blink_transition) e_.transitions().cancel(blink_transition);
     blink_transition = {};
     yScale = 1;
-    std::weak_ptr<Eyes> weak = std::static_pointer_cast<Eyes>(shared_from_this());
-    blink_transition = e_.transitions().to(shared_from_this(), {.time = 75, .yScale = 0.1, .on_complete = [weak, callback] {
-        auto pair = weak.lock();
-        if (!pair) return;
-        pair->blink_transition = pair->e_.transitions().to(pair, {.time = 100, .yScale = 1});
+    blink_transition = owner.to(shared_from_this(), {.time = 75, .yScale = 0.1, .on_complete = [this, callback] {
+        blink_transition = owner.to(shared_from_this(), {.time = 100, .yScale = 1});
         if (callback) callback();
     }});
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/event_bus.hpp"
+#include "engine/core/owner.hpp"
 #include "engine/core/transitions.hpp"
 #include "engine/display/display_object.hpp"
 #include "game/framework/lib_object.hpp"
@@ -56,10 +57,12 @@ public:
     // "target" with an object: follows it every frame; "touch" with an object: follows its touches;
     // anything else leaves the eye still.
     void swap_target(const std::string& mode, const engine::DisplayPtr& object);
+    // The eye's bus listeners end with it.
+    engine::Owner owner;
 
 private:
     friend std::shared_ptr<Eye> new_eye(const EyeOptions& options);
-    explicit Eye(engine::Engine& e) : e_(e) {}
+    explicit Eye(engine::Engine& e);
     void listen_frames();
     void listen_touches_on(const engine::DisplayPtr& object);
     void listen_screen();
@@ -98,10 +101,12 @@ public:
     // Squashes the pair to 0.1 in 75 ms, then reopens it in 100 ms and calls the callback as it reopens.
     void blink(std::function<void()> callback = {});
     void destroy() override;
+    // The blink ends with the pair.
+    engine::Owner owner;
 
 private:
     friend std::shared_ptr<Eyes> new_eyes(const EyesOptions& options);
-    explicit Eyes(engine::Engine& e) : e_(e) {}
+    explicit Eyes(engine::Engine& e);
     engine::Engine& e_;
 };
 

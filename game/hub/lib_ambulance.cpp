@@ -58,17 +58,12 @@ void Ambulance::drive(DriveOptions o) {
     dir = start_x < end_x ? -1 : 1;
     xScale = *dir;
     x = start_x;
-    if (auto* service = game::G().sounds) service->play_sound("ambulance_sirene");
+    if (auto* service = game::G().sounds.get()) service->play_sound("ambulance_sirene");
     cancel_transition();
-    std::weak_ptr<Ambulance> self = std::static_pointer_cast<Ambulance>(shared_from_this());
-    transition = engine_.transitions().to(shared_from_this(), {.time = time,
-                                                               .x = end_x,
-                                                               .on_complete = [self, callback = o.callback] {
-                                                                   auto me = self.lock();
-                                                                   if (!me || me->destroyed()) return;
-                                                                   me->transition = {};
-                                                                   if (callback) callback();
-                                                               }});
+    transition = owner.to(shared_from_this(), {.time = time, .x = end_x, .on_complete = [this, callback = o.callback] {
+                              transition = {};
+                              if (callback) callback();
+                          }});
 }
 
 }  // namespace lib_ambulance

@@ -21,14 +21,14 @@ constexpr const char* kTrailType = "LC_P_Star";
 constexpr const char* kTrailEmitter = "LC_E_Stars";
 
 void say(const std::string& text) {
-    if constexpr (_DEBUG) game::debug("LIB_COINS", text);
+    if constexpr (kDebug) game::debug("LIB_COINS", text);
 }
 
 engine::Engine& eng() { return game::G().engine; }
 
 int clamped(double v) {
     if (!std::isfinite(v) || v <= 0) return 0;
-    if (v >= _MAX_COINS) return _MAX_COINS;
+    if (v >= kMaxCoins) return kMaxCoins;
     return static_cast<int>(std::floor(v));
 }
 
@@ -42,42 +42,42 @@ int clamp_count(const nlohmann::json& value) { return value.is_number() ? clampe
 
 int _load_coins() {
     auto& g = game::G();
-    if (utils::fileExists(_FILENAME)) {
-        auto table = utils::loadTable(_FILENAME);
-        g.coins = 0;
+    if (utils::fileExists(kFilename)) {
+        auto table = utils::loadTable(kFilename);
+        g.run.coins = 0;
         if (table && table->is_object())
-            if (auto it = table->find("coins"); it != table->end()) g.coins = clamp_count(*it);
-        say("loaded " + std::to_string(g.coins) + " coins");
+            if (auto it = table->find("coins"); it != table->end()) g.run.coins = clamp_count(*it);
+        say("loaded " + std::to_string(g.run.coins) + " coins");
     } else {
-        g.coins = _STARTING_COINS;
+        g.run.coins = kStartingCoins;
         _save_coins();
     }
-    return g.coins;
+    return g.run.coins;
 }
 
 void _save_coins() {
-    if (!utils::saveTable({{"coins", game::G().coins}}, _FILENAME)) say("could not save coins");
+    if (!utils::saveTable({{"coins", game::G().run.coins}}, kFilename)) say("could not save coins");
 }
 
-int get_coins() { return game::G().coins; }
+int get_coins() { return game::G().run.coins; }
 
 int set_coins(std::optional<double> count) {
-    game::G().coins = clamped(count.value_or(0));
+    game::G().run.coins = clamped(count.value_or(0));
     _save_coins();
-    return game::G().coins;
+    return game::G().run.coins;
 }
 
 int give_coins(int count) {
     auto& g = game::G();
-    g.coins = clamped(static_cast<double>(g.coins) + count);
+    g.run.coins = clamped(static_cast<double>(g.run.coins) + count);
     _save_coins();
-    return g.coins;
+    return g.run.coins;
 }
 
 void init() {
     _load_coins();
     const auto& device = eng().system();
-    if (device.environment != "simulator") game::G().coins_text_nudge = device.platform == "android" ? 2 : 4;
+    if (device.environment != "simulator") game::G().run.coins_text_nudge = device.platform == "android" ? 2 : 4;
 }
 
 // ---- counter
@@ -107,7 +107,7 @@ CoinsDisplayPtr new_coins_display(CoinsOptions options) {
     amount->anchorX = 1;
     amount->anchorY = 0.5;
     amount->x = -18;
-    amount->y = -2 + game::G().coins_text_nudge;
+    amount->y = -2 + game::G().run.coins_text_nudge;
     back->insert(amount);
     d->items["coin_ammount"] = amount;
 
@@ -231,7 +231,7 @@ int CoinsDisplay::add_coins(int count, AddCoinsOptions o) {
     flying_ = count;
     const uint64_t flight = ++flight_;
 
-    if (auto* s = game::G().sounds) s->play_sound("star_receive");
+    if (auto* s = game::G().sounds.get()) s->play_sound("star_receive");
 
     std::weak_ptr<CoinsDisplay> self = std::static_pointer_cast<CoinsDisplay>(shared_from_this());
     std::weak_ptr<engine::DisplayObject> weak_star = star;
@@ -250,21 +250,17 @@ int CoinsDisplay::add_coins(int count, AddCoinsOptions o) {
 
 void CoinsDisplay::fly_star(uint64_t flight, const engine::DisplayPtr& star, int count, int collect_time,
                             std::shared_ptr<engine::Group> group) {
-    auto& e = eng();
     engine::Vec2 target{collect_x, collect_y};
     if (auto* parent = star->parent()) target = parent->content_to_local(target);
-    std::weak_ptr<CoinsDisplay> self = std::static_pointer_cast<CoinsDisplay>(shared_from_this());
-    auto h = e.transitions().to(star, {.time = collect_time,
-                                       .x = target.x,
-                                       .y = target.y,
-                                       .xScale = 0.5,
-                                       .yScale = 0.5,
-                                       .rotation = star->rotation + 720,
-                                       .on_complete = [self, flight, count] {
-                                           auto me = self.lock();
-                                           if (!me || me->destroyed() || me->flight_ != flight) return;
-                                           me->land_star(flight, count);
-                                       }});
+    auto h = owner.to(star, {.time = collect_time,
+                             .x = target.x,
+                             .y = target.y,
+                             .xScale = 0.5,
+                             .yScale = 0.5,
+                             .rotation = star->rotation + 720,
+                             .on_complete = [this, flight, count] {
+                                 if (flight_ == flight) land_star(flight, count);
+                             }});
     lib_object::keep_transition(*star, "transition", h);
 
     auto& p = particles();

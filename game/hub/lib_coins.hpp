@@ -13,23 +13,23 @@
 // left edge with a star icon and the number, which receives the flying star of a cured patient.
 namespace lib_coins {
 
-inline constexpr const char* _FILENAME = "coins.dat";
-inline constexpr int _MAX_COINS = 999999;
-inline constexpr int _STARTING_COINS = 10;
+inline constexpr const char* kFilename = "coins.dat";
+inline constexpr int kMaxCoins = 999999;
+inline constexpr int kStartingCoins = 10;
 // The module's own switch for its debug lines; off, so they never print in the game.
-inline constexpr bool _DEBUG = false;
+inline constexpr bool kDebug = false;
 
-// A count read from a player's file: a whole number 0.._MAX_COINS; anything that is not a number is 0.
+// A count read from a player's file: a whole number 0..kMaxCoins; anything that is not a number is 0.
 int clamp_count(const nlohmann::json& value);
 
-// "coins.dat" when it exists (0 when it holds no readable count), else _STARTING_COINS, written at once.
+// "coins.dat" when it exists (0 when it holds no readable count), else kStartingCoins, written at once.
 int _load_coins();
 // A failed write is not reported; the count in memory keeps its value.
 void _save_coins();
 int get_coins();
 // Absent counts as 0. Saves.
 int set_coins(std::optional<double> count = std::nullopt);
-// Adds, clamps to 0.._MAX_COINS and saves.
+// Adds, clamps to 0..kMaxCoins and saves.
 int give_coins(int count = 1);
 // Loads the coins; on a device (not the simulator) the amount text sits 2 (Android) or 4 units lower.
 void init();

@@ -80,8 +80,6 @@ public:
     void disable_button(const std::string& key);
     // Shows it again; it works at once unless its feedback is still running.
     void enable_button(const std::string& key);
-    void disable_all();
-    void enable_all();
     // The standard press bounce on the button, without an action.
     void bounce(const std::string& key);
 
@@ -144,8 +142,8 @@ struct TryShowOptions {
 
 // The clipboard: layers "back" (the dark background `bg`, then the close button `hide_button`) and "front"
 // (the group `board`, placed by its bottom-right corner at (420, 380) and turned about it: 180 degrees is
-// out of view below right, -10 degrees stands on screen). Its timers and transitions live on the board group
-// and the background, so destroying it stops them and no pending callback runs.
+// out of view below right, -10 degrees stands on screen). Its timers and transitions are its own, kept by name
+// on the board group and the background, so destroying it stops them and no pending callback runs.
 class Scoreboard : public lib_object::BaseObject {
 public:
     std::string type;

@@ -7,41 +7,116 @@ namespace lib_particles {
 
 namespace {
 
+engine::Engine& eng() { return game::G().engine; }
+
+// Made on first use (and its per-frame update started with it).
+engine::Particles& package() { return eng().service<engine::Particles>(); }
+
+// What the three star types share: the medal sparkles, additive, turned and sized at random, drawn over the
+// visible area plus 20.
+const std::vector<std::string> kSparkles = {"images/medals/medals_particles_1.png",
+                                            "images/medals/medals_particles_2.png"};
+constexpr double kSparkleSize = 31;
+
+engine::ParticleArea sparkle_area() {
+    const auto& s = eng().screen();
+    return {s.screenOriginX - 20, s.screenOriginY - 20, s.actualContentWidth + 40, s.actualContentHeight + 40};
+}
+
+// A burst around the target that sinks a little.
+engine::ParticleTypeSettings stars_type() {
+    return {
+        .imagePaths = kSparkles,
+        .imageWidth = kSparkleSize,
+        .imageHeight = kSparkleSize,
+        .velocityStart = 10,
+        .velocityVariation = 20,
+        .directionVariation = 360,
+        .alphaStart = 0.75,
+        .fadeOutSpeed = 0.4,
+        .fadeOutDelay = 200,
+        .scaleStart = 0.2,
+        .scaleVariation = 0.4,
+        .scaleInSpeed = 0.1,
+        .scaleMax = 1,
+        .weight = 0.01,
+        .rotationVariation = 360,
+        .rotationChange = 90,
+        .emissionShape = 2,
+        .emissionRadius = 15,
+        .killOutsideScreen = true,
+        .lifeTime = 3000,
+        .blendMode = engine::BlendMode::Add,
+        .drawArea = sparkle_area(),
+    };
+}
+
+// A narrow upward stream from a disc.
+engine::ParticleTypeSettings progress_type() {
+    return {
+        .imagePaths = kSparkles,
+        .imageWidth = kSparkleSize,
+        .imageHeight = kSparkleSize,
+        .velocityStart = 10,
+        .velocityVariation = 10,
+        .directionVariation = 90,
+        .alphaStart = 1,
+        .fadeOutSpeed = 0.6,
+        .fadeOutDelay = 300,
+        .scaleStart = 0.2,
+        .scaleVariation = 0.4,
+        .scaleInSpeed = 0.1,
+        .scaleMax = 1,
+        .rotationVariation = 360,
+        .rotationChange = 90,
+        .emissionShape = 3,
+        .emissionRadius = 10,
+        .killOutsideScreen = true,
+        .lifeTime = 3000,
+        .blendMode = engine::BlendMode::Add,
+        .drawArea = sparkle_area(),
+    };
+}
+
+// Faint, slow and long-lived, born anywhere across the width.
+engine::ParticleTypeSettings winning_type() {
+    return {
+        .imagePaths = kSparkles,
+        .imageWidth = kSparkleSize,
+        .imageHeight = kSparkleSize,
+        .velocityStart = 0,
+        .velocityVariation = 4,
+        .directionVariation = 360,
+        .alphaStart = 0.2,
+        .fadeInSpeed = 0.5,
+        .fadeOutSpeed = 0.2,
+        .fadeOutDelay = 1000,
+        .scaleStart = 0.1,
+        .scaleVariation = 0.4,
+        .scaleInSpeed = 0.1,
+        .scaleMax = 2,
+        .rotationVariation = 360,
+        .rotationChange = 10,
+        .emissionShape = 3,
+        .emissionRadius = eng().screen().actualContentWidth / 2,
+        .killOutsideScreen = true,
+        .lifeTime = 10000,
+        .blendMode = engine::BlendMode::Add,
+        .drawArea = sparkle_area(),
+    };
+}
+
 struct Effect {
     const char* type;
     const char* emitter;
     double rate;      // particles a second
     double duration;  // ms
     double delay;     // ms
+    engine::ParticleTypeSettings (*settings)();
 };
-constexpr Effect kStars{"P_STARS", "E_STARS", 30, 500, 100};
-constexpr Effect kProgress{"P_STARS_PROGRESS", "E_STARS_PROGRESS", 50, 1000, 0};
-constexpr Effect kWinning{"P_STARS_WINNING", "E_STARS_WINNING", 15, 1000, 0};
-
-engine::Engine& eng() { return game::G().engine; }
-
-// Made on first use (and its per-frame update started with it).
-engine::Particles& package() { return eng().service<engine::Particles>(); }
-
-// What the three star types share: the medal sparkles, additive, drawn over the visible area plus 20.
-engine::ParticleTypeSettings star_settings() {
-    const auto& s = eng().screen();
-    engine::ParticleTypeSettings t;
-    t.imagePaths = {"images/medals/medals_particles_1.png", "images/medals/medals_particles_2.png"};
-    t.imageWidth = t.imageHeight = 31;
-    t.autoOrientation = false;
-    t.blendMode = engine::BlendMode::Add;
-    t.killOutsideScreen = true;
-    t.drawArea = engine::ParticleArea{s.screenOriginX - 20, s.screenOriginY - 20, s.actualContentWidth + 40,
-                                      s.actualContentHeight + 40};
-    t.rotationStart = 0;
-    t.rotationVariation = 360;
-    t.scaleStart = 0.2;
-    t.scaleVariation = 0.4;
-    t.scaleInSpeed = 0.1;
-    t.scaleMax = 1;
-    return t;
-}
+constexpr Effect kStars{"P_STARS", "E_STARS", 30, 500, 100, stars_type};
+constexpr Effect kProgress{"P_STARS_PROGRESS", "E_STARS_PROGRESS", 50, 1000, 0, progress_type};
+constexpr Effect kWinning{"P_STARS_WINNING", "E_STARS_WINNING", 15, 1000, 0, winning_type};
 
 void remove(const Effect& fx) {
     auto& p = package();
@@ -52,9 +127,9 @@ void remove(const Effect& fx) {
     p.deleteParticleType(fx.type);
 }
 
-void create(const Effect& fx, const engine::ParticleTypeSettings& settings, bool loop) {
+void create(const Effect& fx, bool loop) {
     auto& p = package();
-    p.newParticleType(fx.type, settings);
+    p.newParticleType(fx.type, fx.settings());
     p.newEmitter(fx.emitter, 0, 0, 0, false, loop);
     p.attachParticleType(fx.emitter, fx.type, fx.rate, fx.duration, fx.delay);
 }
@@ -87,21 +162,7 @@ std::shared_ptr<engine::ParticleEmitter> stars(const Options& o) {
         remove(kStars);
         return nullptr;
     }
-    if (!package().getEmitter(kStars.emitter)) {
-        auto t = star_settings();
-        t.weight = 0.01;
-        t.velocityStart = 10;
-        t.velocityVariation = 20;
-        t.directionVariation = 360;
-        t.rotationChange = 90;
-        t.alphaStart = 0.75;
-        t.fadeOutSpeed = 0.4;
-        t.fadeOutDelay = 200;
-        t.emissionShape = 2;
-        t.emissionRadius = 15;
-        t.lifeTime = 3000;
-        create(kStars, t, o.loop);
-    }
+    if (!package().getEmitter(kStars.emitter)) create(kStars, o.loop);
     auto emitter = prepare(kStars, o, true, true);
     auto& p = package();
     p.followObject(kStars.emitter, o.target, o.target_offset_x, o.target_offset_y);
@@ -117,20 +178,7 @@ std::shared_ptr<engine::ParticleEmitter> progress_stars(const Options& o) {
         remove(kProgress);
         return nullptr;
     }
-    if (!package().getEmitter(kProgress.emitter)) {
-        auto t = star_settings();
-        t.velocityStart = 10;
-        t.velocityVariation = 10;
-        t.directionVariation = 90;
-        t.rotationChange = 90;
-        t.alphaStart = 1;
-        t.fadeOutSpeed = 0.6;
-        t.fadeOutDelay = 300;
-        t.emissionShape = 3;
-        t.emissionRadius = 10;
-        t.lifeTime = 3000;
-        create(kProgress, t, true);
-    }
+    if (!package().getEmitter(kProgress.emitter)) create(kProgress, true);
     auto emitter = prepare(kProgress, o, false, true);
     start_unless_running(kProgress, o);
     if (o.target) package().followObject(kProgress.emitter, o.target, o.target_offset_x, o.target_offset_y);
@@ -142,23 +190,7 @@ std::shared_ptr<engine::ParticleEmitter> winning_stars(const Options& o) {
         remove(kWinning);
         return nullptr;
     }
-    if (!package().getEmitter(kWinning.emitter)) {
-        auto t = star_settings();
-        t.velocityStart = 0;
-        t.velocityVariation = 4;
-        t.directionVariation = 360;
-        t.rotationChange = 10;
-        t.alphaStart = 0.2;
-        t.fadeInSpeed = 0.5;
-        t.fadeOutSpeed = 0.2;
-        t.fadeOutDelay = 1000;
-        t.scaleStart = 0.1;
-        t.scaleMax = 2;
-        t.emissionShape = 3;
-        t.emissionRadius = eng().screen().actualContentWidth / 2;
-        t.lifeTime = 10000;
-        create(kWinning, t, true);
-    }
+    if (!package().getEmitter(kWinning.emitter)) create(kWinning, true);
     auto emitter = prepare(kWinning, o, false, false);
     start_unless_running(kWinning, o);
     return emitter;

@@ -87,15 +87,18 @@ Screen visible() {
 using sounds::sfx;
 
 void button_sound() {
-    if (auto* s = game::G().sounds) s->buttonSound();
+    if (auto* s = game::G().sounds.get()) s->buttonSound();
 }
 
 std::shared_ptr<engine::Image> image(const std::string& file, double w, double h) {
     return engine::Image::make(eng().resources(), kFolder + file, w, h);
 }
 
-// Everything of one visit; callbacks hold it weakly and do nothing once the menu has gone.
+// Everything of one visit. Its timers are the scene's, which end as the menu starts to hide; the handlers of
+// its buttons hold it weakly and do nothing once it is hiding or gone.
 struct State {
+    explicit State(engine::Owner& o) : owner(o) {}
+    engine::Owner& owner;
     CrossPromo promo;
     bool ready = false;
     bool hiding = false;
@@ -116,21 +119,18 @@ void cancel(engine::TimerHandle& h) {
     h = {};
 }
 
-void after(engine::TimerHandle& slot, int ms, const Weak& weak, std::function<void(State&)> fn) {
+void after(State& s, engine::TimerHandle& slot, int ms, std::function<void(State&)> fn) {
     cancel(slot);
-    slot = eng().timers().add(ms, [weak, fn = std::move(fn)](const engine::TimerEvent&) {
-        auto s = weak.lock();
-        if (!s || s->hiding) return;
-        fn(*s);
-    });
+    slot = s.owner.timer(ms, [&s, fn = std::move(fn)](const engine::TimerEvent&) { fn(s); });
 }
 
-void next_step(State& s, const Weak& weak);
+void next_step(State& s);
 
-void doctor_visit(State& s, const Weak& weak) {
+// The doctor's steps are its own work: the menu destroys it as it starts to hide.
+void doctor_visit(State& s) {
     auto& r = eng().random();
     auto doctor = lib_characters::new_character({.id = r.range(9, 10)});
-    if (!doctor) return next_step(s, weak);
+    if (!doctor) return next_step(s);
     doctor->name = "menu_doctor";
     s.ambient->insert(doctor);
     s.doctor = doctor;
@@ -139,22 +139,18 @@ void doctor_visit(State& s, const Weak& weak) {
     doctor->y = kDoctorY;
     doctor->set_scale(0.95);
 
-    std::weak_ptr<lib_characters::Character> weak_doctor = doctor;
-    auto leave = [weak, weak_doctor, start_x] {
-        auto d = weak_doctor.lock();
-        if (!d || d->destroyed()) return;
-        d->cancel_transition();
-        d->cancel_timer();
-        d->transition = eng().transitions().to(
-            d, {.time = 300, .x = start_x, .y = kDoctorY, .xScale = 0.95, .yScale = 0.95, .rotation = 5,
-                .on_complete = [weak, weak_doctor] {
-                    auto s = weak.lock();
-                    auto d = weak_doctor.lock();
-                    if (!s || s->hiding || !d || s->doctor != d) return;
-                    d->destroy();
-                    s->doctor.reset();
-                    next_step(*s, weak);
-                }});
+    auto& d = *doctor;
+    auto leave = [&s, &d, start_x] {
+        d.cancel_transition();
+        d.cancel_timer();
+        d.transition = d.owner.to(
+            d.shared_from_this(), {.time = 300, .x = start_x, .y = kDoctorY, .xScale = 0.95, .yScale = 0.95,
+                                   .rotation = 5, .on_complete = [&s, &d] {
+                                       if (s.doctor.get() != &d) return;
+                                       d.destroy();
+                                       s.doctor.reset();
+                                       next_step(s);
+                                   }});
     };
     // What the doctor does after arriving, by ms since the arrival; 5700 ms after it, it walks off.
     struct Beat {
@@ -167,27 +163,22 @@ void doctor_visit(State& s, const Weak& weak) {
         {4200, [](lib_characters::Character& c) { c.blink_eyes(); }},
         {4500, [](lib_characters::Character& c) { c.wave(); }},
     };
-    doctor->transition = eng().transitions().to(
+    d.transition = d.owner.to(
         doctor, {.time = 400, .x = start_x - kDoctorStep, .xScale = 1, .yScale = 1, .rotation = -5,
-                 .on_complete = [weak_doctor, leave] {
-                     auto d = weak_doctor.lock();
-                     if (!d || d->destroyed()) return;
-                     d->transition = {};
-                     d->wave(2);
-                     d->blink_eyes();
+                 .on_complete = [&d, leave] {
+                     d.transition = {};
+                     d.wave(2);
+                     d.blink_eyes();
                      int n = 0;
                      for (const Beat& b : kBeats) {
-                         d->timers["menu_beat_" + std::to_string(++n)] =
-                             eng().timers().add(b.at, [weak_doctor, act = b.act](const engine::TimerEvent&) {
-                                 auto c = weak_doctor.lock();
-                                 if (c && !c->destroyed()) act(*c);
-                             });
+                         d.timers["menu_beat_" + std::to_string(++n)] =
+                             d.owner.timer(b.at, [&d, act = b.act](const engine::TimerEvent&) { act(d); });
                      }
-                     d->timer = eng().timers().add(5700, [leave](const engine::TimerEvent&) { leave(); });
+                     d.timer = d.owner.timer(5700, [leave](const engine::TimerEvent&) { leave(); });
                  }});
 }
 
-void boat_crossing(State& s, const Weak& weak) {
+void boat_crossing(State& s) {
     auto& r = eng().random();
     if (!s.boat) {
         s.boat = image("boat.png", 162, 82);
@@ -206,10 +197,10 @@ void boat_crossing(State& s, const Weak& weak) {
     sfx("boat_pass");
     if (s.boat_move) eng().transitions().cancel(s.boat_move);
     s.boat_move = eng().transitions().to(s.boat, {.time = time, .x = ltr ? v.right + 100 : v.left - 100});
-    after(s.ambient_timer, kCrossingPauseMs, weak, [weak](State& st) { next_step(st, weak); });
+    after(s, s.ambient_timer, kCrossingPauseMs, next_step);
 }
 
-void seagull_crossing(State& s, const Weak& weak) {
+void seagull_crossing(State& s) {
     auto& r = eng().random();
     if (!s.seagull) {
         auto& e = eng();
@@ -235,16 +226,16 @@ void seagull_crossing(State& s, const Weak& weak) {
     if (s.seagull_move) eng().transitions().cancel(s.seagull_move);
     s.seagull_move = eng().transitions().to(
         s.seagull, {.time = time, .x = ltr ? v.right + 100 : v.left - 100, .y = 60.0 - r2});
-    after(s.ambient_timer, kCrossingPauseMs, weak, [weak](State& st) { next_step(st, weak); });
+    after(s, s.ambient_timer, kCrossingPauseMs, next_step);
 }
 
-void next_step(State& s, const Weak& weak) {
-    after(s.ambient_timer, kAmbientStepMs, weak, [weak](State& st) {
+void next_step(State& s) {
+    after(s, s.ambient_timer, kAmbientStepMs, [](State& st) {
         st.ambient_timer = {};
         switch (ambient_event(eng().random().range(1, 100))) {
-            case Ambient::doctor: return doctor_visit(st, weak);
-            case Ambient::boat: return boat_crossing(st, weak);
-            case Ambient::seagull: return seagull_crossing(st, weak);
+            case Ambient::doctor: return doctor_visit(st);
+            case Ambient::boat: return boat_crossing(st);
+            case Ambient::seagull: return seagull_crossing(st);
         }
     });
 }
@@ -269,7 +260,7 @@ void on_start(const Weak& weak) {
         auto& g = game::G();
         if (g.lib_ads && g.lib_ads->show_interstitial("play_button")) g.lib_ads->panel_disabled_on_next_show = true;
         g.engine.scenes().go_to("scene_reception", "crossFade", 200);
-        after(s->ready_timer, kReadyAgainMs, weak, [](State& st) { st.ready = true; });
+        after(*s, s->ready_timer, kReadyAgainMs, [](State& st) { st.ready = true; });
     };
     ui_effects::bounce(s->start_button, o);
 }
@@ -290,37 +281,11 @@ void on_promo_item(const Weak& weak, const json& token) {
     parental_gate::show_dialog({.success_callback = [open, token] { open(token); }});
 }
 
-class Menu : public game::GameScene {
-public:
-    explicit Menu(CrossPromo promo) : promo_(promo) {}
+// The steps of building the menu, in the order create takes them.
 
-    void create() override;
-    void show(engine::Phase phase) override;
-    void hide(engine::Phase phase) override;
-    void destroy() override { teardown(); }
-
-private:
-    void teardown();
-    CrossPromo promo_;
-    std::shared_ptr<State> state_;
-};
-
-void Menu::create() {
-    auto& g = game::G();
-    auto& e = g.engine;
-    state_ = std::make_shared<State>();
-    State& s = *state_;
-    Weak weak = state_;
-    s.promo = promo_;
-    const Screen v = visible();
-    const bool zorvane = game::setting_string("targetPlatform") == "zorvane";
-
-    for (auto* group : {&s.background, &s.ambient, &s.interface, &s.cross}) {
-        *group = engine::Group::make();
-        view->insert(*group);
-    }
-    s.cross->name = "crosspromo_group";
-
+// The splash and the sea's wave that rolls over it now and then.
+void add_splash(State& s) {
+    auto& e = eng();
     auto splash = image("bg_splash_screen.png", 360, 672);
     splash->name = "menu_splash";
     splash->x = 160;
@@ -342,33 +307,35 @@ void Menu::create() {
     s.wave->play();
     s.wave->isVisible = false;
     s.background->insert(s.wave);
-    s.wave_timer = e.timers().add(
+    s.wave_timer = s.owner.timer(
         kWaveEveryMs,
-        [weak](const engine::TimerEvent&) {
-            auto st = weak.lock();
-            if (!st || st->hiding || !st->wave) return;
-            st->wave->isVisible = true;
-            st->wave->play();
-            after(st->wave_hide_timer, kWaveMs, weak, [](State& s2) {
+        [&s](const engine::TimerEvent&) {
+            if (!s.wave) return;
+            s.wave->isVisible = true;
+            s.wave->play();
+            after(s, s.wave_hide_timer, kWaveMs, [](State& s2) {
                 if (s2.wave) s2.wave->isVisible = false;
             });
         },
         0);
+}
 
-    if (!zorvane) {
-        auto privacy = image("privacy.png", 93, 27);
-        privacy->name = "privacy_button";
-        privacy->anchorY = 1;
-        privacy->x = 160;
-        privacy->y = utils::calcYBottom(480) - 109;
-        privacy->add_touch([weak](engine::TouchEvent& ev) {
-            auto st = weak.lock();
-            if (ev.phase == "began" && st && st->ready && !st->hiding) on_privacy();
-            return true;
-        });
-        s.interface->insert(privacy);
-    }
+void add_privacy_button(State& s, const Weak& weak) {
+    auto privacy = image("privacy.png", 93, 27);
+    privacy->name = "privacy_button";
+    privacy->anchorY = 1;
+    privacy->x = 160;
+    privacy->y = utils::calcYBottom(480) - 109;
+    privacy->add_touch([weak](engine::TouchEvent& ev) {
+        auto st = weak.lock();
+        if (ev.phase == "began" && st && st->ready && !st->hiding) on_privacy();
+        return true;
+    });
+    s.interface->insert(privacy);
+}
 
+void add_crosspromo(State& s, const Weak& weak, bool zorvane) {
+    const Screen v = visible();
     const double backdrop_bottom = utils::calcYBottom(480);
     auto backdrop = image("crosspromotion_bg.png", 360, 118);
     backdrop->name = "crosspromo_bg";
@@ -400,18 +367,24 @@ void Menu::create() {
             s.interface->insert(caption);
         }
     }
+}
 
+void add_start_button(State& s, const Weak& weak) {
+    const Screen v = visible();
     const std::string start_file = std::string(kFolder) + "button_start.png";
-    s.start_button = engine::Button::make(e, {.id = "start_button",
-                                              .x = v.left + 125,
-                                              .y = utils::calcYBottom(290),
-                                              .width = 97,
-                                              .height = 97,
-                                              .defaultFile = start_file,
-                                              .overFile = start_file,
-                                              .onRelease = [weak](const engine::ButtonEvent&) { on_start(weak); }});
+    s.start_button = engine::Button::make(eng(), {.id = "start_button",
+                                                .x = v.left + 125,
+                                                .y = utils::calcYBottom(290),
+                                                .width = 97,
+                                                .height = 97,
+                                                .defaultFile = start_file,
+                                                .overFile = start_file,
+                                                .onRelease = [weak](const engine::ButtonEvent&) { on_start(weak); }});
     s.interface->insert(s.start_button);
+}
 
+void add_music_toggle(State& s) {
+    const Screen v = visible();
     auto music = toggle::new_(toggle::Options{.on = std::string(kFolder) + "button_sound_11.png",
                                 .off = std::string(kFolder) + "button_sound_12.png",
                                 .onWidth = 55,
@@ -435,8 +408,11 @@ void Menu::create() {
         music->y = utils::calcYBottom(455) - 118;
         s.interface->insert(music);
     }
+}
 
-    auto version = engine::Text::make(e.resources(), version_text(), {.size = 8});
+void add_version_text(State& s) {
+    const Screen v = visible();
+    auto version = engine::Text::make(eng().resources(), version_text(), {.size = 8});
     version->name = "version_text";
     version->color = {1, 1, 1, 1};
     version->anchorX = 0;
@@ -444,6 +420,42 @@ void Menu::create() {
     version->x = v.left + 2;
     version->y = v.bottom;
     s.interface->insert(version);
+}
+
+class Menu : public game::GameScene {
+public:
+    explicit Menu(CrossPromo promo) : promo_(promo) {}
+
+    void create() override;
+    void show(engine::Phase phase) override;
+    void hide(engine::Phase phase) override;
+    void destroy() override { teardown(); }
+
+private:
+    void teardown();
+    CrossPromo promo_;
+    std::shared_ptr<State> state_;
+};
+
+void Menu::create() {
+    state_ = std::make_shared<State>(owner);
+    State& s = *state_;
+    Weak weak = state_;
+    s.promo = promo_;
+    const bool zorvane = game::setting_string("targetPlatform") == "zorvane";
+
+    for (auto* group : {&s.background, &s.ambient, &s.interface, &s.cross}) {
+        *group = engine::Group::make();
+        view->insert(*group);
+    }
+    s.cross->name = "crosspromo_group";
+
+    add_splash(s);
+    if (!zorvane) add_privacy_button(s, weak);
+    add_crosspromo(s, weak, zorvane);
+    add_start_button(s, weak);
+    add_music_toggle(s);
+    add_version_text(s);
 }
 
 void Menu::show(engine::Phase phase) {
@@ -454,7 +466,7 @@ void Menu::show(engine::Phase phase) {
     }
     state_->ready = true;
     start_pulse(*state_);
-    next_step(*state_, state_);
+    next_step(*state_);
     utils::logScreen("menu");
 }
 
@@ -472,7 +484,7 @@ void Menu::teardown() {
     State& s = *state_;
     s.hiding = true;
     s.ready = false;
-    for (auto* h : {&s.ambient_timer, &s.wave_timer, &s.wave_hide_timer, &s.ready_timer}) cancel(*h);
+    owner.end();
     if (s.doctor) s.doctor->destroy();
     s.doctor.reset();
     for (auto* t : {&s.boat_move, &s.seagull_move})

@@ -31,24 +31,28 @@ using sounds::sfx;
 
 int random_range(int lo, int hi) { return eng().random().range(lo, hi); }
 
-// Arms the owner's named timer, replacing one of that name; it does nothing once the owner is destroyed.
-void arm(lib_object::BaseObject& owner, const std::string& name, int ms, std::function<void()> fn) {
-    owner.cancel_timer(name);
-    std::weak_ptr<lib_object::BaseObject> weak =
-        std::static_pointer_cast<lib_object::BaseObject>(owner.shared_from_this());
-    owner.timers[name] = eng().timers().add(ms, [weak, name, fn = std::move(fn)](const engine::TimerEvent&) {
-        auto o = weak.lock();
-        if (!o || o->destroyed()) return;
-        o->timers.erase(name);
+// Arms the object's named timer, replacing one of that name.
+void arm(lib_object::BaseObject& o, const std::string& name, int ms, std::function<void()> fn) {
+    o.cancel_timer(name);
+    o.timers[name] = o.owner.timer(ms, [&o, name, fn = std::move(fn)](const engine::TimerEvent&) {
+        o.timers.erase(name);
         fn();
     });
 }
 
+ScenePtr shared(lib_object::BaseObject& scene) {
+    return std::static_pointer_cast<lib_object::BaseObject>(scene.shared_from_this());
+}
+
+template <typename T>
+std::shared_ptr<T> item_of(const lib_object::BaseObject& scene, const std::string& name) {
+    auto it = scene.items.find(name);
+    return it == scene.items.end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
+}
+
 template <typename T>
 std::shared_ptr<T> item_of(const ScenePtr& scene, const std::string& name) {
-    if (!scene) return nullptr;
-    auto it = scene->items.find(name);
-    return it == scene->items.end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
+    return scene ? item_of<T>(*scene, name) : nullptr;
 }
 
 std::shared_ptr<engine::Sprite> make_sprite(const char* module, const std::string& image,
@@ -114,17 +118,14 @@ void Doors::open_doors(bool open, bool instant) {
         return;
     }
     if (open) set_rain_volume(1);
-    std::weak_ptr<Doors> self = std::static_pointer_cast<Doors>(shared_from_this());
     transitions["doors_slide_left"] =
-        engine_.transitions().to(left, {.time = kDoorSlide, .x = left_x, .easing = "inOutQuad", .on_complete = [self] {
-                                            if (auto me = self.lock()) me->transitions.erase("doors_slide_left");
-                                        }});
-    transitions["doors_slide_right"] = engine_.transitions().to(
-        right, {.time = kDoorSlide, .x = right_x, .easing = "inOutQuad", .on_complete = [self, open] {
-                    auto me = self.lock();
-                    if (!me || me->destroyed()) return;
-                    me->transitions.erase("doors_slide_right");
-                    if (!open) me->set_rain_volume(0.5);
+        owner.to(left, {.time = kDoorSlide, .x = left_x, .easing = "inOutQuad", .on_complete = [this] {
+                            transitions.erase("doors_slide_left");
+                        }});
+    transitions["doors_slide_right"] = owner.to(
+        right, {.time = kDoorSlide, .x = right_x, .easing = "inOutQuad", .on_complete = [this, open] {
+                    transitions.erase("doors_slide_right");
+                    if (!open) set_rain_volume(0.5);
                 }});
 }
 
@@ -181,10 +182,9 @@ void Computer::play_computer() {
     is_on = true;
     if (!is_laptop) return;
     play_sound("comp_voice_0" + std::to_string(random_range(1, 3)));
-    std::weak_ptr<lib_object::BaseObject> scene = scene_;
-    arm(*this, "stop_computer_delay", random_range(6000, 10000), [this, scene] {
+    arm(*this, "stop_computer_delay", random_range(6000, 10000), [this] {
         stop_computer();
-        if (auto radio = item_of<Computer>(scene.lock(), "cb")) radio->stop_computer();
+        if (auto radio = item_of<Computer>(scene_.lock(), "cb")) radio->stop_computer();
     });
 }
 
@@ -200,7 +200,7 @@ void Computer::stop_computer() {
 bool Computer::on_touch(engine::TouchEvent& ev) {
     if (ev.phase == "began" && is_on) {
         auto& g = game::G();
-        g.current_weather = nullptr;
+        g.run.current_weather = nullptr;
         engine_.scenes().go_to("game_boat_1", g.effect_next, g.effect_time);
     }
     return true;
@@ -210,21 +210,20 @@ bool Computer::on_touch(engine::TouchEvent& ev) {
 
 bool decide_call(const ScenePtr& scene) {
     auto& g = game::G();
-    if (!g.last_call_before) g.last_call_before = 0;
-    const bool should_ring = *g.last_call_before > 2 || random_range(1, 100) < 30;
+    if (!g.run.last_call_before) g.run.last_call_before = 0;
+    const bool should_ring = *g.run.last_call_before > 2 || random_range(1, 100) < 30;
     bool start = true;
     if (!game::setting_bool("fast_forward")) {
         if (should_ring) {
-            g.last_call_before = 0;
+            g.run.last_call_before = 0;
         } else {
-            ++*g.last_call_before;
+            ++*g.run.last_call_before;
         }
         start = should_ring;
     }
     if (start && scene) {
-        std::weak_ptr<lib_object::BaseObject> weak = scene;
-        arm(*scene, "start_computer_delay", random_range(1000, 5000), [weak] {
-            auto s = weak.lock();
+        auto& s = *scene;
+        arm(s, "start_computer_delay", random_range(1000, 5000), [&s] {
             if (auto laptop = item_of<Computer>(s, "computer")) laptop->play_computer();
             if (auto radio = item_of<Computer>(s, "cb")) radio->play_computer();
         });
@@ -254,19 +253,17 @@ void drive_by(const ScenePtr& scene) {
     bird->x = 160 + 250 * dir;
     const double end_y = 100 + random_range(-100, 100) * bird->xScale;
     const int time = random_range(2000, 3000);
-    std::weak_ptr<lib_object::BaseObject> weak = scene;
+    // The bird is the scene's item: destroying the scene stops its flight before this could run.
     ui_effects::bouncexy(bird, {.name = "transition",
                                 .times = {time},
                                 .offsets_x = {160.0 - 250 * dir},
                                 .offsets_y = {end_y},
                                 .fixed = true,
-                                .callback = [weak, dir] {
-                                    auto s = weak.lock();
-                                    if (!s) return;
+                                .callback = [s = scene.get(), dir] {
                                     if (dir == 1) {
-                                        start_drive_by(s, true, 5000, 8000);
+                                        start_drive_by(shared(*s), true, 5000, 8000);
                                     } else {
-                                        start_drive_by(s, true, 8000, 15000);
+                                        start_drive_by(shared(*s), true, 8000, 15000);
                                     }
                                 }});
     sfx("helicopter_pass");
@@ -284,9 +281,9 @@ void start_drive_by(const ScenePtr& scene, bool run, std::optional<int> lower, s
         }
         return;
     }
-    std::weak_ptr<lib_object::BaseObject> weak = scene;
-    arm(*scene, "ambulance_timer", random_range(lower.value_or(8000), upper.value_or(15000)), [weak] {
-        drive_by(weak.lock());
+    auto& s = *scene;
+    arm(s, "ambulance_timer", random_range(lower.value_or(8000), upper.value_or(15000)), [&s] {
+        drive_by(shared(s));
     });
 }
 
@@ -321,12 +318,11 @@ void float_clouds(const ScenePtr& scene, const engine::DisplayPtr& cloud, int id
     if (!scene || scene->destroyed() || !cloud) return;
     const std::string name = "tcl" + std::to_string(id);
     const double target = cloud->x > 160 ? cloud->x - 500 : cloud->x + 500;
-    std::weak_ptr<lib_object::BaseObject> weak = scene;
-    std::weak_ptr<engine::DisplayObject> weak_cloud = cloud;
     scene->cancel_transition(name);
-    auto again = [weak, weak_cloud, id] { float_clouds(weak.lock(), weak_cloud.lock(), id); };
+    auto& s = *scene;
+    auto again = [&s, cloud, id] { float_clouds(shared(s), cloud, id); };
     scene->transitions[name] =
-        eng().transitions().to(cloud, {.time = 300000, .x = target, .easing = "outSine", .on_complete = again});
+        scene->owner.to(cloud, {.time = 300000, .x = target, .easing = "outSine", .on_complete = again});
 }
 
 std::shared_ptr<engine::Sprite> new_wave_sprite(const ScenePtr& scene) {
@@ -335,12 +331,7 @@ std::shared_ptr<engine::Sprite> new_wave_sprite(const ScenePtr& scene) {
                               .frames = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
                               .time = 1600.000244,
                               .loopCount = 0}});
-    if (scene) {
-        std::weak_ptr<engine::Sprite> weak = wave;
-        arm(*scene, "d", random_range(1, 2000), [weak] {
-            if (auto w = weak.lock()) w->play();
-        });
-    }
+    if (scene) arm(*scene, "d", random_range(1, 2000), [wave] { wave->play(); });
     return wave;
 }
 

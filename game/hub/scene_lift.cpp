@@ -40,12 +40,6 @@ void say(const std::string& text) {
 
 using sounds::sfx;
 
-int record_int(const json& record, const char* key, int def) {
-    if (!record.is_object()) return def;
-    auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<int>() : def;
-}
-
 template <typename T = engine::DisplayObject>
 std::shared_ptr<T> item(const lib_object::BaseObject& o, const std::string& name) {
     auto it = o.items.find(name);
@@ -116,8 +110,8 @@ std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded) {
     put(*so, "door_right", middle, image("lift_door_2.png", 180, 496, kDoorRightShut, 180));
     put(*so, "lift_2", middle, image("lift_2.png", fit.actualContentWidth, 50, 160, -92));
 
-    auto patient = lib_characters::new_character(
-        {.id = record_int(g.patient_data, "id", 1), .body_id = record_int(g.patient_data, "body_id", 1)});
+    const game::Patient rider = g.run.patient_data.value_or(game::Patient{});
+    auto patient = lib_characters::new_character({.id = rider.id, .body_id = rider.body_id});
     if (patient) {
         patient->x = 160;
         patient->y = 405;
@@ -135,19 +129,18 @@ std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded) {
 
     if (scene_left() == kReception) {
         so->lift_animation("up");
-        so->weather->set(g.current_weather);
-        const int doctor_id = record_int(g.patient_data, "doctor_id", 0);
-        if (patient && doctor_id) {
-            auto b = scene_reception::lay_with_doctor(*patient, moving, doctor_id, 3);
+        so->weather->set(g.run.current_weather);
+        if (patient && rider.doctor_id) {
+            auto b = scene_reception::lay_with_doctor(*patient, moving, *rider.doctor_id, 3);
             so->items["bed"] = b.bed;
             if (b.doctor) so->items["doctor"] = b.doctor;
         }
     } else {
         so->lift_animation("down");
         so->weather->change();
-        g.current_weather = so->weather->record();
+        g.run.current_weather = so->weather->record();
     }
-    g.back_pressed = false;
+    g.run.back_pressed = false;
 
     so->on_destroy = [](lib_object::BaseObject& o) {
         say("Destroy scene lift");
@@ -176,21 +169,16 @@ void SceneLift::ride_up() {
     sfx("lift_close");
     left->x = kDoorLeftOpen;
     right->x = kDoorRightOpen;
-    std::weak_ptr<SceneLift> weak = std::static_pointer_cast<SceneLift>(shared_from_this());
-    auto& t = engine_.transitions();
-    transitions["door_left"] = t.to(left, {.time = kDoorMs, .x = kDoorLeftShut, .easing = "outQuad"});
-    transitions["door_right"] = t.to(right, {.time = kDoorMs, .x = kDoorRightShut, .easing = "outQuad",
-                                             .on_complete = [weak, moving] {
-        auto me = weak.lock();
-        if (!me || me->destroyed()) return;
+    transitions["door_left"] = owner.to(left, {.time = kDoorMs, .x = kDoorLeftShut, .easing = "outQuad"});
+    transitions["door_right"] = owner.to(right, {.time = kDoorMs, .x = kDoorRightShut, .easing = "outQuad",
+                                                 .on_complete = [this, moving] {
         sfx("lift_up");
-        me->transitions["moving_part"] = me->engine_.transitions().to(
-            moving, {.time = kRideMs, .y = kUpY, .easing = "inQuad", .on_complete = [weak] {
-                auto me = weak.lock();
-                if (!me || me->destroyed() || !me->is_loaded_ || !me->is_loaded_()) return;
+        transitions["moving_part"] = owner.to(
+            moving, {.time = kRideMs, .y = kUpY, .easing = "inQuad", .on_complete = [this] {
+                if (!is_loaded_ || !is_loaded_()) return;
                 auto& g = game::G();
                 if (g.lib_ads) g.lib_ads->show_interstitial("change_scene");
-                g.engine.scenes().go_to(first_stage(g.last_disease_id), g.effect_next, g.effect_time);
+                g.engine.scenes().go_to(first_stage(g.run.last_disease_id), g.effect_next, g.effect_time);
             }});
     }});
 }
@@ -201,7 +189,7 @@ void SceneLift::ride_down() {
     if (!left || !right || !moving) return;
     auto& g = game::G();
     auto patient = item<lib_characters::Character>(*this, "patient");
-    after_back = g.back_pressed;
+    after_back = g.run.back_pressed;
     const bool cure = !after_back;
     const int wait = cure ? kWaitAfterCureMs : kWaitAfterBackMs;
     if (cure) {
@@ -213,33 +201,25 @@ void SceneLift::ride_down() {
     }
     moving->y = kUpY;
     sfx("lift_down");
-    std::weak_ptr<SceneLift> weak = std::static_pointer_cast<SceneLift>(shared_from_this());
-    transitions["moving_part"] = engine_.transitions().to(
-        moving, {.time = kRideMs, .y = kDownY, .easing = "outQuad", .on_complete = [weak, left, right, cure, wait] {
-            auto me = weak.lock();
-            if (!me || me->destroyed()) return;
+    transitions["moving_part"] = owner.to(
+        moving, {.time = kRideMs, .y = kDownY, .easing = "outQuad", .on_complete = [this, left, right, cure, wait] {
             if (cure) sfx("veselje_lift");
             sfx("lift_ping");
             sfx("lift_open");
-            auto& t = me->engine_.transitions();
-            me->transitions["door_left"] = t.to(left, {.time = kDoorMs, .x = kDoorLeftOpen, .easing = "outQuad"});
-            me->transitions["door_right"] = t.to(right, {.time = kDoorMs, .x = kDoorRightOpen, .easing = "outQuad",
-                                                         .on_complete = [weak, cure, wait] {
-                auto me = weak.lock();
-                if (!me || me->destroyed()) return;
-                me->timers["change_scene_delay"] =
-                    me->engine_.timers().add(wait, [weak](const engine::TimerEvent&) {
-                        auto me = weak.lock();
-                        if (!me || me->destroyed() || !me->is_loaded_ || !me->is_loaded_()) return;
-                        auto& g = game::G();
-                        g.engine.scenes().go_to(kReception, g.effect_next, g.effect_time);
-                    });
+            transitions["door_left"] = owner.to(left, {.time = kDoorMs, .x = kDoorLeftOpen, .easing = "outQuad"});
+            transitions["door_right"] = owner.to(right, {.time = kDoorMs, .x = kDoorRightOpen, .easing = "outQuad",
+                                                         .on_complete = [this, cure, wait] {
+                timers["change_scene_delay"] = owner.timer(wait, [this](const engine::TimerEvent&) {
+                    if (!is_loaded_ || !is_loaded_()) return;
+                    auto& g = game::G();
+                    g.engine.scenes().go_to(kReception, g.effect_next, g.effect_time);
+                });
                 if (!cure) return;
-                if (auto coins = item<lib_coins::CoinsDisplay>(*me, "coins_display"))
+                if (auto coins = item<lib_coins::CoinsDisplay>(*this, "coins_display"))
                     coins->add_coins(1, {.animation = true,
                                          .x = 160,
                                          .y = 240,
-                                         .group = me->layers["interface"],
+                                         .group = layers["interface"],
                                          .collect_time = 500});
             }});
         }});
@@ -254,8 +234,8 @@ public:
         particles.cleanUp();
         particles.startAutoUpdate();
         tear_down();
-        std::weak_ptr<bool> alive = alive_;
-        scene_ = new_scene_lift([this, alive] { return !alive.expired() && is_loaded; });
+        // The lift's work ends with it, and tear_down ends the lift before this scene goes.
+        scene_ = new_scene_lift([this] { return is_loaded; });
         view->insert(scene_);
     }
 
@@ -292,7 +272,6 @@ private:
     }
 
     std::shared_ptr<SceneLift> scene_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace

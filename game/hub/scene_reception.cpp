@@ -1,7 +1,6 @@
 #include "game/hub/scene_reception.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/particles/particles.hpp"
+#include "engine/util/number_text.hpp"
 #include "engine/widgets/button.hpp"
 #include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
@@ -76,11 +76,11 @@ engine::SheetData counter_sheet() {
 // Rate-dialog step: the dialog may come from the second visit of the run on.
 void rate_dialog_step() {
     auto& g = game::G();
-    if (!g.patient_cnt) g.patient_cnt = 0;
-    if (*g.patient_cnt >= 1) {
-        g.showRateDialog = true;
+    if (!g.run.patient_cnt) g.run.patient_cnt = 0;
+    if (*g.run.patient_cnt >= 1) {
+        g.run.showRateDialog = true;
     } else {
-        ++*g.patient_cnt;
+        ++*g.run.patient_cnt;
     }
     utils::rateDialog();
 }
@@ -99,7 +99,7 @@ const std::array<Department, 5>& departments() {
 }
 
 int select_disease() {
-    auto& bag = game::G().diseases_to_select;
+    auto& bag = game::G().run.diseases_to_select;
     if (!bag || bag->empty()) {
         bag.emplace();
         for (const Department& d : departments()) bag->insert(bag->end(), {d.id, d.id});
@@ -113,8 +113,8 @@ int select_disease() {
 int draw_disease() {
     auto& g = game::G();
     int id = 0;
-    if (g.app_reopened) {
-        g.app_reopened = false;
+    if (g.run.app_reopened) {
+        g.run.app_reopened = false;
         say("app_reopened ");
         do id = select_disease();
         while (id == 3);
@@ -122,7 +122,7 @@ int draw_disease() {
         id = select_disease();
     }
     say("selected disease " + std::to_string(id));
-    g.last_disease_id = id;
+    g.run.last_disease_id = id;
     return id;
 }
 
@@ -130,9 +130,9 @@ int draw_patient() {
     auto& g = game::G();
     std::vector<int> ids;
     for (int id = 1; id <= 8; ++id)
-        if (!g.last_patient_id || *g.last_patient_id != id) ids.push_back(id);
+        if (!g.run.last_patient_id || *g.run.last_patient_id != id) ids.push_back(id);
     const int id = ids[eng().random().range(1, static_cast<int>(ids.size())) - 1];
-    g.last_patient_id = id;
+    g.run.last_patient_id = id;
     return id;
 }
 
@@ -168,17 +168,14 @@ void Dialog::show(bool flag, int delay) {
         isVisible = false;
         return;
     }
-    std::weak_ptr<Dialog> weak = std::static_pointer_cast<Dialog>(shared_from_this());
-    timer = engine_.timers().add(delay, [weak](const engine::TimerEvent&) {
-        auto d = weak.lock();
-        if (!d || d->destroyed()) return;
-        d->timer = {};
-        d->isVisible = true;
-        if (auto* s = game::G().sounds) s->play_sound("bubble_speach");
+    timer = owner.timer(delay, [this](const engine::TimerEvent&) {
+        timer = {};
+        isVisible = true;
+        if (auto* s = game::G().sounds.get()) s->play_sound("bubble_speach");
         auto o = ui_effects::press_feedback();
         o.name = "transition";
         o.start_scale_x = o.start_scale_y = 0.3;
-        ui_effects::bounce(d, o);
+        ui_effects::bounce(shared_from_this(), o);
     });
 }
 
@@ -206,8 +203,7 @@ std::shared_ptr<Counter> new_counter() {
 }
 
 void Counter::set_value(const json& value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06.0f", static_cast<double>(lib_coins::clamp_count(value)));
+    const std::string text = engine::zero_padded(lib_coins::clamp_count(value), kDigits);
     for (int i = 1; i <= kDigits; ++i)
         if (auto digit = item<engine::Sprite>(*this, "number_" + std::to_string(i))) digit->setFrame(text[i - 1] - '0' + 1);
 }
@@ -255,14 +251,15 @@ Bedside lay_with_doctor(Character& patient, const std::shared_ptr<engine::Group>
 
 // ---- the scene object
 
-std::shared_ptr<SceneReception> new_scene_reception() {
-    say("new_scene_reception()");
-    auto& g = game::G();
-    auto& e = g.engine;
-    auto so = std::shared_ptr<SceneReception>(new SceneReception(e));
-    const auto& fit = e.screen();
-    const std::string f = kFolder;
+namespace {
 
+// The steps of building the reception, in the order new_scene_reception takes them.
+
+// The layers, the sky with its clouds, the room's three backgrounds and the sea's wave; returns the group
+// the weather is drawn into.
+std::shared_ptr<engine::Group> add_room(const std::shared_ptr<SceneReception>& so) {
+    const auto& fit = eng().screen();
+    const std::string f = kFolder;
     for (const char* name : {"back_sky", "back", "middle", "front", "interface"}) so->add_layer(name);
     put(*so, "sky", "back_sky", image(f + "bg_sky.png", fit.actualContentWidth, fit.actualContentHeight, 160, 240));
     reception_props::new_clouds(so);
@@ -275,16 +272,23 @@ std::shared_ptr<SceneReception> new_scene_reception() {
     put(*so, "wave1", "back", wave);
     put(*so, "background_2", "back", image(f + "bg_2.png", 360, 410, 160, 105));
     put(*so, "background_3", "front", image(f + "bg_3.png", 360, 294, 160, 430));
+    return weather_group;
+}
 
+// The run keeps one weather across visits; the first visit makes it.
+void add_weather(const std::shared_ptr<SceneReception>& so, const std::shared_ptr<engine::Group>& weather_group) {
+    auto& g = game::G();
     weather::init_particles(weather_group);
     so->weather = weather::new_weather({.scene = so, .background = "background_1", .shade_index = 6});
-    if (g.current_weather.is_object()) {
-        so->weather->set(g.current_weather);
+    if (g.run.current_weather.is_object()) {
+        so->weather->set(g.run.current_weather);
     } else {
         so->weather->change();
-        g.current_weather = so->weather->record();
+        g.run.current_weather = so->weather->record();
     }
+}
 
+void add_props(const std::shared_ptr<SceneReception>& so) {
     auto doors = reception_props::new_doors(so);
     doors->x = 160;
     doors->y = 93.9;
@@ -298,30 +302,104 @@ std::shared_ptr<SceneReception> new_scene_reception() {
     radio->y = 290;
     put(*so, "cb", "front", radio);
     reception_props::decide_call(so);
+}
 
+void add_department_buttons(const std::shared_ptr<SceneReception>& so) {
+    const std::string f = kFolder;
     std::weak_ptr<SceneReception> weak = so;
     for (const Department& d : departments()) {
         const std::string name(d.name);
         auto button = engine::Button::make(
-            e, {.id = "button_" + name,
-                .x = 160 - 60 * (2.5 - d.id) - 30,
-                .y = 380,
-                .width = 56,
-                .height = 56,
-                .defaultFile = f + name + "_off.png",
-                .overFile = f + name + "_on.png",
-                .onRelease = [weak, id = d.id](const engine::ButtonEvent&) {
-                    if (auto s = weak.lock()) s->department_pressed(id);
-                }});
+            eng(), {.id = "button_" + name,
+                    .x = 160 - 60 * (2.5 - d.id) - 30,
+                    .y = 380,
+                    .width = 56,
+                    .height = 56,
+                    .defaultFile = f + name + "_off.png",
+                    .overFile = f + name + "_on.png",
+                    .onRelease = [weak, id = d.id](const engine::ButtonEvent&) {
+                        if (auto s = weak.lock()) s->department_pressed(id);
+                    }});
         put(*so, "button_" + name, "interface", button);
     }
+}
 
+void add_counter(SceneReception& so) {
+    auto& g = game::G();
     auto counter = new_counter();
     counter->x = 160;
     counter->y = 440;
-    put(*so, "counter", "interface", counter);
+    put(so, "counter", "interface", counter);
     counter->set_value(g.session.is_object() && g.session.contains("patient_count") ? g.session["patient_count"]
                                                                                      : json());
+}
+
+// The patient stands, sad, or lies on the bed with a doctor by; returns the doctor, if any.
+std::shared_ptr<Character> place_patient(SceneReception& so, Character& patient) {
+    auto& g = game::G();
+    auto& e = g.engine;
+    std::shared_ptr<Character> doctor;
+    if (e.random().range(1, 100) <= kStandingOdds) {
+        patient.start_blinking(true);
+        patient.mute(false);
+        patient.mouth_expression("sad");
+    } else {
+        Bedside b = lay_with_doctor(patient, layer(so, "middle"), e.random().range(9, 10));
+        so.items["bed"] = b.bed;
+        if (b.doctor) {
+            so.items["doctor"] = b.doctor;
+            g.run.patient_data->doctor_id = b.doctor->id;
+            doctor = b.doctor;
+        }
+    }
+    return doctor;
+}
+
+// The bubble with the department's picture, by whoever speaks for the patient.
+void add_bubble(SceneReception& so, int disease, const Character& speaker, bool doctor_speaks) {
+    auto bubble = new_dialog(disease);
+    if (!bubble) return;
+    const auto& point = speaker.record().dialog;
+    const double top = doctor_speaks ? point.y : point.y - 5;
+    bubble->x = point.x + bubble->get_width() / 2;
+    bubble->y = top + bubble->get_height() / 2;
+    put(so, "dialog", "interface", bubble);
+    bubble->timer = bubble->owner.timer(kFirstBubbleMs, [&b = *bubble](const engine::TimerEvent&) {
+        b.timer = {};
+        b.show(true);
+    });
+}
+
+void add_coins(SceneReception& so) {
+    const auto& fit = eng().screen();
+    auto coins = lib_coins::new_coins_display(
+        {.x = fit.screenOriginX, .y = utils::calcY(20), .update_effect_on_create = false, .update_effect = false});
+    put(so, "coins_display", "interface", coins);
+}
+
+void on_destroy(lib_object::BaseObject& o) {
+    say("Destroy scene reception");
+    auto& audio = game::G().engine.audio();
+    if (auto it = o.channels.find("ambient_sound"); it != o.channels.end()) audio.fade_out(it->second, 200);
+    if (auto it = o.channels.find("rain_ambient"); it != o.channels.end()) {
+        audio.fade_out(it->second, 200);
+        audio.set_volume(it->second, 1);
+    }
+    auto& self = static_cast<SceneReception&>(o);
+    if (self.weather) self.weather->destroy();
+    self.weather.reset();
+}
+
+}  // namespace
+
+std::shared_ptr<SceneReception> new_scene_reception() {
+    say("new_scene_reception()");
+    auto& g = game::G();
+    auto so = std::shared_ptr<SceneReception>(new SceneReception(g.engine));
+    add_weather(so, add_room(so));
+    add_props(so);
+    add_department_buttons(so);
+    add_counter(*so);
 
     rate_dialog_step();
     const int patient_id = draw_patient();
@@ -332,66 +410,23 @@ std::shared_ptr<SceneReception> new_scene_reception() {
     patient->x = 105;
     patient->y = 363;
     put(*so, "patient", "middle", patient);
-    g.patient_data = {{"id", patient->id}, {"body_id", patient->body_id}};
-
-    std::shared_ptr<Character> doctor;
-    if (e.random().range(1, 100) <= kStandingOdds) {
-        patient->start_blinking(true);
-        patient->mute(false);
-        patient->mouth_expression("sad");
-    } else {
-        Bedside b = lay_with_doctor(*patient, layer(*so, "middle"), e.random().range(9, 10));
-        so->items["bed"] = b.bed;
-        if (b.doctor) {
-            so->items["doctor"] = b.doctor;
-            g.patient_data["doctor_id"] = b.doctor->id;
-            doctor = b.doctor;
-        }
-    }
+    g.run.patient_data = game::Patient{.id = patient->id, .body_id = patient->body_id};
+    auto doctor = place_patient(*so, *patient);
 
     reception_props::start_drive_by(so, true);
+    add_bubble(*so, disease, doctor ? *doctor : *patient, doctor != nullptr);
 
-    if (auto bubble = new_dialog(disease)) {
-        const auto& point = doctor ? doctor->record().dialog : patient->record().dialog;
-        const double top = doctor ? point.y : point.y - 5;
-        bubble->x = point.x + bubble->get_width() / 2;
-        bubble->y = top + bubble->get_height() / 2;
-        put(*so, "dialog", "interface", bubble);
-        std::weak_ptr<Dialog> weak_bubble = bubble;
-        bubble->timer = e.timers().add(kFirstBubbleMs, [weak_bubble](const engine::TimerEvent&) {
-            if (auto b = weak_bubble.lock(); b && !b->destroyed()) {
-                b->timer = {};
-                b->show(true);
-            }
-        });
-    }
-
-    if (auto* s = g.sounds)
+    if (auto* s = g.sounds.get())
         if (auto ch = s->play_sound("amb_reception", std::nullopt, -1)) so->channels["ambient_sound"] = *ch;
-
-    auto coins = lib_coins::new_coins_display(
-        {.x = fit.screenOriginX, .y = utils::calcY(20), .update_effect_on_create = false, .update_effect = false});
-    put(*so, "coins_display", "interface", coins);
-
-    so->on_destroy = [](lib_object::BaseObject& o) {
-        say("Destroy scene reception");
-        auto& audio = game::G().engine.audio();
-        if (auto it = o.channels.find("ambient_sound"); it != o.channels.end()) audio.fade_out(it->second, 200);
-        if (auto it = o.channels.find("rain_ambient"); it != o.channels.end()) {
-            audio.fade_out(it->second, 200);
-            audio.set_volume(it->second, 1);
-        }
-        auto& self = static_cast<SceneReception&>(o);
-        if (self.weather) self.weather->destroy();
-        self.weather.reset();
-    };
+    add_coins(*so);
+    so->on_destroy = on_destroy;
     return so;
 }
 
 void SceneReception::back_button_pressed() {
     say("back button pressed");
     auto& g = game::G();
-    g.current_weather = nullptr;
+    g.run.current_weather = nullptr;
     go("menu", g.effect_next, g.effect_time);
 }
 
@@ -399,10 +434,10 @@ void SceneReception::department_pressed(int id) {
     if (destroyed()) return;
     auto& g = game::G();
     if (game::setting_bool("fast_forward")) {
-        g.last_disease_id = id;
+        g.run.last_disease_id = id;
         return go("scene_lift", g.effect_next, g.effect_time);
     }
-    if (g.last_disease_id && *g.last_disease_id == id) return go("scene_lift", g.effect_next, g.effect_time);
+    if (g.run.last_disease_id && *g.run.last_disease_id == id) return go("scene_lift", g.effect_next, g.effect_time);
     refuse();
 }
 
@@ -439,10 +474,10 @@ public:
         tear_down();
         scene_ = new_scene_reception();
         view->insert(scene_);
-        std::weak_ptr<SceneReception> weak = scene_;
+        // tear_down ends the navigation with the scene object, so its action never outlives this scene.
         nav_ = lib_interface::new_navigation(std::vector<lib_interface::NavigationEntry>{
-            {.key = "back_button", .action = [weak] {
-                 if (auto s = weak.lock()) s->back_button_pressed();
+            {.key = "back_button", .action = [this] {
+                 if (scene_) scene_->back_button_pressed();
              }}});
         view->insert(nav_);
     }
@@ -451,7 +486,7 @@ public:
         if (phase != engine::Phase::Did) return;
         is_loaded = true;
         utils::logScreen("scene_reception");
-        if (auto* ads = game::G().lib_ads) ads->show_panel();
+        if (auto* ads = game::G().lib_ads.get()) ads->show_panel();
     }
 
     void hide(engine::Phase phase) override {
@@ -462,7 +497,7 @@ public:
         }
         g.engine.service<engine::Particles>().cleanUp();
         tear_down();
-        if (auto* ads = g.lib_ads) ads->hide_panel();
+        if (auto* ads = g.lib_ads.get()) ads->hide_panel();
         is_loaded = false;
     }
 
@@ -473,7 +508,7 @@ public:
     void onBackButtonPressed() override {
         if (!is_loaded || !nav_ || !nav_->is_enabled("back_button")) return;
         is_loaded = false;
-        game::G().current_weather = nullptr;
+        game::G().run.current_weather = nullptr;
         go("menu", "crossFade", 200);
     }
 

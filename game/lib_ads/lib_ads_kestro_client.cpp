@@ -1,7 +1,5 @@
 #include "game/lib_ads/lib_ads_kestro_client.hpp"
 
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <strings.h>
 #include <system_error>
@@ -44,8 +42,8 @@ bool truthy(const json& record, const char* key) {
 std::string text_of(const json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_null()) return "nil";
-    if (v.is_number_integer()) return std::to_string(v.get<long long>());
-    if (v.is_number()) return number_text(v.get<double>());
+    if (v.is_number_float()) return engine::query_number(v.get<double>());
+    if (v.is_number()) return v.dump();
     return engine::dump_json(v);
 }
 
@@ -83,11 +81,13 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
 
 std::string common_query(engine::Engine& e, const Common& c, const std::string& app_id) {
     const auto& sys = e.system();
-    std::string q = "?o=" + query_value(game::setting_string("orientation", "portrait")) +
-                    "&s=" + query_value(game::setting_string("targetPlatform")) + "&aaid=" + query_value(c.aaid) +
-                    "&w=" + number_text(c.W) + "&h=" + number_text(c.H) + "&a=" + query_value(app_id) +
-                    "&q=" + query_value(c.suffix) + "&app_version=" + query_value(game::setting_string("app_version")) +
-                    "&app_version_string=" + query_value(sys.app_version_string) + "&build=" + query_value(sys.build);
+    std::string q =
+        "?o=" + engine::url_encode(game::setting_string("orientation", "portrait")) +
+        "&s=" + engine::url_encode(game::setting_string("targetPlatform")) + "&aaid=" + engine::url_encode(c.aaid) +
+        "&w=" + engine::query_number(c.W) + "&h=" + engine::query_number(c.H) + "&a=" + engine::url_encode(app_id) +
+        "&q=" + engine::url_encode(c.suffix) +
+        "&app_version=" + engine::url_encode(game::setting_string("app_version")) +
+        "&app_version_string=" + engine::url_encode(sys.app_version_string) + "&build=" + engine::url_encode(sys.build);
     if (sys.platform == "android") q += "&api=" + std::to_string(sys.api_level);
     return q;
 }
@@ -98,15 +98,6 @@ std::string cipher(std::string_view text, std::string_view key) {
     auto out = engine::aes256cbc_encrypt_base64(text, key);
     if (!out) say("cipher failed");
     return out.value_or("");
-}
-
-std::string query_value(std::string_view value) { return engine::url_encode(value); }
-
-std::string number_text(double value) {
-    if (!std::isfinite(value)) return "0";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14g", value);
-    return buf;
 }
 
 std::shared_ptr<Common> make_common(engine::Engine& e, std::string adid) {
@@ -161,7 +152,7 @@ void Interstitial::load_creative(const json& hook) {
     sku.reset();
     download_queue.clear();
     std::string url = request_url;
-    if (!common_->ia.empty()) url += "&ia=" + query_value(common_->ia);
+    if (!common_->ia.empty()) url += "&ia=" + engine::url_encode(common_->ia);
     if (hook.is_object())
         if (auto p = hook.find("url_params"); p != hook.end() && p->is_string()) url += engine::encode_query_pairs(p->get<std::string>());
     say("creative request " + loggable(url));
@@ -203,7 +194,7 @@ void Interstitial::template_step() {
         auto wanted = lib_ads_v2::as_number(creative_data.value("tpl_version", json()));
         if (version && wanted && *wanted <= *version) return image_step();
     }
-    get(request_url + "&tpl=" + query_value(name), &Interstitial::on_template);
+    get(request_url + "&tpl=" + engine::url_encode(name), &Interstitial::on_template);
 }
 
 void Interstitial::on_template(const engine::HttpResponse& r, const std::string& url) {
@@ -303,9 +294,10 @@ void Interstitial::notify(const std::string& status, const json& extra) {
 
 void Interstitial::notify_ad_server(const std::string& status) {
     if (status != "loaded" && status != "displayed" && status != "clicked" && status != "installed") return;
-    std::string url = request_url + "&cn=" + query_value(status) + "&rid=" + query_value(text_of(request_id));
+    std::string url =
+        request_url + "&cn=" + engine::url_encode(status) + "&rid=" + engine::url_encode(text_of(request_id));
     if (status == "clicked" && sku && !sku->empty())
-        url += "&asku=" + query_value(cipher(common_->adid + *sku, common_->adid));
+        url += "&asku=" + engine::url_encode(cipher(common_->adid + *sku, common_->adid));
     engine_.http().request({.url = url, .timeout_ms = timeout_ms_}, [](const engine::HttpResponse&) {});
 }
 
@@ -314,7 +306,7 @@ void Interstitial::show_creative() {
     if (view) {
         view->destroy();
         view.reset();
-        game::G().KEY_EVENT_BLOCKED = false;
+        game::G().run.KEY_EVENT_BLOCKED = false;
     }
     const std::string name = template_name();
     std::optional<json> tpl;
@@ -323,7 +315,7 @@ void Interstitial::show_creative() {
     auto made = lib_ads_kestro_view::new_creative_view(creative_data, *tpl);
     if (!made) return notify("display_error", {{"info", "Creative creation error"}});
     view = made;
-    game::G().KEY_EVENT_BLOCKED = true;
+    game::G().run.KEY_EVENT_BLOCKED = true;
     std::weak_ptr<Interstitial> weak = weak_from_this();
     view->on_close = [weak](bool action) {
         if (auto self = weak.lock()) self->on_view_closed(action);
@@ -336,7 +328,7 @@ void Interstitial::show_creative() {
 }
 
 void Interstitial::on_view_closed(bool action) {
-    game::G().KEY_EVENT_BLOCKED = false;
+    game::G().run.KEY_EVENT_BLOCKED = false;
     if (action) notify("clicked");
     notify("closed");
     view.reset();
@@ -348,7 +340,7 @@ void check_referrer(const std::shared_ptr<const Common>& common) {
         auto checked = marker->find("checked");
         if (checked != marker->end() && checked->is_boolean() && checked->get<bool>()) return;
     }
-    const std::string url = common->service_address + "?ref=ref&asku=" + query_value(common->referrer);
+    const std::string url = common->service_address + "?ref=ref&asku=" + engine::url_encode(common->referrer);
     std::weak_ptr<const Common> weak = common;
     game::G().engine.http().request({.url = url}, [weak](const engine::HttpResponse& r) {
         if (weak.expired() || !game::has_globals()) return;

@@ -50,10 +50,6 @@ std::shared_ptr<Common> make_common(engine::Engine& e, std::string adid);
 
 // AES-256-CBC of text under the key text, as standard padded Base64; empty when the cipher fails.
 std::string cipher(std::string_view text, std::string_view key);
-// A query value as sent: the RFC 3986 unreserved characters as they are, the rest percent-encoded.
-std::string query_value(std::string_view value);
-// A number in the shortest form with at most 14 significant digits.
-std::string number_text(double value);
 
 struct Options {
     std::string app_id;                    // the hook's pid: the game's id at the house-ad service

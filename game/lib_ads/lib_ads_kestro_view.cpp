@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "engine/core/engine.hpp"
@@ -15,6 +14,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
+#include "engine/util/number_text.hpp"
 #include "engine/util/printable.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/parental_gate.hpp"
@@ -82,12 +82,7 @@ std::optional<std::string> text(const json& record, const char* key) {
     auto it = record.find(key);
     if (it == record.end()) return std::nullopt;
     if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<long long>());
-    if (it->is_number()) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.14g", it->get<double>());
-        return std::string(buf);
-    }
+    if (it->is_number()) return engine::json_number_text(*it);
     return std::nullopt;
 }
 
@@ -542,9 +537,7 @@ std::array<int, 5> star_frames(double rating) {
 }
 
 std::string group_digits(double value) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14g", value);
-    std::string s = buf;
+    std::string s = engine::number_text(value);
     const size_t lead = !s.empty() && s[0] == '-' ? 1 : 0;
     size_t end = lead;
     while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;

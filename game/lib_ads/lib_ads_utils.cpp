@@ -86,7 +86,7 @@ void LibAdsUtils::save_adid(const std::optional<std::string>& id, bool uuid) {
 
 LibAdsUtils& get() {
     auto& g = game::G();
-    if (!g.lib_ads_utils) g.lib_ads_utils = &g.own(std::make_shared<LibAdsUtils>());
+    if (!g.lib_ads_utils) g.lib_ads_utils = game::make_owned<LibAdsUtils>();
     return *g.lib_ads_utils;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/display/image.hpp"
 #include "engine/util/json.hpp"
+#include "engine/util/number_text.hpp"
 #include "engine/util/url_encode.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
@@ -45,16 +46,16 @@ std::string str(const json& o, const char* key) {
     return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// A value as a script would print it: texts as they stand, whole numbers without a fraction.
+// A value as a script would print it: texts as they stand, whole numbers without a fraction. Other
+// numbers in JSON's shortest exact form: the settings version goes back to the server unrounded.
 std::string text_of(const json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
     if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
-        return v.dump();
+        const double d = v.get<double>();
+        if (std::floor(d) == d && std::fabs(d) < 1e15) return engine::whole_number_text(d);
     }
+    if (v.is_number()) return v.dump();
     return {};
 }
 
@@ -186,7 +187,7 @@ LibAds& load() {
             if (auto self = weak.lock()) self->begin();
         },
         1, "lib_ads:autoinit");
-    g.lib_ads = &g.own(std::move(ads));
+    g.lib_ads = std::move(ads);
     debug("loaded");
     return *g.lib_ads;
 }
@@ -883,11 +884,6 @@ void LibAds::put_up_banner_bg(const json& hook) {
         bg->y = fit.screenOriginY + offset;
     }
     bg->isVisible = true;
-}
-
-void LibAds::show_admob_banner(bool on) {
-    if (on) show_banner();
-    else hide_banner();
 }
 
 void LibAds::preload_panel(bool next) {

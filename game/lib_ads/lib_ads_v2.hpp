@@ -75,9 +75,6 @@ public:
     void on_ios_ads_event(const nlohmann::json& event);
     // Nothing when interstitials are off or the hook is not listed once the count is reached.
     std::optional<bool> change_scene(const std::string& hook);
-    void show_admob_banner(bool on);
-    bool load_kidoz_panel(bool hide_only = false, bool keep_state = false) { return show_panel(hide_only, keep_state); }
-    void hide_kidoz_panel(bool keep_state = false) { hide_panel(keep_state); }
 
     // A provider module under its key, made at most once per run, in place of the built-in table's entry.
     void add_provider(const std::string& key, lib_ads::ProviderFactory make);
@@ -86,7 +83,6 @@ public:
     bool started() const { return started_; }  // the start timer has fired
     bool initialized() const { return initialized_; }
     bool keep_panel_hidden() const { return keep_panel_hidden_; }
-    bool keep_banner_hidden() const { return keep_banner_hidden_; }
     const nlohmann::json& settings() const { return settings_; }
     const nlohmann::json& data() const { return data_; }
     const std::map<std::string, std::string>& provider_map() const { return provider_map_; }

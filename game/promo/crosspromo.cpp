@@ -80,11 +80,11 @@ struct State : std::enable_shared_from_this<State> {
 
 namespace {
 
-State* state() { return game::has_globals() ? game::G().crosspromo : nullptr; }
+State* state() { return game::has_globals() ? game::G().crosspromo.get() : nullptr; }
 
 State& ensure_state() {
     auto& g = game::G();
-    if (!g.crosspromo) g.crosspromo = &g.own(std::make_shared<State>());
+    if (!g.crosspromo) g.crosspromo = std::make_shared<State>();
     return *g.crosspromo;
 }
 
@@ -260,7 +260,7 @@ void start_slide(State& st) {
 // Touch -------------------------------------------------------------------------------------------------
 
 void tapped(State& st, engine::Image& icon) {
-    if (auto* s = game::G().sounds) s->buttonSound();
+    if (auto* s = game::G().sounds.get()) s->buttonSound();
     st.velocity = 0;
     const int* data_index = icon.field<int>("data_index");
     const json index = data_index ? *data_index : 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -92,11 +91,11 @@ struct State : std::enable_shared_from_this<State> {
 
 namespace {
 
-State* state() { return game::has_globals() ? game::G().lib_crosspromo_v2 : nullptr; }
+State* state() { return game::has_globals() ? game::G().lib_crosspromo_v2.get() : nullptr; }
 
 State& ensure_state() {
     auto& g = game::G();
-    if (!g.lib_crosspromo_v2) g.lib_crosspromo_v2 = &g.own(std::make_shared<State>());
+    if (!g.lib_crosspromo_v2) g.lib_crosspromo_v2 = std::make_shared<State>();
     return *g.lib_crosspromo_v2;
 }
 
@@ -623,13 +622,7 @@ std::optional<std::string> package_id(const std::string& url_store) {
 
 std::string query_value(const json& value) {
     if (value.is_number_integer()) return value.dump();
-    if (value.is_number()) {
-        const double d = value.get<double>();
-        if (!std::isfinite(d)) return "0";
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.14g", d);
-        return buf;
-    }
+    if (value.is_number()) return engine::query_number(value.get<double>());
     if (!value.is_string()) return "0";
     return engine::url_encode(value.get<std::string>());
 }

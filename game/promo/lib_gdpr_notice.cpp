@@ -59,22 +59,22 @@ struct State : std::enable_shared_from_this<State> {
 
 namespace {
 
-State* state() { return game::has_globals() ? game::G().lib_gdpr_notice : nullptr; }
+State* state() { return game::has_globals() ? game::G().lib_gdpr_notice.get() : nullptr; }
 
 State& ensure_state() {
     auto& g = game::G();
-    if (!g.lib_gdpr_notice) g.lib_gdpr_notice = &g.own(std::make_shared<State>());
+    if (!g.lib_gdpr_notice) g.lib_gdpr_notice = std::make_shared<State>();
     return *g.lib_gdpr_notice;
 }
 
 void hide_banner(State& st) {
     if (st.banner.hide_banner) st.banner.hide_banner();
-    else if (auto* ads = game::G().lib_ads) ads->hide_banner();
+    else if (auto* ads = game::G().lib_ads.get()) ads->hide_banner();
 }
 
 void show_banner(State& st) {
     if (st.banner.show_banner) st.banner.show_banner();
-    else if (auto* ads = game::G().lib_ads) ads->show_banner();
+    else if (auto* ads = game::G().lib_ads.get()) ads->show_banner();
 }
 
 std::string setting_text(const std::string& key) {
@@ -311,8 +311,8 @@ void get_remote_data(State& st) {
 
 void load() {
     auto& g = game::G();
-    if (g.gdpr_notice_loaded) return;
-    g.gdpr_notice_loaded = true;
+    if (g.run.gdpr_notice_loaded) return;
+    g.run.gdpr_notice_loaded = true;
     init();
 }
 

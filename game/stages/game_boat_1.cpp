@@ -132,13 +132,10 @@ void Game::build() {
     }
     if (auto island = item("island")) island->to_front();
 
-    auto w = weak();
-    timers["start_delay"] = eng().timers().add(kStartDelay, [w](const engine::TimerEvent&) {
-        if (auto self = w.lock(); self && !self->destroyed()) self->start_run();
-    });
+    timers["start_delay"] = owner.timer(kStartDelay, [this](const engine::TimerEvent&) { start_run(); });
 
     const auto record = stage_template::new_patient_data();
-    patient = lib_characters::new_character({.id = record.value("id", 1), .body_id = record.value("body_id", 1)});
+    patient = lib_characters::new_character({.id = record.id, .body_id = record.body_id});
     if (patient) {
         patient->name = "patient";
         patient->isVisible = false;
@@ -370,15 +367,12 @@ void Game::steer() {
 
 void Game::start_run() {
     reset_frame_delta();
-    auto w = weak();
-    frame_listener_ = eng().events().add("enterFrame", [w](const engine::Event&) {
-        if (auto self = w.lock(); self && !self->destroyed()) self->enterFrame();
+    frame_listener_ = owner.listen("enterFrame", [this](const engine::Event&) {
+        enterFrame();
         return false;
     });
-    collision_listener_ = eng().events().add("collision", [w](const engine::Event& ev) {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return false;
-        if (const auto* c = std::any_cast<engine::CollisionEvent>(&ev.extra)) self->on_collision(*c);
+    collision_listener_ = owner.listen("collision", [this](const engine::Event& ev) {
+        if (const auto* c = std::any_cast<engine::CollisionEvent>(&ev.extra)) on_collision(*c);
         return false;
     });
     for (int i = 1; i <= 3; ++i)
@@ -399,13 +393,12 @@ void Game::enterFrame() {
     const double filling = prog_bar_ ? prog_bar_->filling() : 0;
     if (filling > 0.99 && !fast_end) begin_fast_end();
 
-    // The land only scrolls: a knock from the heavy boat moves it in the world, not on the screen.
+    // The land only scrolls: a knock from the heavy boat moves it in the world, not on the screen, and the
+    // three strips stay one shore, edge to edge.
     for (int i = 1; i <= 3; ++i)
-        if (auto strip = item(key("bg", i))) {
-            strip->x = m.right;
-            strip->y += step;
-        }
+        if (auto strip = item(key("bg", i))) strip->x = m.right;
     auto s1 = item("bg1"), s2 = item("bg2"), s3 = item("bg3");
+    if (s1) stack_strips(s1->y + step);
     if (end_is_near && s1 && s1->y > m.center_y && !finishing_) {
         finishing_ = true;
         if (frame_listener_) eng().events().remove(frame_listener_);
@@ -606,14 +599,11 @@ void Game::finish_animation() {
     if (!boat) return;
     boat->to_front();
     cancel_transition("up_right5");
-    auto w = weak();
-    transitions["up_right5"] = tr.to(boat, {.time = kDockMs, .x = m.center_x + 108, .y = 170, .xScale = 0.85,
-                                            .yScale = 0.85, .rotation = 70, .easing = "outSine", .on_complete = [w] {
-                                                auto self = w.lock();
-                                                if (!self || self->destroyed()) return;
-                                                self->stop_engine();
-                                                self->win();
-                                            }});
+    transitions["up_right5"] = owner.to(boat, {.time = kDockMs, .x = m.center_x + 108, .y = 170, .xScale = 0.85,
+                                               .yScale = 0.85, .rotation = 70, .easing = "outSine", .on_complete = [this] {
+                                                   stop_engine();
+                                                   win();
+                                               }});
 }
 
 // ---- contacts
@@ -648,18 +638,15 @@ void Game::pushed(const engine::DisplayPtr& boat, double dx, const std::string& 
     boat_focused_ = false;
     detach_boat_touch();
     cancel_transition(name);
-    auto w = weak();
-    transitions[name] = eng().transitions().to(
-        boat, {.time = kPushMs, .x = boat->x + dx, .easing = "outSine", .on_complete = [w] {
-                   auto self = w.lock();
-                   if (!self || self->destroyed()) return;
+    transitions[name] = owner.to(
+        boat, {.time = kPushMs, .x = boat->x + dx, .easing = "outSine", .on_complete = [this] {
                    auto& in = eng().input();
-                   auto b = self->boat();
-                   if (!b || self->end_is_near) {
+                   auto b = this->boat();
+                   if (!b || end_is_near) {
                        in.set_focus(nullptr);
                        return;
                    }
-                   self->attach_boat_touch();
+                   attach_boat_touch();
                    in.dispatch_to(b, {.phase = "began", .x = b->local_to_content({0, 0}).x, .y = 0});
                }});
 }
@@ -675,10 +662,8 @@ void Game::obstacle_hit() {
     if (engine_sound_playing()) {
         eng().audio().fade_out(*boat_audio_handle, 500);
         cancel_timer("snd_fade_out");
-        auto w = weak();
-        timers["snd_fade_out"] = eng().timers().add(200, [w](const engine::TimerEvent&) {
-            if (auto self = w.lock(); self && !self->destroyed()) self->play_engine("boat_drive_slow");
-        });
+        timers["snd_fade_out"] =
+            owner.timer(200, [this](const engine::TimerEvent&) { play_engine("boat_drive_slow"); });
     }
     crash_sound();
     dont_count = true;
@@ -687,24 +672,21 @@ void Game::obstacle_hit() {
 void Game::obstacle_left() {
     cancel_timer("hit_delay");
     dont_count = true;
-    auto w = weak();
-    timers["hit_delay"] = eng().timers().add(
+    timers["hit_delay"] = owner.timer(
         100,
-        [w](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (!self || self->destroyed()) return;
-            if (self->overall_speed < 1) {
-                self->overall_speed += 0.1;
+        [this](const engine::TimerEvent&) {
+            if (overall_speed < 1) {
+                overall_speed += 0.1;
                 for (const char* k : {"trace", "trace1", "trace2"})
-                    if (auto wake = self->item(k)) wake->yScale += 0.05;
+                    if (auto wake = item(k)) wake->yScale += 0.05;
                 return;
             }
-            self->cancel_timer("hit_delay");
-            if (self->engine_sound_playing()) {
-                self->stop_engine();
-                self->play_engine("boat_drive");
+            cancel_timer("hit_delay");
+            if (engine_sound_playing()) {
+                stop_engine();
+                play_engine("boat_drive");
             }
-            self->dont_count = false;
+            dont_count = false;
         },
         0);
 }
@@ -732,12 +714,6 @@ void Game::stop_engine() {
     engine_playback_ = 0;
 }
 
-void Game::remove_listeners() {
-    if (frame_listener_) eng().events().remove(frame_listener_);
-    if (collision_listener_) eng().events().remove(collision_listener_);
-    frame_listener_ = collision_listener_ = 0;
-}
-
 void Game::clean_up() {
     stop_engine();
     auto& audio = eng().audio();
@@ -746,7 +722,6 @@ void Game::clean_up() {
     fading_.clear();
     physics().set_gravity(0, 9.8);
     physics().stop();
-    remove_listeners();
     detach_boat_touch();
     contacts_.clear();
     if (prog_bar_) prog_bar_->destroy();

@@ -89,7 +89,6 @@ private:
     // Starts `name` as the endless engine loop, in place of any loop playing.
     void play_engine(const std::string& name);
     void stop_engine();
-    void remove_listeners();
     std::shared_ptr<engine::Image> put(const std::string& key, const std::string& file, double w, double h,
                            const std::string& layer_name);
     std::weak_ptr<Game> weak();

@@ -52,7 +52,7 @@ engine::DisplayPtr Ekg::sinus(int i) const {
 }
 
 void Ekg::start() {
-    if (auto g = game_.lock()) g->reset_frame_delta();
+    if (game_) game_->reset_frame_delta();
     if (auto off = items.count("off") ? items.at("off") : nullptr) off->isVisible = false;
     for (int i = 1; i <= kPairs; ++i)
         if (auto f = flat(i)) f->isVisible = true;
@@ -63,20 +63,14 @@ void Ekg::start() {
 void Ekg::run_measurement() {
     cancel_timer("move_line");
     last_tick_ = engine_.now();
-    std::weak_ptr<Ekg> w = std::static_pointer_cast<Ekg>(shared_from_this());
-    timers["move_line"] = engine_.timers().add(
-        kLineTickMs,
-        [w](const engine::TimerEvent&) {
-            if (auto self = w.lock(); self && !self->destroyed()) self->move_line(self->engine_.now());
-        },
-        0);
+    timers["move_line"] = owner.timer(kLineTickMs, [this](const engine::TimerEvent&) { move_line(engine_.now()); }, 0);
 }
 
 // The timer fires at most once a frame, so the distance follows the time passed: 0.8 units a 1/60 s.
 void Ekg::move_line(int64_t now) {
     const double dx = kLineStep * static_cast<double>(now - last_tick_) / kTickMs;
     last_tick_ = now;
-    auto g = game_.lock();
+    Game* g = game_;
     const bool beating = g && g->pushes_done >= kPushesNeeded;
     for (int i = 1; i <= kPairs; ++i) {
         auto f = flat(i), s = sinus(i);
@@ -92,8 +86,8 @@ void Ekg::move_line(int64_t now) {
 }
 
 void Ekg::add_sinus() {
-    auto g = game_.lock();
-    if (!g || g->destroyed()) return;
+    Game* g = game_;
+    if (!g) return;
     g->disarm();
     g->debug_print("add sinus");
     int newest = 1;
@@ -120,8 +114,6 @@ void Ekg::add_sinus() {
 
 // ---- the marker
 
-std::weak_ptr<Pain> Pain::weak() { return std::static_pointer_cast<Pain>(shared_from_this()); }
-
 void Pain::stop() {
     cancel_transition("center");
     for (int i = 1; i <= 2; ++i) {
@@ -141,20 +133,17 @@ void Pain::blink() {
         c->xScale = c->yScale = 0.3;
         transitions["center"] = tr.to(c, {.time = 550, .xScale = 1, .yScale = 1, .alpha = 0});
     }
-    auto w = weak();
     for (int i = 1; i <= 2; ++i) {
         const std::string k = key("wave_", i);
-        timers[k] = engine_.timers().add((i - 1) * 50, [w, k, i](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (!self || self->destroyed()) return;
-            auto it = self->items.find(k);
-            if (it == self->items.end()) return;
+        timers[k] = owner.timer((i - 1) * 50, [this, k, i](const engine::TimerEvent&) {
+            auto it = items.find(k);
+            if (it == items.end()) return;
             auto ring = it->second;
             ring->alpha = 1;
             ring->xScale = ring->yScale = 0.3;
             const double to = 1 - (i - 1) * 0.35;
             std::weak_ptr<engine::DisplayObject> wr = ring;
-            self->transitions[k] = self->engine_.transitions().to(
+            transitions[k] = engine_.transitions().to(
                 ring, {.time = 300, .xScale = to, .yScale = to, .alpha = 0.3, .on_complete = [wr] {
                            if (auto r = wr.lock()) r->alpha = 0;
                        }});
@@ -168,13 +157,7 @@ void Pain::loop(bool flag) {
         stop();
         return;
     }
-    auto w = weak();
-    timers["loop"] = engine_.timers().add(
-        kPulseMs,
-        [w](const engine::TimerEvent&) {
-            if (auto self = w.lock(); self && !self->destroyed()) self->blink();
-        },
-        0);
+    timers["loop"] = owner.timer(kPulseMs, [this](const engine::TimerEvent&) { blink(); }, 0);
 }
 
 // ---- the game object
@@ -183,10 +166,7 @@ std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_
 
 void Game::after(const std::string& timer, int ms, std::function<void(Game&)> fn) {
     cancel_timer(timer);
-    auto w = weak();
-    timers[timer] = eng().timers().add(ms, [w, fn](const engine::TimerEvent&) {
-        if (auto self = w.lock(); self && !self->destroyed()) fn(*self);
-    });
+    timers[timer] = owner.timer(ms, [this, fn](const engine::TimerEvent&) { fn(*this); });
 }
 
 engine::Vec2 Game::in_front(engine::Vec2 content) const {
@@ -276,7 +256,7 @@ void Game::build() {
 std::shared_ptr<Ekg> Game::new_ekg(const EkgOptions& options) {
     auto ekg = std::make_shared<Ekg>(eng());
     ekg->name = "ekg";
-    ekg->game_ = weak();
+    ekg->game_ = this;
     ekg->x = options.x;
     ekg->y = options.y;
     if (options.group) options.group->insert(ekg);
@@ -377,12 +357,8 @@ bool Game::sensor_touch(engine::TouchEvent& ev) {
         sensor_focused_ = false;
         sensor->remove_touch(sensor_listener_);
         sensor_listener_ = 0;
-        auto w = weak();
-        transitions["sensor"] = eng().transitions().to(
-            sensor, {.time = kGlideMs, .x = m.center_x + 90, .y = body_point().y - 35, .easing = "inSine",
-                     .on_complete = [w] {
-                         if (auto self = w.lock(); self && !self->destroyed()) self->sensor_attached();
-                     }});
+        transitions["sensor"] = owner.to(sensor, {.time = kGlideMs, .x = m.center_x + 90, .y = body_point().y - 35,
+                                                  .easing = "inSine", .on_complete = [this] { sensor_attached(); }});
     }
     return true;
 }

@@ -54,7 +54,8 @@ public:
 private:
     friend class Game;
     void move_line(int64_t now);
-    std::weak_ptr<Game> game_;
+    // The game that made the screen; it destroys the screen with itself.
+    Game* game_ = nullptr;
     int64_t last_tick_ = 0;
 };
 
@@ -72,9 +73,6 @@ public:
     void blink();
     // False stops the pulse; otherwise one pulse every 750 ms, the first one 750 ms from now.
     void loop(bool flag = true);
-
-private:
-    std::weak_ptr<Pain> weak();
 };
 
 class Game : public stage_template::StageGame {

@@ -71,18 +71,14 @@ std::shared_ptr<engine::Sprite> HeartRateMonitor::show_lcd(bool result) {
 }
 
 void HeartRateMonitor::start_measure(std::function<void()> callback) {
-    if (destroyed()) return;
     auto sprite = show_lcd(false);
     if (!sprite) return;
     const double* time = sprite->field<double>("time");
     const auto ms = static_cast<int64_t>(std::lround(time ? *time : 0));
-    std::weak_ptr<HeartRateMonitor> weak = std::static_pointer_cast<HeartRateMonitor>(shared_from_this());
     cancel_timer("mes_time");
-    timers["mes_time"] = engine_.timers().add(ms, [weak, callback = std::move(callback)](const engine::TimerEvent&) {
-        auto self = weak.lock();
-        if (!self || self->destroyed()) return;
-        self->timers.erase("mes_time");
-        self->show_lcd(true);
+    timers["mes_time"] = owner.timer(ms, [this, callback = std::move(callback)](const engine::TimerEvent&) {
+        timers.erase("mes_time");
+        show_lcd(true);
         if (callback) callback();
     });
 }
@@ -165,23 +161,18 @@ void Game::drop() {
             target.y -= 20;
         }
     if (c.parent()) target = c.parent()->content_to_local(target);
-    std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
-    c.transitions["to_pos"] = eng().transitions().to(cable, {.time = kFlyMs, .x = target.x, .y = target.y,
-        .easing = "outSine", .on_complete = [weak] {
-            auto self = weak.lock();
-            if (!self || self->destroyed() || !self->cable) return;
+    c.transitions["to_pos"] = owner.to(cable, {.time = kFlyMs, .x = target.x, .y = target.y,
+        .easing = "outSine", .on_complete = [this] {
+            if (!cable) return;
             sfx("heart_strap_on");
-            self->cable->transitions["to_pos1"] = eng().transitions().to(
-                self->cable, {.time = kTightenMs, .xScale = 0.5, .yScale = 0.5, .easing = "inSine",
-                              .on_complete = [weak] {
-                                  auto self = weak.lock();
-                                  if (!self || self->destroyed() || !self->hrm) return;
-                                  self->heart_audio_handle = self->play_looped("heart_rythm");
-                                  std::weak_ptr<Game> again = weak;
-                                  self->hrm->start_measure([again] {
-                                      if (auto self = again.lock(); self && !self->destroyed()) self->measured();
-                                  });
-                              }});
+            cable->transitions["to_pos1"] = owner.to(
+                cable, {.time = kTightenMs, .xScale = 0.5, .yScale = 0.5, .easing = "inSine",
+                        .on_complete = [this] {
+                            if (!hrm) return;
+                            heart_audio_handle = play_looped("heart_rythm");
+                            // The monitor is one of this object's items, which end with it.
+                            hrm->start_measure([this] { measured(); });
+                        }});
         }});
 }
 

@@ -2,18 +2,18 @@
 
 #include <any>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
 #include "engine/media/image_sheet.hpp"
-#include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/beachPhysics1.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
+#include "game/stages/germ_burst.hpp"
 
 namespace game_cardio_2 {
 
@@ -24,18 +24,11 @@ constexpr const char* kSplashImage = "images/4_lice/white_splash.png";
 constexpr int kSplashMs = 325;
 
 engine::Engine& eng() { return game::G().engine; }
-engine::Particles& particles() { return eng().service<engine::Particles>(); }
 int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
 std::optional<int> sfx(const std::string& name, std::optional<int> channel = std::nullopt) {
-    if (auto* s = game::G().sounds) return s->play_sound(name, std::nullopt, 0, channel);
+    if (auto* s = game::G().sounds.get()) return s->play_sound(name, std::nullopt, 0, channel);
     return std::nullopt;
-}
-
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
 }
 
 std::string enemy_key(int id) { return "enemy" + std::to_string(id); }
@@ -49,47 +42,34 @@ engine::SheetData splash_sheet() {
 
 // ---- the heart
 
-std::weak_ptr<Heart> Heart::weak() { return std::static_pointer_cast<Heart>(shared_from_this()); }
-
 void Heart::beat() {
-    if (destroyed()) return;
     auto picture = items.count("heart") ? items.at("heart") : nullptr;
     auto glow = items.count("glow") ? items.at("glow") : nullptr;
     if (!picture || !glow) return;
     const int half = static_cast<int>(std::lround(250 * speed));
-    auto w = weak();
-    auto& tr = engine_.transitions();
     const engine::TweenParams squash{.time = half, .x1 = 7.5, .y1 = 5, .x2 = -7.5, .y2 = -5, .x3 = 7.5, .y3 = -5,
                                      .x4 = -7.5, .y4 = 5, .easing = "inBounce"};
     const engine::TweenParams release{.time = half, .x1 = 0, .y1 = 0, .x2 = 0, .y2 = 0, .x3 = 0, .y3 = 0,
                                       .x4 = 0, .y4 = 0, .easing = "outSine"};
 
     engine::TweenParams p = squash;
-    p.on_complete = [w, picture, release] {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
+    p.on_complete = [this, picture, release] {
         engine::TweenParams back = release;
-        back.on_complete = [w] {
-            auto s = w.lock();
-            if (!s || s->destroyed()) return;
-            if (auto g = s->game_.lock()) g->debug_print("speed " + number(s->speed));
+        back.on_complete = [this] {
+            if (game_) game_->debug_print("speed " + engine::number_text(speed, 6));
         };
-        self->transitions["beat_heart"] = self->engine_.transitions().to(picture, back);
+        transitions["beat_heart"] = owner.to(picture, back);
     };
-    transitions["beat_heart"] = tr.to(picture, p);
+    transitions["beat_heart"] = owner.to(picture, p);
 
     engine::TweenParams q = squash;
-    q.on_complete = [w, glow, release] {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
-        if (auto g = self->game_.lock(); g && !g->destroyed()) g->on_beat_sound();
+    q.on_complete = [this, glow, release] {
+        if (game_) game_->on_beat_sound();
         engine::TweenParams back = release;
-        back.on_complete = [w] {
-            if (auto s = w.lock(); s && !s->destroyed()) s->beat();
-        };
-        self->transitions["beat_glow"] = self->engine_.transitions().to(glow, back);
+        back.on_complete = [this] { beat(); };
+        transitions["beat_glow"] = owner.to(glow, back);
     };
-    transitions["beat_glow"] = tr.to(glow, q);
+    transitions["beat_glow"] = owner.to(glow, q);
 }
 
 void Heart::flash() {
@@ -97,17 +77,12 @@ void Heart::flash() {
     auto glow = items.count("glow") ? items.at("glow") : nullptr;
     if (!glow) return;
     glow->isVisible = true;
-    auto w = weak();
-    timers["flash"] = engine_.timers().add(40, [w](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
-        if (auto it = self->items.find("glow"); it != self->items.end()) it->second->isVisible = false;
+    timers["flash"] = owner.timer(40, [this](const engine::TimerEvent&) {
+        if (auto it = items.find("glow"); it != items.end()) it->second->isVisible = false;
     });
 }
 
 // ---- the game object
-
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
 
 std::shared_ptr<engine::Sprite> Game::enemy(int id) const {
     auto it = items.find(enemy_key(id));
@@ -142,16 +117,10 @@ void Game::build() {
     if (auto ui = layer("ui")) ui->insert(prog_bar_);
     items["prog_bar"] = prog_bar_;
 
-    auto w = weak();
-    collision_listener_ = eng().events().add("collision", [w](const engine::Event& ev) {
-        auto self = w.lock();
-        return self && !self->destroyed() ? self->on_collision(ev) : false;
-    });
+    owner.listen("collision", [this](const engine::Event& ev) { return on_collision(ev); });
 }
 
 void Game::clean_up() {
-    if (collision_listener_) eng().events().remove(collision_listener_);
-    collision_listener_ = 0;
     if (heart_handle) eng().audio().stop(*heart_handle);
     heart_handle.reset();
     auto& physics = eng().service<engine::Physics>();
@@ -162,7 +131,7 @@ void Game::clean_up() {
 std::shared_ptr<Heart> Game::new_heart(const HeartOptions& options) {
     auto heart = std::make_shared<Heart>(eng());
     heart->name = "heart";
-    heart->game_ = weak();
+    heart->game_ = this;
     heart->x = options.x;
     heart->y = options.y;
     if (options.group) options.group->insert(heart);
@@ -216,23 +185,20 @@ void Game::place_enemy(int id, int colour_index, double radius, double angle_deg
     germ->xScale = germ->yScale = 0.001;
     items[enemy_key(id)] = germ;
 
-    auto w = weak();
     std::weak_ptr<engine::Sprite> gw = germ;
     const int approach = rnd(approach_min, approach_max);
     const double tx = m.center_x + rnd(-40, 40), ty = m.center_y + rnd(-80, 80);
     const std::string k = std::to_string(id);
-    transitions["grow" + k] = eng().transitions().to(
-        germ, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outElastic", .on_complete = [w, gw, k, approach, tx, ty] {
-                   auto self = w.lock();
+    transitions["grow" + k] = owner.to(
+        germ, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outElastic", .on_complete = [this, gw, k, approach, tx, ty] {
                    auto g = gw.lock();
-                   if (!self || self->destroyed() || !g) return;
-                   self->transitions["to_center" + k] = eng().transitions().to(
-                       g, {.time = approach, .x = tx, .y = ty, .on_complete = [w, gw] {
-                               auto s = w.lock();
-                               auto gg = gw.lock();
-                               if (s && !s->destroyed() && gg) s->animate_enemy(gg);
+                   if (!g) return;
+                   transitions["to_center" + k] = owner.to(
+                       g, {.time = approach, .x = tx, .y = ty, .on_complete = [this, gw] {
+                               if (auto gg = gw.lock()) animate_enemy(gg);
                            }});
                }});
+    std::weak_ptr<Game> w = std::static_pointer_cast<Game>(shared_from_this());
     enemy_touch_[id] = germ->add_touch([w, id](engine::TouchEvent& ev) {
         auto self = w.lock();
         return self && !self->destroyed() ? self->enemy_touch(id, ev) : true;
@@ -250,33 +216,27 @@ void Game::spawn_enemy(int id, int position) {
 }
 
 void Game::animate_enemy(const std::shared_ptr<engine::Sprite>& germ) {
-    if (!germ || destroyed()) return;
+    if (!germ) return;
     const int* idp = germ->field<int>("id");
     if (!idp) return;
     const std::string k = std::to_string(*idp);
     const int dx = rnd(-300, 300), dy = rnd(-300, 300), t = rnd(5000, 10000);
     const double x0 = germ->x, y0 = germ->y;
-    auto w = weak();
     std::weak_ptr<engine::Sprite> gw = germ;
-    auto& tr = eng().transitions();
-    transitions["ensq1" + k] = tr.to(germ, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine",
-                                            .on_complete = [w, gw, k] {
-                                                auto self = w.lock();
-                                                auto g = gw.lock();
-                                                if (!self || self->destroyed() || !g) return;
-                                                self->transitions["ensq2" + k] = eng().transitions().to(
-                                                    g, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
-                                            }});
-    transitions["entrans" + k] = tr.to(
-        germ, {.time = t, .x = x0 + dx, .y = y0 + dy, .easing = "inSine", .on_complete = [w, gw, k, t, x0, y0] {
-                   auto self = w.lock();
+    transitions["ensq1" + k] = owner.to(germ, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine",
+                                               .on_complete = [this, gw, k] {
+                                                   auto g = gw.lock();
+                                                   if (!g) return;
+                                                   transitions["ensq2" + k] = owner.to(
+                                                       g, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
+                                               }});
+    transitions["entrans" + k] = owner.to(
+        germ, {.time = t, .x = x0 + dx, .y = y0 + dy, .easing = "inSine", .on_complete = [this, gw, k, t, x0, y0] {
                    auto g = gw.lock();
-                   if (!self || self->destroyed() || !g) return;
-                   self->transitions["entrans1" + k] = eng().transitions().to(
-                       g, {.time = t, .x = x0, .y = y0, .easing = "inSine", .on_complete = [w, gw] {
-                               auto s = w.lock();
-                               auto gg = gw.lock();
-                               if (s && !s->destroyed() && gg) s->animate_enemy(gg);
+                   if (!g) return;
+                   transitions["entrans1" + k] = owner.to(
+                       g, {.time = t, .x = x0, .y = y0, .easing = "inSine", .on_complete = [this, gw] {
+                               if (auto gg = gw.lock()) animate_enemy(gg);
                            }});
                }});
 }
@@ -318,14 +278,19 @@ bool Game::enemy_touch(int id, engine::TouchEvent& ev) {
 }
 
 void Game::burst_fragments(const std::string& colour, double x, double y) {
-    const std::string name = colour + "Emitter";
-    if (!particles().getEmitter(name)) init_germ_particles();
-    auto emitter = particles().getEmitter(name);
-    if (!emitter) return;
-    if (auto front = layer("front")) front->insert(emitter);
-    emitter->x = x;
-    emitter->y = y;
-    particles().startEmitter(name, true);
+    const auto m = stage_template::measures();
+    const std::string folder = "images/3_cardio/germ_particles/";
+    const germ_burst::Burst burst{
+        .colours = {std::begin(kColors), std::end(kColors)},
+        .kinds = {{.image = folder + "particle_1_{colour}.png", .width = 12, .height = 12, .speed_variation = 50,
+                   .fade_out_speed = -8, .fade_out_delay = 500, .scale_max = 2, .rate = 1},
+                  {.image = folder + "particle_2_{colour}.png", .width = 13, .height = 13, .speed_variation = 100,
+                   .fade_out_speed = -8, .fade_out_delay = 500, .scale_max = 1, .rate = 2},
+                  {.image = folder + "particle_3_{colour}.png", .width = 11, .height = 14, .speed_variation = 100,
+                   .fade_out_speed = -8, .fade_out_delay = 500, .scale_max = 1, .rate = 2}},
+        .area = {0, 0, m.right, m.bottom},
+    };
+    germ_burst::fire(burst, colour, {x, y}, layer("front"));
 }
 
 void Game::burst(int id) {
@@ -344,15 +309,8 @@ void Game::destroy_all_enemies() {
     for (auto& [id, listener] : enemy_touch_)
         if (auto germ = enemy(id)) germ->remove_touch(listener);
     enemy_touch_.clear();
-    auto w = weak();
     auto next = std::make_shared<int>(0);
-    timers["dest_timer"] = eng().timers().add(
-        10,
-        [w, next](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (self && !self->destroyed()) self->burst(++*next);
-        },
-        kEnemies);
+    timers["dest_timer"] = owner.timer(10, [this, next](const engine::TimerEvent&) { burst(++*next); }, kEnemies);
 }
 
 void Game::show_white_splash(int id, double x, double y) {
@@ -368,13 +326,10 @@ void Game::show_white_splash(int id, double x, double y) {
     if (auto front = layer("front")) front->insert(splash);
     items[key] = splash;
     splash->play();
-    auto w = weak();
-    timers["hide_delay" + std::to_string(id)] = eng().timers().add(kSplashMs, [w, key](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
-        if (auto it = self->items.find(key); it != self->items.end()) {
+    timers["hide_delay" + std::to_string(id)] = owner.timer(kSplashMs, [this, key](const engine::TimerEvent&) {
+        if (auto it = items.find(key); it != items.end()) {
             it->second->remove_self();
-            self->items.erase(it);
+            items.erase(it);
         }
     });
 }
@@ -410,52 +365,6 @@ void Game::on_beat_sound() {
     audio.stop(kHeartChannel);
     const bool calm = heart_ && heart_->speed >= 2;
     heart_handle = sfx(calm ? "heartbeat_fast" : "heartbeat_small", kHeartChannel);
-}
-
-// ---- the head
-
-void init_germ_particles() {
-    const auto m = stage_template::measures();
-    auto& p = particles();
-    const std::string folder = "images/3_cardio/germ_particles/";
-    struct Kind {
-        double w, h, speed_var, scale_max, rate;
-    };
-    const Kind kinds[] = {{12, 12, 50, 2, 1}, {13, 13, 100, 1, 2}, {11, 14, 100, 1, 2}};
-    for (const char* colour : kColors) {
-        const std::string c = colour;
-        const std::string emitter = c + "Emitter";
-        p.newEmitter(emitter, 0, 0, 180, false, false);
-        for (int i = 0; i < 3; ++i) {
-            const Kind& k = kinds[i];
-            engine::ParticleTypeSettings t;
-            t.imagePath = folder + "particle_" + std::to_string(i + 1) + "_" + c + ".png";
-            t.imageWidth = k.w;
-            t.imageHeight = k.h;
-            t.velocityStart = 100;
-            t.velocityVariation = k.speed_var;
-            t.directionVariation = 360;
-            t.alphaStart = 1;
-            t.fadeInSpeed = 1;
-            t.fadeOutSpeed = -8;
-            t.fadeOutDelay = 500;
-            t.scaleStart = 0.2;
-            t.scaleVariation = 1;
-            t.scaleInSpeed = 0.5;
-            t.scaleMax = k.scale_max;
-            t.emissionShape = 2;
-            t.emissionRadius = 10;
-            t.rotationChange = 200;
-            t.rotationVariation = 150;
-            t.weight = 0.5;
-            t.drawArea = engine::ParticleArea{0, 0, m.right, m.bottom};
-            t.killOutsideScreen = false;
-            t.lifeTime = 5000;
-            const std::string type = c + "Particles" + std::to_string(i + 1);
-            p.newParticleType(type, t);
-            p.attachParticleType(emitter, type, k.rate, 3000);
-        }
-    }
 }
 
 void register_scene() { stage_template::register_stage<Game>(kScene); }

@@ -41,8 +41,8 @@ public:
 
 private:
     friend class Game;
-    std::weak_ptr<Heart> weak();
-    std::weak_ptr<Game> game_;
+    // The game that made the heart; it destroys the heart with itself.
+    Game* game_ = nullptr;
 };
 
 class Game : public stage_template::StageGame {
@@ -75,7 +75,6 @@ protected:
 
 private:
     friend class Heart;
-    std::weak_ptr<Game> weak();
     void place_enemy(int id, int colour_index, double radius, double angle_deg, int approach_min, int approach_max);
     bool enemy_touch(int id, engine::TouchEvent& ev);
     void burst(int id);
@@ -90,11 +89,7 @@ private:
     // Touching fixture pairs of each germ with the heart's outline, which has two fixtures: a germ touches
     // the heart anew only when its count rises from 0.
     std::map<const engine::DisplayObject*, int> heart_contacts_;
-    engine::ListenerId collision_listener_ = 0;
 };
-
-// The particle types and emitters of the germ fragments, all five colours.
-void init_germ_particles();
 
 void register_scene();
 

@@ -1,9 +1,7 @@
 #include "game/stages/game_cardio_3.hpp"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/core/engine.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 
 namespace game_cardio_3 {
@@ -12,17 +10,7 @@ namespace {
 
 constexpr const char* kScene = "game_cardio_3";
 
-// Whole numbers print without a fraction ("190", not "190.000000").
-std::string number_text(double v) {
-    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14g", v);
-    return buf;
-}
-
 }  // namespace
-
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
 
 void Game::build() {
     if (!patient) return;
@@ -49,7 +37,7 @@ engine::Vec2 Game::backpack_point(const std::string& in_layer) const {
     return into ? into->content_to_local(p) : p;
 }
 
-void Game::on_slot_began(engine::Group& slot) { debug_print("current x " + number_text(slot.x)); }
+void Game::on_slot_began(engine::Group& slot) { debug_print("current x " + engine::whole_number_text(slot.x)); }
 
 void Game::on_grab(const engine::DisplayPtr&) {
     if (auto closed = backpack("backpack_c")) closed->isVisible = false;
@@ -57,12 +45,9 @@ void Game::on_grab(const engine::DisplayPtr&) {
 
 void Game::deliver(const engine::DisplayPtr& copy) {
     const engine::Vec2 b = backpack_point("front");
-    auto w = weak();
-    transitions["transition"] = engine_.transitions().to(
-        copy, {.time = kToBackpackMs, .x = b.x, .y = b.y - 5, .xScale = 0.4, .yScale = 0.4, .easing = "inSine",
-               .on_complete = [w, copy] {
-                   if (auto self = w.lock(); self && !self->destroyed()) self->arrived(copy);
-               }});
+    transitions["transition"] =
+        owner.to(copy, {.time = kToBackpackMs, .x = b.x, .y = b.y - 5, .xScale = 0.4, .yScale = 0.4,
+                        .easing = "inSine", .on_complete = [this, copy] { arrived(copy); }});
 }
 
 void Game::arrived(const engine::DisplayPtr& copy) {
@@ -71,22 +56,16 @@ void Game::arrived(const engine::DisplayPtr& copy) {
     sparkle_at(spark.x, spark.y - 5);
 
     const engine::Vec2 b = backpack_point("middle");
-    auto w = weak();
-    auto step = [w](auto&& next) {
-        return [w, next] {
-            if (auto self = w.lock(); self && !self->destroyed()) next(*self);
-        };
-    };
-    transitions["transition"] = engine_.transitions().to(
-        copy, {.time = kHopMs, .y = b.y - 20, .easing = "outSine", .on_complete = step([copy, b, step](Game& g) {
-                   g.transitions["transition"] = g.engine_.transitions().to(
+    transitions["transition"] = owner.to(
+        copy, {.time = kHopMs, .y = b.y - 20, .easing = "outSine", .on_complete = [this, copy, b] {
+                   transitions["transition"] = owner.to(
                        copy, {.time = kHopMs, .y = b.y - 14, .xScale = 0.2, .yScale = 0.2, .easing = "outSine",
-                              .on_complete = step([copy, step](Game& g2) {
-                                  g2.transitions["transition"] = g2.engine_.transitions().to(
-                                      copy, {.time = g2.sink_ms(), .xScale = 0.01, .yScale = 0.01, .easing = "inSine",
-                                             .on_complete = step([](Game& g3) { g3.sunk(); })});
-                              })});
-               })});
+                              .on_complete = [this, copy] {
+                                  transitions["transition"] =
+                                      owner.to(copy, {.time = sink_ms(), .xScale = 0.01, .yScale = 0.01,
+                                                      .easing = "inSine", .on_complete = [this] { sunk(); }});
+                              }});
+               }});
 }
 
 void Game::sunk() {
@@ -95,10 +74,8 @@ void Game::sunk() {
     if (auto closed = backpack("backpack_c")) closed->isVisible = true;
     if (patient) {
         patient->mouth_expression("smile");
-        auto w = weak();
-        timers["smile"] = engine_.timers().add(kSmileMs, [w](const engine::TimerEvent&) {
-            if (auto self = w.lock(); self && !self->destroyed() && self->patient)
-                self->patient->mouth_expression("normal");
+        timers["smile"] = owner.timer(kSmileMs, [this](const engine::TimerEvent&) {
+            if (patient) patient->mouth_expression("normal");
         });
     }
     complete();

@@ -28,7 +28,6 @@ protected:
     virtual int sink_ms() const { return kSinkMs; }
 
 private:
-    std::weak_ptr<Game> weak();
     engine::DisplayPtr backpack(const char* which) const;
     void arrived(const engine::DisplayPtr& copy);
     void sunk();

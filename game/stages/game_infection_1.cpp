@@ -16,7 +16,7 @@ constexpr const char* kFolder = "images/5_infection/";
 engine::Engine& eng() { return game::G().engine; }
 
 std::optional<int> sfx(const std::string& name) {
-    if (auto* s = game::G().sounds) return s->play_sound(name);
+    if (auto* s = game::G().sounds.get()) return s->play_sound(name);
     return std::nullopt;
 }
 
@@ -119,25 +119,18 @@ bool Game::drag_small_injection(engine::TouchEvent& ev) {
                 target = {local.x + 52, local.y - 9};
             }
         }
-        auto w = weak();
         auto gw = std::weak_ptr<engine::Group>(group);
         lib_object::keep_transition(
             *group, "transition",
-            eng().transitions().to(group, {.time = 350, .x = target.x + 3, .y = target.y - 2, .easing = "inOutSine",
-                                           .on_complete = [w, gw, target] {
-                                               auto self = w.lock();
-                                               auto g = gw.lock();
-                                               if (!self || self->destroyed() || !g) return;
-                                               lib_object::keep_transition(
-                                                   *g, "transition",
-                                                   eng().transitions().to(g, {.time = 300, .x = target.x,
-                                                                              .y = target.y, .easing = "inOutSine",
-                                                                              .on_complete = [w] {
-                                                                                  auto s = w.lock();
-                                                                                  if (s && !s->destroyed())
-                                                                                      s->glide_ended();
-                                                                              }}));
-                                           }}));
+            owner.to(group, {.time = 350, .x = target.x + 3, .y = target.y - 2, .easing = "inOutSine",
+                             .on_complete = [this, gw, target] {
+                                 auto g = gw.lock();
+                                 if (!g) return;
+                                 lib_object::keep_transition(
+                                     *g, "transition",
+                                     owner.to(g, {.time = 300, .x = target.x, .y = target.y, .easing = "inOutSine",
+                                                  .on_complete = [this] { glide_ended(); }}));
+                             }}));
     }
     return true;
 }
@@ -145,17 +138,15 @@ bool Game::drag_small_injection(engine::TouchEvent& ev) {
 void Game::glide_ended() {
     auto group = syringe();
     if (!group) return;
-    auto w = weak();
-    push_listener_ = group->add_touch([w](engine::TouchEvent& ev) {
+    push_listener_ = group->add_touch([w = weak()](engine::TouchEvent& ev) {
         auto self = w.lock();
         return self && !self->destroyed() ? self->push_small_injection(ev) : true;
     });
     step_hint(true, 2000);
     sfx("au");
     if (patient) patient->open_mouth(true);
-    timers["char_anim"] = eng().timers().add(500, [w](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (self && !self->destroyed() && self->patient) self->patient->open_mouth(false);
+    timers["char_anim"] = owner.timer(500, [this](const engine::TimerEvent&) {
+        if (patient) patient->open_mouth(false);
     });
 }
 
@@ -183,23 +174,20 @@ bool Game::push_small_injection(engine::TouchEvent& ev) {
     auto handle = part("small_injection_handle");
     if (!group || !fill || !handle) return true;
     auto& input = eng().input();
-    auto w = weak();
     if (ev.phase == "began") {
         input.set_focus(group);
         held_ = true;
         const int t = static_cast<int>(kFullPushMs * fill->yScale);
         transitions["injection_decrease"] = eng().transitions().to(fill, {.time = t, .yScale = kFillEmpty});
-        transitions["handle_decrease"] = eng().transitions().to(
-            handle, {.time = t, .y = kHandleEnd, .on_complete = [w] {
-                         auto self = w.lock();
-                         if (!self || self->destroyed()) return;
-                         if (auto g = self->syringe())
+        transitions["handle_decrease"] = owner.to(
+            handle, {.time = t, .y = kHandleEnd, .on_complete = [this] {
+                         if (auto g = syringe())
                              ui_effects::bounce(g, {.name = "transition", .times = {125, 125, 125, 125},
                                                     .scales = {1.1, 1, 1.1, 1}});
                          sfx("success_all");
-                         if (self->patient) {
-                             self->patient->open_eyes(true);
-                             self->patient->start_blinking(true);
+                         if (patient) {
+                             patient->open_eyes(true);
+                             patient->start_blinking(true);
                          }
                      }});
         if (patient) {
@@ -231,10 +219,7 @@ bool Game::push_small_injection(engine::TouchEvent& ev) {
         const auto m = stage_template::measures();
         transitions["out"] = eng().transitions().to(group, {.time = 1000, .x = m.right + 200, .easing = "inOutSine"});
         if (patient) patient->mouth_expression("smile");
-        timers["show_scoreboard_delay"] = eng().timers().add(500, [w](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (self && !self->destroyed()) self->win();
-        });
+        timers["show_scoreboard_delay"] = owner.timer(500, [this](const engine::TimerEvent&) { win(); });
     } else if (injection_sound_held()) {
         eng().audio().pause(*injection_sound);
     }

@@ -8,11 +8,11 @@
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
-#include "engine/particles/particles.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
+#include "game/stages/germ_burst.hpp"
 
 namespace game_infection_2 {
 
@@ -29,7 +29,6 @@ constexpr int kMaxDraws = 1000;
 
 engine::Engine& eng() { return game::G().engine; }
 engine::Physics& physics() { return eng().service<engine::Physics>(); }
-engine::Particles& particles() { return eng().service<engine::Particles>(); }
 int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
 using sounds::sfx;
@@ -69,45 +68,6 @@ double sway(double x, double dx, int lo, int hi) {
     return std::clamp(x + dx, 70.0, 240.0) - x;
 }
 
-void init_burst_particles() {
-    auto& p = particles();
-    const auto m = stage_template::measures();
-    const engine::ParticleArea area{m.left, m.top, m.right - m.left, m.bottom - m.top};
-    for (const char* c : kBurstColours) {
-        const std::string colour = c;
-        const std::string emitter = colour + "Emitter";
-        if (p.getEmitter(emitter)) p.deleteEmitter(emitter);
-        p.newEmitter(emitter, 0, 0, 180, false, false);
-        for (int n = 1; n <= 2; ++n) {
-            engine::ParticleTypeSettings t;
-            t.imagePath = n == 1 ? in_folder("particles/particle_" + colour + ".png") : in_folder("particles/particle_eye.png");
-            t.imageWidth = t.imageHeight = n == 1 ? 6 : 12;
-            t.velocityStart = 100;
-            t.velocityVariation = n == 1 ? 50 : 100;
-            t.directionVariation = 360;
-            t.alphaStart = 1;
-            t.fadeInSpeed = 1;
-            t.fadeOutSpeed = 8;
-            t.fadeOutDelay = 200;
-            t.scaleStart = 0.2;
-            t.scaleVariation = 1;
-            t.scaleInSpeed = 0.5;
-            t.scaleMax = n == 1 ? 2 : 1;
-            t.rotationChange = 200;
-            t.rotationVariation = 150;
-            t.weight = 0.5;
-            t.emissionShape = 2;
-            t.emissionRadius = 10;
-            t.killOutsideScreen = false;
-            t.drawArea = area;
-            t.lifeTime = 5000;
-            const std::string type = colour + "Particles" + std::to_string(n);
-            p.newParticleType(type, t);
-            p.attachParticleType(emitter, type, n == 1 ? 10 : 2, 3000, 0);
-        }
-    }
-}
-
 }  // namespace
 
 // ---- the probe
@@ -116,18 +76,15 @@ void Probe::blink_in_agony() {
     auto p = items.count("p") ? items.at("p") : nullptr;
     if (!p) return;
     std::weak_ptr<engine::DisplayObject> wp = p;
-    std::weak_ptr<Probe> self = std::static_pointer_cast<Probe>(shared_from_this());
-    auto set = [wp, self](engine::Color c) {
-        auto s = self.lock();
-        auto img = wp.lock();
-        if (s && !s->destroyed() && img) img->tint = c;
+    auto set = [wp](engine::Color c) {
+        if (auto img = wp.lock()) img->tint = c;
     };
     set({1, 0, 0, 1});
     const std::array<std::pair<const char*, int>, 3> steps = {{{"blink1", 200}, {"blink2", 400}, {"blink3", 600}}};
     for (size_t i = 0; i < steps.size(); ++i) {
         cancel_timer(steps[i].first);
         const engine::Color c = i % 2 == 0 ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
-        timers[steps[i].first] = engine_.timers().add(steps[i].second, [set, c](const engine::TimerEvent&) { set(c); });
+        timers[steps[i].first] = owner.timer(steps[i].second, [set, c](const engine::TimerEvent&) { set(c); });
     }
 }
 
@@ -154,8 +111,6 @@ bool Probe::touch(engine::TouchEvent& ev) {
 }
 
 // ---- the game object
-
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
 
 engine::DisplayPtr Game::enemy(int k) const {
     auto it = items.find("enemy" + std::to_string(k));
@@ -212,20 +167,14 @@ void Game::build() {
     restart_timer("shoot_t", normal_projectile_delay, 0, [](Game& g) { g.shoot(); });
     schedule_bonus(4000, 6000, true);
 
-    auto w = weak();
-    timers["start_delay"] = eng().timers().add(kStartDelay, [w](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
-        self->reset_frame_delta();
-        self->frame_listener_ = eng().events().add("enterFrame", [w](const engine::Event&) {
-            auto s = w.lock();
-            if (s && !s->destroyed()) s->enterFrame();
+    timers["start_delay"] = owner.timer(kStartDelay, [this](const engine::TimerEvent&) {
+        reset_frame_delta();
+        frame_listener_ = owner.listen("enterFrame", [this](const engine::Event&) {
+            enterFrame();
             return false;
         });
-        self->collision_listener_ = eng().events().add("collision", [w](const engine::Event& ev) {
-            auto s = w.lock();
-            if (!s || s->destroyed()) return false;
-            if (const auto* c = std::any_cast<engine::CollisionEvent>(&ev.extra)) s->on_collision(*c);
+        collision_listener_ = owner.listen("collision", [this](const engine::Event& ev) {
+            if (const auto* c = std::any_cast<engine::CollisionEvent>(&ev.extra)) on_collision(*c);
             return false;
         });
     });
@@ -251,9 +200,6 @@ void Game::clean_up() {
     for (int k = 1; k <= kEnemies; ++k) cancel_animation(std::to_string(k));
     physics().set_gravity(0, 9.8);
     physics().stop();
-    stop_listening();
-    if (frame_listener_) eng().events().remove(frame_listener_);
-    frame_listener_ = 0;
     if (prog_bar_) prog_bar_->destroy();
     if (probe_) probe_->destroy();
     if (bonus_) bonus_->destroy();
@@ -269,14 +215,7 @@ void Game::stop_listening() {
 
 void Game::restart_timer(const std::string& name, int delay, int iterations, std::function<void(Game&)> fn) {
     cancel_timer(name);
-    auto w = weak();
-    timers[name] = eng().timers().add(
-        delay,
-        [w, fn](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (self && !self->destroyed()) fn(*self);
-        },
-        iterations);
+    timers[name] = owner.timer(delay, [this, fn](const engine::TimerEvent&) { fn(*this); }, iterations);
 }
 
 // ---- pieces
@@ -397,15 +336,12 @@ void Game::cancel_animation(const std::string& k) {
 }
 
 void Game::breathe(const engine::DisplayPtr& object, const std::string& first, const std::string& second) {
-    auto w = weak();
     std::weak_ptr<engine::DisplayObject> wo = object;
-    transitions[first] = eng().transitions().to(
-        object, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [w, wo, second] {
-                     auto self = w.lock();
+    transitions[first] = owner.to(
+        object, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [this, wo, second] {
                      auto o = wo.lock();
-                     if (!self || self->destroyed() || !o) return;
-                     self->transitions[second] =
-                         eng().transitions().to(o, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
+                     if (!o) return;
+                     transitions[second] = owner.to(o, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
                  }});
 }
 
@@ -416,19 +352,15 @@ void Game::animate_enemy(const engine::DisplayPtr& object) {
     cancel_animation(k);
     breathe(object, "ensq1" + k, "ensq2" + k);
     const double dx = sway(object->x, drawn, -70, 70);
-    auto w = weak();
     std::weak_ptr<engine::DisplayObject> wo = object;
-    transitions["entrans" + k] = eng().transitions().to(
-        object, {.time = t, .x = object->x + dx, .easing = "inSine", .on_complete = [w, wo, k, t, dx] {
-                     auto self = w.lock();
+    transitions["entrans" + k] = owner.to(
+        object, {.time = t, .x = object->x + dx, .easing = "inSine", .on_complete = [this, wo, k, t, dx] {
                      auto o = wo.lock();
-                     if (!self || self->destroyed() || !o) return;
+                     if (!o) return;
                      const double back = sway(o->x, dx, -70, 70);
-                     self->transitions["entrans1" + k] = eng().transitions().to(
-                         o, {.time = t, .x = o->x - back, .easing = "inSine", .on_complete = [w, wo] {
-                                 auto s = w.lock();
-                                 auto again = wo.lock();
-                                 if (s && !s->destroyed() && again) s->animate_enemy(again);
+                     transitions["entrans1" + k] = owner.to(
+                         o, {.time = t, .x = o->x - back, .easing = "inSine", .on_complete = [this, wo] {
+                                 if (auto again = wo.lock()) animate_enemy(again);
                              }});
                  }});
 }
@@ -439,18 +371,14 @@ void Game::animate_blood(const engine::DisplayPtr& cell) {
     const int t = rnd(2000, 3000);
     breathe(cell, "sq1" + k, "sq2" + k);
     const double x = cell->x;
-    auto w = weak();
     std::weak_ptr<engine::DisplayObject> wc = cell;
-    transitions["trans" + k] = eng().transitions().to(
-        cell, {.time = t, .x = x + dx, .easing = "inSine", .on_complete = [w, wc, k, t, x, dx] {
-                   auto self = w.lock();
+    transitions["trans" + k] = owner.to(
+        cell, {.time = t, .x = x + dx, .easing = "inSine", .on_complete = [this, wc, k, t, x, dx] {
                    auto c = wc.lock();
-                   if (!self || self->destroyed() || !c) return;
-                   self->transitions["trans1" + k] = eng().transitions().to(
-                       c, {.time = t, .x = x - dx, .easing = "inSine", .on_complete = [w, wc] {
-                               auto s = w.lock();
-                               auto again = wc.lock();
-                               if (s && !s->destroyed() && again) s->animate_blood(again);
+                   if (!c) return;
+                   transitions["trans1" + k] = owner.to(
+                       c, {.time = t, .x = x - dx, .easing = "inSine", .on_complete = [this, wc] {
+                               if (auto again = wc.lock()) animate_blood(again);
                            }});
                }});
 }
@@ -572,15 +500,16 @@ void Game::shoot_three() {
 // ---- contacts
 
 void Game::burst(const engine::DisplayObject& object, const std::string& colour) {
-    const std::string emitter = colour + "Emitter";
-    if (!particles().getEmitter(emitter)) init_burst_particles();
-    auto e = particles().getEmitter(emitter);
-    if (!e) return;
-    if (auto front = layer("front")) front->insert(e);
-    const engine::Vec2 p = in_front(object);
-    e->x = p.x;
-    e->y = p.y;
-    particles().startEmitter(emitter, true);
+    const auto m = stage_template::measures();
+    const germ_burst::Burst burst{
+        .colours = {kBurstColours.begin(), kBurstColours.end()},
+        .kinds = {{.image = in_folder("particles/particle_{colour}.png"), .width = 6, .height = 6,
+                   .speed_variation = 50, .scale_max = 2, .rate = 10},
+                  {.image = in_folder("particles/particle_eye.png"), .width = 12, .height = 12,
+                   .speed_variation = 100, .scale_max = 1, .rate = 2}},
+        .area = {m.left, m.top, m.right - m.left, m.bottom - m.top},
+    };
+    germ_burst::fire(burst, colour, in_front(object), layer("front"));
 }
 
 void Game::remove_body_later(const engine::DisplayPtr& object, int ms, const std::string& timer) {

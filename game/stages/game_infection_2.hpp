@@ -97,7 +97,6 @@ private:
     void restart_timer(const std::string& name, int delay, int iterations, std::function<void(Game&)> fn);
     void stop_listening();
     engine::Vec2 in_front(const engine::DisplayObject& object) const;
-    std::weak_ptr<Game> weak();
 
     std::shared_ptr<Probe> probe_;
     std::shared_ptr<Bonus> bonus_;

@@ -13,8 +13,6 @@ engine::Engine& eng() { return game::G().engine; }
 
 }  // namespace
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 std::string Game::colour_of(int slot) {
     if (slot < 1 || slot > static_cast<int>(kColours.size())) return {};
     return kColours[static_cast<size_t>(slot - 1)];
@@ -45,15 +43,12 @@ void Game::deliver(const engine::DisplayPtr& copy) {
     auto sparkle = ensure_sparkle();
     sparkle->x = target.x;
     sparkle->y = target.y;
-    auto w = weak();
     std::weak_ptr<engine::DisplayObject> wc = copy;
     transitions["spin"] = eng().transitions().to(copy, {.time = kFlightMs, .rotation = 700, .easing = "inSine"});
-    transitions["to_pos"] = eng().transitions().to(
+    transitions["to_pos"] = owner.to(
         copy, {.time = kFlightMs, .x = target.x, .y = target.y, .xScale = 0.4, .yScale = 0.4, .easing = "inSine",
-               .on_complete = [w, wc] {
-                   auto self = w.lock();
-                   auto c = wc.lock();
-                   if (self && !self->destroyed() && c) self->landed(c);
+               .on_complete = [this, wc] {
+                   if (auto c = wc.lock()) landed(c);
                }});
 }
 
@@ -65,10 +60,8 @@ void Game::landed(const engine::DisplayPtr& copy) {
     remove_copy();
     if (patient) {
         patient->mouth_expression("smile");
-        auto w = weak();
-        timers["normal_delay"] = eng().timers().add(kSmileMs, [w](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (self && !self->destroyed() && self->patient) self->patient->mouth_expression("normal");
+        timers["normal_delay"] = owner.timer(kSmileMs, [this](const engine::TimerEvent&) {
+            if (patient) patient->mouth_expression("normal");
         });
     }
     complete();

@@ -28,7 +28,6 @@ protected:
 
 private:
     void landed(const engine::DisplayPtr& copy);
-    std::weak_ptr<Game> weak();
 };
 
 void register_scene();

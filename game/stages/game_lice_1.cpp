@@ -64,9 +64,9 @@ void Game::build() {
         patient->set_scale(0.8);
         patient->mouth_expression("sad");
         const std::string& hair = patient->record().hair_color;
-        g.patient_hair_color = hair.empty() ? std::nullopt : std::optional<std::string>(hair);
+        g.run.patient_hair_color = hair.empty() ? std::nullopt : std::optional<std::string>(hair);
     } else {
-        g.patient_hair_color.reset();
+        g.run.patient_hair_color.reset();
     }
 
     auto front = layer("front");
@@ -115,43 +115,42 @@ void Game::build() {
     }
     items["shadow"] = shade;
     items["m_glass"] = glass;
-    auto w = weak();
-    glass_listener_ = glass->add_touch([w](engine::TouchEvent& ev) {
+    glass_listener_ = glass->add_touch([w = weak()](engine::TouchEvent& ev) {
         auto self = w.lock();
         return self && !self->destroyed() ? self->glass_touch(ev) : true;
     });
 
     louse_pos = bug->local_to_content({0, 0});
 
-    timers["w8_particle"] = eng().timers().add(300, [w](const engine::TimerEvent&) {
-        if (auto self = w.lock(); self && !self->destroyed()) self->start_fleas();
-    });
+    timers["w8_particle"] = owner.timer(300, [this](const engine::TimerEvent&) { start_fleas(); });
 }
 
 void Game::start_fleas() {
     auto& p = eng().service<engine::Particles>();
     const double patient_y = patient ? patient->y : stage_template::measures().bottom;
-    engine::ParticleTypeSettings t;
-    t.imagePath = config().image_folder + "home_flea_particle.png";
-    t.imageWidth = t.imageHeight = 15;
-    t.weight = 0.5;
-    t.velocityStart = 150;
-    t.velocityVariation = 20;
-    t.directionVariation = 30;
-    t.rotationStart = 0;
-    t.alphaStart = 1;
-    t.fadeOutSpeed = -0.75;
-    t.fadeOutDelay = 500;
-    t.scaleStart = 0.25;
-    t.scaleVariation = 0.25;
-    t.scaleMax = 1;
-    t.emissionShape = 0;
-    t.drawArea = engine::ParticleArea{0, 0, 600, patient_y - 370};
-    t.bounceY = true;
-    t.bounciness = 1;
-    t.killOutsideScreen = true;
-    t.lifeTime = 1000;
-    t.group = layer("middle");
+    const engine::ParticleTypeSettings t{
+        .imagePath = config().image_folder + "home_flea_particle.png",
+        .imageWidth = 15,
+        .imageHeight = 15,
+        .velocityStart = 150,
+        .velocityVariation = 20,
+        .directionVariation = 30,
+        .alphaStart = 1,
+        .fadeOutSpeed = -0.75,
+        .fadeOutDelay = 500,
+        .scaleStart = 0.25,
+        .scaleVariation = 0.25,
+        .scaleMax = 1,
+        .weight = 0.5,
+        .rotationStart = 0,
+        .emissionShape = 0,
+        .killOutsideScreen = true,
+        .lifeTime = 1000,
+        .group = layer("middle"),
+        .drawArea = engine::ParticleArea{0, 0, 600, patient_y - 370},
+        .bounceY = true,
+        .bounciness = 1,
+    };
 
     const engine::Vec2 head = head_centre();
     auto front = layer("front");
@@ -208,15 +207,12 @@ void Game::release_glass() {
     eng().input().set_focus(nullptr);
     glass_state.focused = false;
     if (glass->local_to_content({0, 0}).y < kMiddleLine) glass_state.in_position = true;
-    auto w = weak();
     if (!glass_state.in_position) {
         const engine::Vec2 home = glass_home();
-        transitions["gl_rt"] = eng().transitions().to(
-            glass, {.time = 500, .x = home.x, .y = home.y, .easing = "inSine", .on_complete = [w] {
-                        auto self = w.lock();
-                        if (!self || self->destroyed()) return;
-                        if (auto s = self->shadow()) s->isVisible = true;
-                    }});
+        transitions["gl_rt"] = owner.to(glass, {.time = 500, .x = home.x, .y = home.y, .easing = "inSine",
+                                                .on_complete = [this] {
+                                                    if (auto s = shadow()) s->isVisible = true;
+                                                }});
         return;
     }
     if (glass_listener_) glass->remove_touch(glass_listener_);
@@ -225,21 +221,16 @@ void Game::release_glass() {
     auto front = layer("front");
     const engine::Vec2 target{louse_pos.x + 65, louse_pos.y - 55};
     const engine::Vec2 local = front ? front->content_to_local(target) : target;
-    transitions["gl_t1"] = eng().transitions().to(
-        glass, {.time = 1000, .x = local.x, .y = local.y, .easing = "inSine", .on_complete = [w] {
-                    if (auto self = w.lock(); self && !self->destroyed()) self->found();
-                }});
+    transitions["gl_t1"] = owner.to(glass, {.time = 1000, .x = local.x, .y = local.y, .easing = "inSine",
+                                            .on_complete = [this] { found(); }});
 }
 
 void Game::found() {
     sfx("fleas_trans_evil");
     auto bug = louse();
     if (!bug) return;
-    auto w = weak();
-    transitions["show_louse"] = eng().transitions().to(
-        bug, {.time = 1000, .y = kLouseShown, .easing = "inSine", .on_complete = [w] {
-                  if (auto self = w.lock(); self && !self->destroyed()) self->win();
-              }});
+    transitions["show_louse"] =
+        owner.to(bug, {.time = 1000, .y = kLouseShown, .easing = "inSine", .on_complete = [this] { win(); }});
 }
 
 void register_scene() { stage_template::register_stage<Game>(kScene); }

@@ -9,6 +9,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/osd.hpp"
 #include "game/framework/sounds.hpp"
@@ -40,30 +41,31 @@ int rnd(int lo, int hi) { return eng().random().range(lo, hi); }
 
 using sounds::sfx;
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-engine::ParticleTypeSettings burst_type(std::vector<std::string> images, double w, double h) {
-    engine::ParticleTypeSettings s;
-    s.imagePaths = std::move(images);
-    if (s.imagePaths.size() == 1) s.imagePath = s.imagePaths.front();
-    s.imageWidth = w;
-    s.imageHeight = h;
-    s.velocityStart = 100;
-    s.velocityVariation = 100;
-    s.directionVariation = 270;
-    s.alphaStart = 1;
-    s.fadeInSpeed = 1;
-    s.fadeOutSpeed = -1;
-    s.fadeOutDelay = 600;
-    s.scaleStart = 0.75;
-    s.scaleVariation = 0.25;
-    s.scaleInSpeed = 0.25;
-    s.weight = 0.4;
-    s.rotationVariation = 360;
-    s.rotationChange = 45;
-    s.emissionInDirection = true;
-    s.lifeTime = 3000;
-    return s;
+// The pieces a squashed flea flies apart into: its limbs, or its body as one additive star.
+engine::ParticleTypeSettings burst_type(std::vector<std::string> images, double w, double h,
+                                        engine::BlendMode blend = engine::BlendMode::Normal) {
+    return {
+        .imagePath = images.size() == 1 ? images.front() : std::string(),
+        .imagePaths = std::move(images),
+        .imageWidth = w,
+        .imageHeight = h,
+        .velocityStart = 100,
+        .velocityVariation = 100,
+        .directionVariation = 270,
+        .alphaStart = 1,
+        .fadeInSpeed = 1,
+        .fadeOutSpeed = -1,
+        .fadeOutDelay = 600,
+        .scaleStart = 0.75,
+        .scaleVariation = 0.25,
+        .scaleInSpeed = 0.25,
+        .weight = 0.4,
+        .rotationVariation = 360,
+        .rotationChange = 45,
+        .emissionInDirection = true,
+        .lifeTime = 3000,
+        .blendMode = blend,
+    };
 }
 
 }  // namespace
@@ -109,10 +111,8 @@ void Flea::splash(const std::function<void()>& gone) {
     sprite->play();
     insert(sprite);
     items["white_splash"] = sprite;
-    std::weak_ptr<lib_object::BaseObject> w = std::static_pointer_cast<lib_object::BaseObject>(shared_from_this());
-    timers["hide_delay"] = engine_.timers().add(325, [w, gone](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (self && !self->destroyed() && gone) gone();
+    timers["hide_delay"] = owner.timer(325, [gone](const engine::TimerEvent&) {
+        if (gone) gone();
     });
 }
 
@@ -150,7 +150,7 @@ void HospitalFleas::create() {
     layer("back")->insert(bg);
     items["bg"] = bg;
 
-    hair_color = game::G().patient_hair_color.value_or("a");
+    hair_color = game::G().run.patient_hair_color.value_or("a");
     if (hair_color.empty()) hair_color = "a";
     for (int i = kStrips; i >= 1; --i) {
         const std::string n = std::to_string(i);
@@ -239,21 +239,32 @@ void HospitalFleas::make_particles() {
     std::vector<std::string> limbs;
     for (int i = 1; i <= 4; ++i) limbs.push_back(std::string(kFolder) + "particles/particle_" + std::to_string(i) + ".png");
     p.newParticleType("FleaLimb", burst_type(limbs, 20, 10));
-    auto body = burst_type({std::string(kFolder) + "star.png"}, 15.5, 14);
-    body.blendMode = engine::BlendMode::Add;
-    p.newParticleType("FleaBody", body);
-    auto bomb = burst_type({std::string(kFolder) + "spark.png"}, 15.5, 14);
-    bomb.velocityVariation = 150;
-    bomb.fadeInSpeed = 0;
-    bomb.fadeOutSpeed = -5;
-    bomb.fadeOutDelay = 100;
-    bomb.rotationChange = 0;
-    bomb.rotationStart = 180;
-    bomb.weight = 0;
-    bomb.emissionInDirection = false;
-    bomb.autoOrientation = true;
-    bomb.blendMode = engine::BlendMode::Add;
-    p.newParticleType("FleaBomb", bomb);
+    p.newParticleType("FleaBody", burst_type({std::string(kFolder) + "star.png"}, 15.5, 14, engine::BlendMode::Add));
+    // The flash of a flea that blows up: sparks shot straight out, turned along their path.
+    p.newParticleType("FleaBomb", {
+        .imagePath = std::string(kFolder) + "spark.png",
+        .imagePaths = {std::string(kFolder) + "spark.png"},
+        .imageWidth = 15.5,
+        .imageHeight = 14,
+        .velocityStart = 100,
+        .velocityVariation = 150,
+        .directionVariation = 270,
+        .alphaStart = 1,
+        .fadeInSpeed = 0,
+        .fadeOutSpeed = -5,
+        .fadeOutDelay = 100,
+        .scaleStart = 0.75,
+        .scaleVariation = 0.25,
+        .scaleInSpeed = 0.25,
+        .weight = 0,
+        .rotationStart = 180,
+        .rotationVariation = 360,
+        .rotationChange = 0,
+        .autoOrientation = true,
+        .emissionInDirection = false,
+        .lifeTime = 3000,
+        .blendMode = engine::BlendMode::Add,
+    });
     for (const char* type : {"FleaLimb", "FleaBody", "FleaBomb"}) {
         const std::string emitter = std::string(type) + "Emmiter";
         p.newEmitter(emitter, 0, 0, 0, false, false);
@@ -264,30 +275,23 @@ void HospitalFleas::make_particles() {
 void HospitalFleas::spawn_cycle() {
     cancel_timer("spawn_timer");
     cancel_timer("spawn_logic_timer");
-    auto w = weak();
-    auto later = [w](int zone) {
-        return [w, zone](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (self && !self->destroyed()) self->spawn(zone);
-        };
+    auto later = [this](int zone) {
+        return [this, zone](const engine::TimerEvent&) { spawn(zone); };
     };
     int next = 0;
     if (rnd(1, 10) > 6) {
         const int s = rnd(2, 4);
         spawn(s);
-        if (s == 3) timers["spawn_timer"] = eng().timers().add(rnd(0, 1000), later(4));
-        if (s == 4) timers["spawn_timer"] = eng().timers().add(rnd(0, 1000), later(3));
+        if (s == 3) timers["spawn_timer"] = owner.timer(rnd(0, 1000), later(4));
+        if (s == 4) timers["spawn_timer"] = owner.timer(rnd(0, 1000), later(3));
         next = rnd(kRhythm - 1600, kRhythm - 600);
     } else {
         const int n = rnd(1, 4);
         for (int i = 0; i < n; ++i) spawn(1);
-        if (rnd(1, 3) > 1) timers["spawn_timer"] = eng().timers().add(rnd(kRhythm - 1300, kRhythm - 300), later(rnd(3, 4)));
+        if (rnd(1, 3) > 1) timers["spawn_timer"] = owner.timer(rnd(kRhythm - 1300, kRhythm - 300), later(rnd(3, 4)));
         next = rnd(kRhythm - 1000, kRhythm);
     }
-    timers["spawn_logic_timer"] = eng().timers().add(next, [w](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (self && !self->destroyed()) self->spawn_cycle();
-    });
+    timers["spawn_logic_timer"] = owner.timer(next, [this](const engine::TimerEvent&) { spawn_cycle(); });
 }
 
 FleaPtr HospitalFleas::add_new_flea(const std::string& name, int kind_index) {
@@ -370,12 +374,9 @@ FleaPtr HospitalFleas::spawn(int zone, double x, double y) {
 
 void HospitalFleas::jump_sound() {
     if (timers.count("spawn_sound_delay")) return;
-    auto w = weak();
-    timers["spawn_sound_delay"] = eng().timers().add(15, [w](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
-        self->timers.erase("spawn_sound_delay");
-        sfx("fleas_jump_" + two_digits(rnd(1, 11)));
+    timers["spawn_sound_delay"] = owner.timer(15, [this](const engine::TimerEvent&) {
+        timers.erase("spawn_sound_delay");
+        sfx("fleas_jump_" + engine::zero_padded(rnd(1, 11), 2));
     });
 }
 
@@ -388,22 +389,17 @@ void HospitalFleas::hit(const FleaPtr& f) {
     if (!f || f->touch_listener == 0 || flea(f->name) != f) return;
     f->xScale *= 1.35;
     f->yScale *= 1.35;
-    auto w = weak();
+    // The flea is one of this object's items, which end with it.
     const std::string name = f->name;
-    f->splash([w, name] {
-        auto self = w.lock();
-        if (self && !self->destroyed()) self->remove_flea(name);
-    });
+    f->splash([this, name] { remove_flea(name); });
     const int points = f->is_kid ? 2 : 1;
     if (is_cured) return;
     if (auto bar = prog_bar(); bar && bar->update(kHit) >= 1) {
         is_cured = true;
-        timers["particles_delay"] = eng().timers().add(750, [w](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (!self || self->destroyed()) return;
+        timers["particles_delay"] = owner.timer(750, [this](const engine::TimerEvent&) {
             const auto m = stage_template::measures();
-            self->play_sparkle(m.center_x, m.center_y);
-            self->win();
+            play_sparkle(m.center_x, m.center_y);
+            win();
         });
     }
     const engine::Vec2 at = f->local_to_content({0, 0});

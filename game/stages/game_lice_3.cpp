@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
@@ -26,81 +27,82 @@ engine::Particles& particles() { return eng().service<engine::Particles>(); }
 
 using sounds::sfx;
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 void make_types() {
     auto& p = particles();
     if (!p.hasParticleType(kBubbles)) {
-        engine::ParticleTypeSettings s;
-        s.imagePath = "images/particles/bubble_green.png";
-        s.imageWidth = s.imageHeight = 34.4;
-        s.weight = -0.00075;
-        s.velocityStart = 5;
-        s.velocityVariation = 5;
-        s.velocityChange = 0.1;
-        s.directionVariation = 180;
-        s.alphaStart = 0.25;
-        s.fadeInSpeed = 1;
-        s.scaleStart = 0.1;
-        s.scaleVariation = 0.2;
-        s.scaleInSpeed = 0.25;
-        s.scaleMax = 1;
-        s.scaleLoop = true;
-        s.emissionShape = 1;
-        s.emissionRadius = 55;
-        s.bounceX = s.bounceY = true;
-        s.bounciness = 0;
-        s.killOutsideScreen = true;
-        s.lifeTime = 3000;
-        p.newParticleType(kBubbles, s);
+        p.newParticleType(kBubbles, {
+            .imagePath = "images/particles/bubble_green.png",
+            .imageWidth = 34.4,
+            .imageHeight = 34.4,
+            .velocityStart = 5,
+            .velocityVariation = 5,
+            .velocityChange = 0.1,
+            .directionVariation = 180,
+            .alphaStart = 0.25,
+            .fadeInSpeed = 1,
+            .scaleStart = 0.1,
+            .scaleVariation = 0.2,
+            .scaleInSpeed = 0.25,
+            .scaleMax = 1,
+            .scaleLoop = true,
+            .weight = -0.00075,
+            .emissionShape = 1,
+            .emissionRadius = 55,
+            .killOutsideScreen = true,
+            .lifeTime = 3000,
+            .bounceX = true,
+            .bounceY = true,
+            .bounciness = 0,
+        });
     }
     if (!p.hasParticleType(kFoamType)) {
-        engine::ParticleTypeSettings s;
-        s.imagePath = "images/particles/foam_green.png";
-        s.imageWidth = 52;
-        s.imageHeight = 61;
-        s.weight = 0.0025;
-        s.velocityStart = 20;
-        s.velocityVariation = 5;
-        s.directionVariation = 180;
-        s.rotationVariation = 360;
-        s.rotationChange = 10;
-        s.alphaStart = 0.25;
-        s.fadeInSpeed = 1;
-        s.scaleStart = 0.5;
-        s.scaleVariation = 0.25;
-        s.scaleInSpeed = 0.25;
-        s.scaleMax = 1;
-        s.emissionShape = 3;
-        s.emissionRadius = 30;
-        s.bounceX = s.bounceY = true;
-        s.bounciness = 0;
-        s.killOutsideScreen = true;
-        s.lifeTime = 1500;
-        p.newParticleType(kFoamType, s);
+        p.newParticleType(kFoamType, {
+            .imagePath = "images/particles/foam_green.png",
+            .imageWidth = 52,
+            .imageHeight = 61,
+            .velocityStart = 20,
+            .velocityVariation = 5,
+            .directionVariation = 180,
+            .alphaStart = 0.25,
+            .fadeInSpeed = 1,
+            .scaleStart = 0.5,
+            .scaleVariation = 0.25,
+            .scaleInSpeed = 0.25,
+            .scaleMax = 1,
+            .weight = 0.0025,
+            .rotationVariation = 360,
+            .rotationChange = 10,
+            .emissionShape = 3,
+            .emissionRadius = 30,
+            .killOutsideScreen = true,
+            .lifeTime = 1500,
+            .bounceX = true,
+            .bounceY = true,
+            .bounciness = 0,
+        });
     }
     if (!p.hasParticleType(kSparkType)) {
-        engine::ParticleTypeSettings s;
-        s.imagePath = "images/particles/white_pixel.png";
-        s.imageWidth = 1;
-        s.imageHeight = 5;
-        s.weight = 0.1;
-        s.velocityStart = 50;
-        s.velocityChange = -1;
-        s.autoOrientation = true;
-        s.alphaStart = 0.75;
-        s.fadeOutSpeed = -1;
-        s.fadeOutDelay = 1;
-        s.scaleStart = 0.5;
-        s.scaleVariation = 0.5;
-        s.scaleOutSpeed = -3;
-        s.scaleOutDelay = 1;
-        s.emissionShape = 3;
-        s.emissionRadius = 15;
-        s.killOutsideScreen = true;
-        s.lifeTime = 1000;
-        s.colorStart = {1, 1, 1, 1};
-        p.newParticleType(kSparkType, s);
+        p.newParticleType(kSparkType, {
+            .imagePath = "images/particles/white_pixel.png",
+            .imageWidth = 1,
+            .imageHeight = 5,
+            .velocityStart = 50,
+            .velocityChange = -1,
+            .alphaStart = 0.75,
+            .fadeOutSpeed = -1,
+            .fadeOutDelay = 1,
+            .scaleStart = 0.5,
+            .scaleVariation = 0.5,
+            .scaleOutSpeed = -3,
+            .scaleOutDelay = 1,
+            .weight = 0.1,
+            .autoOrientation = true,
+            .emissionShape = 3,
+            .emissionRadius = 15,
+            .killOutsideScreen = true,
+            .lifeTime = 1000,
+            .colorStart = {1, 1, 1, 1},
+        });
     }
 }
 
@@ -119,7 +121,7 @@ void pop(const engine::ParticleEndEvent& ev) {
     }
     spark->xScale = spark->yScale = ev.scale;
     p.emitterBurst(kSpark);
-    sfx("bubble_bath_" + two_digits(eng().random().range(1, 8)));
+    sfx("bubble_bath_" + engine::zero_padded(eng().random().range(1, 8), 2));
 }
 
 }  // namespace
@@ -159,8 +161,6 @@ std::shared_ptr<engine::ParticleEmitter> foam(const FoamOptions& o) {
     return emitter;
 }
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 void Game::build() {
     if (!patient) return;
     const auto m = stage_template::measures();
@@ -191,23 +191,16 @@ void Game::deliver(const engine::DisplayPtr& c) {
     const engine::Vec2 target_content{h->x - 40, h->y - h->height / 3};
     const engine::Vec2 target = front ? front->content_to_local(target_content) : target_content;
     const double distance = std::hypot(c->x - target.x, c->y - target.y);
-    auto w = weak();
     const Head head_now = *h;
-    transitions["to_pos"] = eng().transitions().to(
+    transitions["to_pos"] = owner.to(
         c, {.time = static_cast<int>(distance / kTravelSpeed), .x = target.x, .y = target.y, .xScale = kPourScale,
-            .yScale = kPourScale, .easing = "inSine", .on_complete = [w, c, head_now] {
-                auto self = w.lock();
-                if (!self || self->destroyed()) return;
-                auto middle = self->layer("middle");
+            .yScale = kPourScale, .easing = "inSine", .on_complete = [this, c, head_now] {
+                auto middle = layer("middle");
                 if (middle) middle->insert_keep_position(c);
-                self->transitions["rotate"] = eng().transitions().to(
-                    c, {.time = 200, .rotation = 90, .easing = "inSine", .on_complete = [w, c, head_now] {
-                            auto s = w.lock();
-                            if (!s || s->destroyed()) return;
-                            s->timers["wait_a_bit"] = eng().timers().add(100, [w, c, head_now](const engine::TimerEvent&) {
-                                auto g = w.lock();
-                                if (g && !g->destroyed()) g->squeeze(c, head_now);
-                            });
+                transitions["rotate"] = owner.to(
+                    c, {.time = 200, .rotation = 90, .easing = "inSine", .on_complete = [this, c, head_now] {
+                            timers["wait_a_bit"] = owner.timer(
+                                100, [this, c, head_now](const engine::TimerEvent&) { squeeze(c, head_now); });
                         }});
                 foam({.x = head_now.x, .y = head_now.y - head_now.height / 4, .group = middle, .stop = true,
                       .play = true, .color = id_of(*c)});
@@ -215,24 +208,16 @@ void Game::deliver(const engine::DisplayPtr& c) {
 }
 
 void Game::squeeze(const engine::DisplayPtr& c, Head h) {
-    auto w = weak();
-    transitions["squeeze_in"] = eng().transitions().to(
+    transitions["squeeze_in"] = owner.to(
         c, {.time = 150, .xScale = kPourScale * 0.9, .yScale = kPourScale * 1.1, .easing = "outSine",
-            .on_complete = [w, c, h] {
-                auto self = w.lock();
-                if (!self || self->destroyed()) return;
+            .on_complete = [this, c, h] {
                 sfx("shampoo_on");
-                self->transitions["squeeze_out"] = eng().transitions().to(
+                transitions["squeeze_out"] = owner.to(
                     c, {.time = 500, .xScale = kPourScale, .yScale = kPourScale, .easing = "outBounce",
-                        .on_complete = [w, c] {
-                            auto s = w.lock();
-                            if (!s || s->destroyed()) return;
-                            s->timers["magic"] = eng().timers().add(100, [w, c](const engine::TimerEvent&) {
-                                auto g = w.lock();
-                                if (g && !g->destroyed()) g->fly_back(c);
-                            });
+                        .on_complete = [this, c] {
+                            timers["magic"] = owner.timer(100, [this, c](const engine::TimerEvent&) { fly_back(c); });
                         }});
-                if (!self->completed) self->sparkle_at(h.x, h.y - h.height / 3);
+                if (!completed) sparkle_at(h.x, h.y - h.height / 3);
             }});
 }
 
@@ -248,21 +233,17 @@ void Game::fly_back(const engine::DisplayPtr& c) {
             home = content;
         }
     }
-    auto w = weak();
-    transitions["shirnk"] = eng().transitions().to(
+    transitions["shirnk"] = owner.to(
         c, {.time = 300, .x = home.x, .y = home.y, .xScale = 1, .yScale = 1, .rotation = 0, .easing = "inSine",
-            .on_complete = [w] {
-                auto self = w.lock();
-                if (!self || self->destroyed()) return;
+            .on_complete = [this] {
                 sfx("on_desk");
-                if (self->patient) {
-                    self->patient->mouth_expression("smile");
-                    self->timers["normal_delay"] = eng().timers().add(1000, [w](const engine::TimerEvent&) {
-                        auto g = w.lock();
-                        if (g && !g->destroyed() && g->patient) g->patient->mouth_expression("normal");
+                if (patient) {
+                    patient->mouth_expression("smile");
+                    timers["normal_delay"] = owner.timer(1000, [this](const engine::TimerEvent&) {
+                        if (patient) patient->mouth_expression("normal");
                     });
                 }
-                self->end_delivery();
+                end_delivery();
             }});
 }
 

@@ -37,7 +37,6 @@ protected:
     void deliver(const engine::DisplayPtr& copy) override;
 
 private:
-    std::weak_ptr<Game> weak();
     void squeeze(const engine::DisplayPtr& c, Head h);
     void fly_back(const engine::DisplayPtr& c);
 };

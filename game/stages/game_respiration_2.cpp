@@ -8,11 +8,11 @@
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/media/image_sheet.hpp"
-#include "engine/particles/particles.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
+#include "game/stages/germ_burst.hpp"
 #include "game/stages/minigame_scene.hpp"
 
 namespace game_respiration_2 {
@@ -37,7 +37,6 @@ constexpr std::array<Layout, 6> outgrowth_layout = {{
 constexpr std::array<engine::Vec2, 6> germ_layout = {{{-48, 5}, {-39, -37}, {11, -43}, {-12, 43}, {37, 34}, {44, -12}}};
 
 engine::Engine& eng() { return game::G().engine; }
-engine::Particles& particles() { return eng().service<engine::Particles>(); }
 engine::Physics& physics() { return eng().service<engine::Physics>(); }
 
 using sounds::sfx;
@@ -50,43 +49,6 @@ engine::FixtureDef fixture(Filter f, bool sensor, double density = 1) {
 }
 
 }  // namespace
-
-void init_color_particles() {
-    auto& p = particles();
-    const auto m = stage_template::measures();
-    for (const char* c : germ_colors) {
-        const std::string colour = c;
-        const std::string emitter = colour + "Emitter";
-        p.newEmitter(emitter, 0, 0, 180, false, false);
-        for (int n = 1; n <= 2; ++n) {
-            engine::ParticleTypeSettings t;
-            t.imagePath = folder("particles/" + colour + "_particle_" + std::to_string(n) + ".png");
-            t.imageWidth = t.imageHeight = n == 1 ? 9 : 5;
-            t.velocityStart = 200;
-            t.velocityVariation = n == 1 ? 150 : 100;
-            t.directionVariation = 360;
-            t.alphaStart = 1;
-            t.fadeInSpeed = 1;
-            t.fadeOutSpeed = 0;
-            t.fadeOutDelay = 10000;
-            t.scaleStart = 0.2;
-            t.scaleVariation = 1;
-            t.scaleMax = 2;
-            t.scaleInSpeed = 0.5;
-            t.emissionShape = 2;
-            t.emissionRadius = 10;
-            t.killOutsideScreen = false;
-            t.rotationChange = 200;
-            t.rotationVariation = 150;
-            t.weight = 0.5;
-            t.drawArea = engine::ParticleArea{m.left, m.top, m.width, m.height};
-            t.lifeTime = 5000;
-            const std::string type = colour + "Particles" + std::to_string(n);
-            p.newParticleType(type, t);
-            p.attachParticleType(emitter, type, n == 1 ? 3 : 2, 3000, 0);
-        }
-    }
-}
 
 std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
 
@@ -173,14 +135,11 @@ void Game::create() {
     add_interface(layer("front"));
     set_new_level();
 
-    auto w = weak();
-    collision_listener_ = engine_.events().add("collision", [w](const engine::Event& e) {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return false;
-        if (const auto* ev = std::any_cast<engine::CollisionEvent>(&e.extra)) self->on_collision(*ev);
+    owner.listen("collision", [this](const engine::Event& e) {
+        if (const auto* ev = std::any_cast<engine::CollisionEvent>(&e.extra)) on_collision(*ev);
         return false;
     });
-    bg->add_touch([w](engine::TouchEvent& ev) {
+    bg->add_touch([w = weak()](engine::TouchEvent& ev) {
         auto self = w.lock();
         return self && !self->destroyed() ? self->shoot_touch(ev) : true;
     });
@@ -275,15 +234,11 @@ void Game::add_germs() {
 void Game::start_breathing(const std::string& colour) {
     auto g = germ(colour);
     if (!g) return;
-    auto w = weak();
-    transitions["b12" + colour] = engine_.transitions().to(
-        g, {.time = kBreathMs, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [w, g, colour] {
-                auto self = w.lock();
-                if (!self || self->destroyed()) return;
-                self->transitions["b22" + colour] = self->engine_.transitions().to(
-                    g, {.time = kBreathMs, .xScale = 1, .yScale = 1, .easing = "outSine", .on_complete = [w, colour] {
-                            if (auto s = w.lock(); s && !s->destroyed()) s->start_breathing(colour);
-                        }});
+    transitions["b12" + colour] = owner.to(
+        g, {.time = kBreathMs, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [this, g, colour] {
+                transitions["b22" + colour] = owner.to(
+                    g, {.time = kBreathMs, .xScale = 1, .yScale = 1, .easing = "outSine",
+                        .on_complete = [this, colour] { start_breathing(colour); }});
             }});
 }
 
@@ -293,34 +248,24 @@ void Game::start_floating(const std::string& colour) {
     auto& random = engine_.random();
     const double d = random.range(-2, 2);
     const int down = random.range(1000, 2000), up = random.range(1000, 2000);
-    auto w = weak();
-    transitions["t1" + colour] = engine_.transitions().to(
-        g, {.time = down, .x = d, .y = 5, .easing = "inSine", .delta = true, .on_complete = [w, g, colour, d, up] {
-                auto self = w.lock();
-                if (!self || self->destroyed()) return;
-                self->transitions["t2" + colour] = self->engine_.transitions().to(
-                    g, {.time = up, .x = -d, .y = -5, .easing = "outSine", .delta = true, .on_complete = [w, colour] {
-                            if (auto s = w.lock(); s && !s->destroyed()) s->start_floating(colour);
-                        }});
+    transitions["t1" + colour] = owner.to(
+        g, {.time = down, .x = d, .y = 5, .easing = "inSine", .delta = true, .on_complete = [this, g, colour, d, up] {
+                transitions["t2" + colour] = owner.to(
+                    g, {.time = up, .x = -d, .y = -5, .easing = "outSine", .delta = true,
+                        .on_complete = [this, colour] { start_floating(colour); }});
             }});
 }
 
 void Game::start_spin() {
-    auto w = weak();
-    timers["spin_org"] = engine_.timers().add(
+    timers["spin_org"] = owner.timer(
         kSpinEveryMs,
-        [w](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (!self || self->destroyed()) return;
-            auto g = self->germ(germ_colors[static_cast<size_t>(self->engine_.random().range(1, 6) - 1)]);
+        [this](const engine::TimerEvent&) {
+            auto g = germ(germ_colors[static_cast<size_t>(engine_.random().range(1, 6) - 1)]);
             if (!g) return;
-            self->transitions["spin"] = self->engine_.transitions().to(
-                g, {.time = kSpinMs, .rotation = 360, .easing = "inSine", .on_complete = [w, g] {
-                        auto s = w.lock();
-                        if (!s || s->destroyed()) return;
-                        s->transitions["spin_op"] =
-                            s->engine_.transitions().to(g, {.time = kSpinMs, .rotation = -360, .easing = "inSine"});
-                    }});
+            transitions["spin"] = owner.to(g, {.time = kSpinMs, .rotation = 360, .easing = "inSine", .on_complete = [this, g] {
+                                               transitions["spin_op"] = owner.to(
+                                                   g, {.time = kSpinMs, .rotation = -360, .easing = "inSine"});
+                                           }});
         },
         0);
 }
@@ -416,13 +361,10 @@ void Game::outgrowth_struck(const engine::DisplayPtr& shot, const engine::Displa
     auto flash = timers.find("body_remove_delay");
     if (flash == timers.end() || !engine_.timers().exists(flash->second)) {
         if (auto it = items.find("lightning"); it != items.end()) it->second->isVisible = true;
-        auto w = weak();
-        timers["body_remove_delay"] = engine_.timers().add(kFlashMs, [w](const engine::TimerEvent&) {
-            auto self = w.lock();
-            if (!self || self->destroyed()) return;
-            if (auto it = self->items.find("lightning"); it != self->items.end()) it->second->isVisible = false;
-            self->timers.erase("body_remove_delay");
-            self->can_shoot = self->times_hit < 6;
+        timers["body_remove_delay"] = owner.timer(kFlashMs, [this](const engine::TimerEvent&) {
+            if (auto it = items.find("lightning"); it != items.end()) it->second->isVisible = false;
+            timers.erase("body_remove_delay");
+            can_shoot = times_hit < 6;
         });
     }
     set_level_speed(engine_.random().range(1, 5));
@@ -436,29 +378,28 @@ void Game::outgrowth_struck(const engine::DisplayPtr& shot, const engine::Displa
 void Game::blow_up() {
     auto target = wheel();
     if (!target) return;
-    auto w = weak();
-    transitions["blow_up"] = engine_.transitions().to(
-        target, {.time = kBlowUpMs, .xScale = 0.5, .yScale = 0.5, .easing = "inElastic", .on_complete = [w, target] {
-                     auto self = w.lock();
-                     if (!self || self->destroyed()) return;
+    transitions["blow_up"] = owner.to(
+        target, {.time = kBlowUpMs, .xScale = 0.5, .yScale = 0.5, .easing = "inElastic", .on_complete = [this, target] {
                      target->isVisible = false;
-                     const engine::Vec2 at = engine::position_in(*target, self->layer("front").get());
-                     self->burst("green", at);
+                     const engine::Vec2 at = engine::position_in(*target, layer("front").get());
+                     burst("green", at);
                      sfx("lung_evil_smash");
-                     self->play_sparkle(at.x, at.y);
-                     self->win();
+                     play_sparkle(at.x, at.y);
+                     win();
                  }});
 }
 
 void Game::burst(const std::string& colour, engine::Vec2 at) {
-    const std::string name = colour + "Emitter";
-    if (!particles().getEmitter(name)) init_color_particles();
-    auto emitter = particles().getEmitter(name);
-    if (!emitter) return;
-    if (auto front = layer("front")) front->insert(emitter);
-    emitter->x = at.x;
-    emitter->y = at.y;
-    particles().startEmitter(name, true);
+    const auto m = stage_template::measures();
+    const germ_burst::Burst burst{
+        .colours = {std::begin(germ_colors), std::end(germ_colors)},
+        .kinds = {{.image = folder("particles/{colour}_particle_1.png"), .width = 9, .height = 9, .speed = 200,
+                   .speed_variation = 150, .fade_out_speed = 0, .fade_out_delay = 10000, .scale_max = 2, .rate = 3},
+                  {.image = folder("particles/{colour}_particle_2.png"), .width = 5, .height = 5, .speed = 200,
+                   .speed_variation = 100, .fade_out_speed = 0, .fade_out_delay = 10000, .scale_max = 2, .rate = 2}},
+        .area = {m.left, m.top, m.width, m.height},
+    };
+    germ_burst::fire(burst, colour, at, layer("front"));
 }
 
 void Game::splash(const engine::DisplayPtr& shot) {
@@ -474,21 +415,16 @@ void Game::splash(const engine::DisplayPtr& shot) {
     sprite->play();
     const double* time = sprite->field<double>("time");
     if (auto it = timers.find("dest_timer"); it != timers.end()) engine_.timers().cancel(it->second);
-    auto w = weak();
-    timers["dest_timer"] = engine_.timers().add(static_cast<int64_t>(time ? *time : 0), [w](const engine::TimerEvent&) {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
-        self->destroy_item("dest_sprite");
-        self->timers.erase("dest_timer");
-        self->can_shoot = true;
+    timers["dest_timer"] = owner.timer(static_cast<int64_t>(time ? *time : 0), [this](const engine::TimerEvent&) {
+        destroy_item("dest_sprite");
+        timers.erase("dest_timer");
+        can_shoot = true;
     });
     set_level_speed(5);
 }
 
 void Game::clean_up() {
     debug_print("Destroy minigame ARCHER");
-    if (collision_listener_) engine_.events().remove(collision_listener_);
-    collision_listener_ = 0;
     stage_template::reset_particles(true);
 }
 

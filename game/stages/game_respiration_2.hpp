@@ -91,11 +91,7 @@ private:
     void destroy_shot(const engine::DisplayPtr& shot);
 
     engine::BodyPtr wheel_body_;
-    engine::ListenerId collision_listener_ = 0;
 };
-
-// Makes the seven colour emitters, each with its two particle types.
-void init_color_particles();
 
 void register_scene();
 

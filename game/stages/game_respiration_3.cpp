@@ -20,8 +20,6 @@ using sounds::sfx;
 
 }  // namespace
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 void Game::build() {
     if (!patient) return;
     patient->x = stage_template::measures().center_x + 5;
@@ -61,21 +59,17 @@ void Game::deliver(const engine::DisplayPtr& copy) {
     items["spray"] = spray;
 
     const engine::Vec2 mouth = mouth_point("front");
-    auto w = weak();
-    transitions["transition"] = engine_.transitions().to(
+    transitions["transition"] = owner.to(
         copy, {.time = kToMouthMs, .x = mouth.x + 4, .y = mouth.y - 25, .easing = "inSine",
-               .on_complete = [w, copy, spray, mouth] {
-                   auto self = w.lock();
-                   if (!self || self->destroyed()) return;
+               .on_complete = [this, copy, spray, mouth] {
                    spray->isVisible = true;
                    sfx("lung_ventolin");
                    spray->play();
                    const double* time = spray->field<double>("time");
                    const double ms = time ? *time : 0.0;
-                   self->timers["spray"] = self->engine_.timers().add(
-                       static_cast<int64_t>(ms), [w, copy, mouth](const engine::TimerEvent&) {
-                           if (auto s = w.lock(); s && !s->destroyed()) s->sprayed(copy, mouth);
-                       });
+                   timers["spray"] = owner.timer(static_cast<int64_t>(ms), [this, copy, mouth](const engine::TimerEvent&) {
+                       sprayed(copy, mouth);
+                   });
                }});
 }
 
@@ -89,16 +83,13 @@ void Game::sprayed(const engine::DisplayPtr& copy, engine::Vec2 mouth) {
     engine::Vec2 home{copy->x, copy->y};
     if (auto picture = items.find("icecream" + std::to_string(id_of(*copy))); picture != items.end())
         home = engine::position_in(*picture->second, layer("front").get());
-    auto w = weak();
-    transitions["transition"] = engine_.transitions().to(
+    transitions["transition"] = owner.to(
         copy, {.time = kBackMs, .x = home.x, .y = home.y, .xScale = 1, .yScale = 1, .easing = "inSine",
-               .on_complete = [w] {
-                   auto self = w.lock();
-                   if (!self || self->destroyed()) return;
-                   self->remove_copy();
+               .on_complete = [this] {
+                   remove_copy();
                    sfx("on_desk");
-                   self->complete();
-                   self->attach_slot_touch();
+                   complete();
+                   attach_slot_touch();
                }});
 }
 

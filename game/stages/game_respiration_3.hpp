@@ -23,7 +23,6 @@ protected:
     void deliver(const engine::DisplayPtr& copy) override;
 
 private:
-    std::weak_ptr<Game> weak();
     // The smiling open mouth's point in the given layer.
     engine::Vec2 mouth_point(const std::string& in_layer) const;
     void sprayed(const engine::DisplayPtr& copy, engine::Vec2 mouth);

@@ -52,18 +52,14 @@ void Swab::open() {
     if (!shadow || !cap || !group) return;
     cancel_moves();
     auto& tr = engine_.transitions();
-    std::weak_ptr<Swab> weak = std::static_pointer_cast<Swab>(shared_from_this());
     transitions["t1"] = tr.to(shadow, {.time = kMoveMs, .x = -135.0, .xScale = 1.8, .easing = "inSine"});
     transitions["t2"] = tr.to(cap, {.time = kMoveMs, .x = -80.0, .easing = "inSine"});
-    transitions["t3"] = tr.to(group, {.time = kMoveMs, .x = 20.0, .easing = "inSine", .on_complete = [weak] {
-        auto self = weak.lock();
-        if (!self || self->destroyed()) return;
-        auto group = self->stick_group();
+    transitions["t3"] = owner.to(group, {.time = kMoveMs, .x = 20.0, .easing = "inSine", .on_complete = [this] {
+        auto group = stick_group();
         if (!group) return;
         group->to_front();
-        self->transitions["t4"] = self->engine_.transitions().to(
-            group, {.time = kMoveMs, .x = self->finger_pos.x - kHold, .y = self->finger_pos.y + kHold,
-                    .rotation = -45.0});
+        transitions["t4"] = engine_.transitions().to(
+            group, {.time = kMoveMs, .x = finger_pos.x - kHold, .y = finger_pos.y + kHold, .rotation = -45.0});
     }});
 }
 
@@ -72,19 +68,16 @@ void Swab::close() {
     auto group = stick_group();
     if (!shadow || !cap || !group) return;
     cancel_moves();
-    std::weak_ptr<Swab> weak = std::static_pointer_cast<Swab>(shared_from_this());
-    transitions["t3"] = engine_.transitions().to(
-        group, {.time = kMoveMs, .x = 50.0, .y = 0.0, .rotation = 0.0, .easing = "inSine", .on_complete = [weak] {
-            auto self = weak.lock();
-            if (!self || self->destroyed()) return;
-            auto group = self->stick_group();
-            auto shadow = self->item("shadow"), cap = self->item("cap");
+    transitions["t3"] = owner.to(
+        group, {.time = kMoveMs, .x = 50.0, .y = 0.0, .rotation = 0.0, .easing = "inSine", .on_complete = [this] {
+            auto group = stick_group();
+            auto shadow = item("shadow"), cap = item("cap");
             if (!group || !shadow || !cap) return;
-            auto& tr = self->engine_.transitions();
-            self->transitions["t4"] = tr.to(group, {.time = kMoveMs, .x = 0.0});
-            self->transitions["t12"] = tr.to(shadow, {.time = kMoveMs, .x = -70.0, .xScale = 2.3});
+            auto& tr = engine_.transitions();
+            transitions["t4"] = tr.to(group, {.time = kMoveMs, .x = 0.0});
+            transitions["t12"] = tr.to(shadow, {.time = kMoveMs, .x = -70.0, .xScale = 2.3});
             cap->to_front();
-            self->transitions["t21"] = tr.to(cap, {.time = kMoveMs, .x = -15.0});
+            transitions["t21"] = tr.to(cap, {.time = kMoveMs, .x = -15.0});
         }});
 }
 
@@ -195,14 +188,11 @@ void Game::build() {
     layer("front")->insert(spot);
     items["circle"] = spot;
 
-    std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
-    timers["open_delay"] = eng().timers().add(kOpenDelayMs, [weak](const engine::TimerEvent&) {
-        auto self = weak.lock();
-        if (!self || self->destroyed()) return;
-        self->timers.erase("open_delay");
-        if (self->patient) self->patient->open_mouth(true);
+    timers["open_delay"] = owner.timer(kOpenDelayMs, [this](const engine::TimerEvent&) {
+        timers.erase("open_delay");
+        if (patient) patient->open_mouth(true);
         for (const char* key : {"mouth", "glow"})
-            if (auto it = self->items.find(key); it != self->items.end()) it->second->isVisible = true;
+            if (auto it = items.find(key); it != items.end()) it->second->isVisible = true;
     });
 
     prog_bar = ambulance_progress_bar::new_ambulance_progress_bar({.floor = config().bar_floor.value_or(0.01)});
@@ -217,16 +207,11 @@ void Game::pulse_glow() {
     auto it = items.find("glow");
     if (it == items.end()) return;
     auto glow = it->second;
-    std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
-    transitions["throat_glow"] = eng().transitions().to(glow, {.time = 1000, .alpha = 0.1, .easing = "inSine",
-        .on_complete = [weak, glow] {
-            auto self = weak.lock();
-            if (!self || self->destroyed()) return;
-            self->transitions["throat_glow"] = eng().transitions().to(
+    transitions["throat_glow"] = owner.to(glow, {.time = 1000, .alpha = 0.1, .easing = "inSine",
+        .on_complete = [this, glow] {
+            transitions["throat_glow"] = owner.to(
                 glow, {.time = 1000, .xScale = 1.2, .yScale = 1.2, .alpha = 1.0, .easing = "inSine",
-                       .on_complete = [weak] {
-                           if (auto self = weak.lock(); self && !self->destroyed()) self->pulse_glow();
-                       }});
+                       .on_complete = [this] { pulse_glow(); }});
         }});
 }
 
@@ -269,12 +254,9 @@ void Game::rub(engine::TouchEvent& ev) {
     const bool in_spot = std::hypot(tip.x - spot.x, tip.y - spot.y) < kSpotRadius;
     if (!in_spot) {
         cancel_timer("blink");
-        std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
-        timers["blink"] = eng().timers().add(kTrembleEndMs, [weak](const engine::TimerEvent&) {
-            auto self = weak.lock();
-            if (!self || self->destroyed()) return;
-            self->timers.erase("blink");
-            self->stop_trembling();
+        timers["blink"] = owner.timer(kTrembleEndMs, [this](const engine::TimerEvent&) {
+            timers.erase("blink");
+            stop_trembling();
         });
         return;
     }
@@ -284,7 +266,7 @@ void Game::rub(engine::TouchEvent& ev) {
         s.tremble = true;
     }
     if (!s.wipe_channel) {
-        if (auto* sounds = game::G().sounds) {
+        if (auto* sounds = game::G().sounds.get()) {
             const char* name = kWipes[eng().random().range(0, 2)];
             std::weak_ptr<Swab> weak_swab = stick;
             s.wipe_channel = sounds->play_sound(name, std::nullopt, 0, std::nullopt,

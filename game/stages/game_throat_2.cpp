@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
+#include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/lib_object.hpp"
 #include "game/framework/sounds.hpp"
@@ -30,7 +31,7 @@ const char* const kWords[] = {"", "orange", "green", "blue", "purple", "pink"};
 engine::Engine& eng() { return game::G().engine; }
 
 void play(const std::string& name) {
-    if (auto* s = game::G().sounds) s->play_sound(name);
+    if (auto* s = game::G().sounds.get()) s->play_sound(name);
 }
 
 int img_index(int color) { return color >= 1 && color <= 12 ? kImgIndex[color] : 1; }
@@ -65,14 +66,8 @@ engine::DisplayPtr MinigameBubbles::item(const std::string& key) const {
 
 void MinigameBubbles::start_timer(const std::string& name, int64_t delay, std::function<void()> fn, int iterations) {
     cancel_timer(name);
-    auto self = weak();
-    timers[name] = eng().timers().add(
-        delay,
-        [self, fn = std::move(fn)](const engine::TimerEvent&) {
-            auto g = self.lock();
-            if (g && !g->destroyed()) fn();
-        },
-        iterations, name);
+    timers[name] = owner.timer(
+        delay, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); }, iterations, name);
 }
 
 // Everything still pending for the key goes with it: its tweens, its blink, its pop, fall and removal steps
@@ -203,10 +198,8 @@ void MinigameBubbles::remove_aim_touch() {
 
 void MinigameBubbles::add_spin() {
     if (spin_listener_) return;
-    auto self = weak();
-    spin_listener_ = eng().events().add("enterFrame", [self](const engine::Event&) {
-        auto g = self.lock();
-        if (g && !g->destroyed()) g->spin_frame();
+    spin_listener_ = owner.listen("enterFrame", [this](const engine::Event&) {
+        spin_frame();
         return false;
     });
 }
@@ -268,19 +261,12 @@ void MinigameBubbles::start_throat_glow() {
     stop_glow();
     auto sore = item(cell_key(kSoreRow, kSoreColumn));
     if (!sore) return;
-    auto self = weak();
-    transitions["throat_glow"] = eng().transitions().to(
-        sore, {.time = 1000, .alpha = 0.3, .easing = "inSine", .on_complete = [self, sore] {
-                   auto g = self.lock();
-                   if (!g || g->destroyed()) return;
-                   g->transitions["throat_glow1"] = eng().transitions().to(
+    transitions["throat_glow"] = owner.to(
+        sore, {.time = 1000, .alpha = 0.3, .easing = "inSine", .on_complete = [this, sore] {
+                   transitions["throat_glow1"] = owner.to(
                        sore, {.time = 1000, .xScale = 1.5, .yScale = 1.5, .alpha = 1, .easing = "inSine",
-                              .on_complete = [self] {
-                                  auto g2 = self.lock();
-                                  if (!g2 || g2->destroyed()) return;
-                                  g2->start_timer("glow_delay", g2->random(1, 2000), [g2p = g2.get()] {
-                                      g2p->start_throat_glow();
-                                  });
+                              .on_complete = [this] {
+                                  start_timer("glow_delay", random(1, 2000), [this] { start_throat_glow(); });
                               }});
                }});
 }
@@ -380,26 +366,19 @@ void MinigameBubbles::show_new_bubble(std::optional<int> color) {
     cannon_group_->insert(tube);
     tube_cannon_->to_front();
     set_anim_dots();
-    auto self = weak();
-    ball_add_ = eng().transitions().to(tube, {.time = 200, .xScale = 0.9, .yScale = 0.9, .easing = "inOutQuad",
-                                              .on_complete = [self, tube] {
-                                                  auto g = self.lock();
-                                                  if (!g || g->destroyed()) return;
-                                                  g->ball_add_ = eng().transitions().to(
-                                                      tube, {.time = 50, .xScale = 0.8, .yScale = 0.8,
-                                                             .easing = "inOutQuad", .on_complete = [self] {
-                                                                 if (auto g2 = self.lock()) g2->ball_add_ = {};
-                                                             }});
-                                              }});
+    ball_add_ = owner.to(tube, {.time = 200, .xScale = 0.9, .yScale = 0.9, .easing = "inOutQuad",
+                                .on_complete = [this, tube] {
+                                    ball_add_ = owner.to(tube, {.time = 50, .xScale = 0.8, .yScale = 0.8,
+                                                                .easing = "inOutQuad",
+                                                                .on_complete = [this] { ball_add_ = {}; }});
+                                }});
 
     auto bowl = new_bubble("second_bubble", next_color, 0, -12, bowl_group_);
     bowl->xScale = bowl->yScale = 0.001;
-    transitions["ball_add_2"] = eng().transitions().to(
+    transitions["ball_add_2"] = owner.to(
         bowl, {.time = 200, .delay = 300, .xScale = 0.8, .yScale = 0.8, .easing = "inOutQuad",
-               .on_complete = [self, bowl] {
-                   auto g = self.lock();
-                   if (!g || g->destroyed()) return;
-                   g->transitions["ball_add_2"] = eng().transitions().to(
+               .on_complete = [this, bowl] {
+                   transitions["ball_add_2"] = owner.to(
                        bowl, {.time = 50, .xScale = 0.75, .yScale = 0.75, .easing = "inOutQuad"});
                }});
 }
@@ -498,12 +477,9 @@ void MinigameBubbles::fire() {
     if (auto bowl = item("second_bubble"))
         ui_effects::bounce(bowl, {.name = "transition", .times = {100, 100}, .scales = {0.85, 0.001}});
     cancel_transition("ball_shoot_anim");
-    auto self = weak();
-    transitions["ball_shoot_anim"] = eng().transitions().to(
-        tube, {.time = 25, .y1 = 3, .y4 = 3, .easing = "inOutSine", .on_complete = [self, tube] {
-                   auto g = self.lock();
-                   if (!g || g->destroyed()) return;
-                   g->transitions["ball_shoot_anim"] = eng().transitions().to(
+    transitions["ball_shoot_anim"] = owner.to(
+        tube, {.time = 25, .y1 = 3, .y4 = 3, .easing = "inOutSine", .on_complete = [this, tube] {
+                   transitions["ball_shoot_anim"] = owner.to(
                        tube, {.time = 75, .y1 = -2.5, .y2 = 3, .y3 = 3, .y4 = -2.5, .easing = "inSine"});
                }});
     const engine::Vec2 far = hint_line_->local_to_content({0, -157});
@@ -599,18 +575,12 @@ void MinigameBubbles::stick() {
                     bubble->to_front();
                     const double d = random(100, 150);
                     const std::string name = "bubble_fall" + std::to_string(number);
-                    auto self = weak();
-                    transitions[name] = eng().transitions().to(
+                    transitions[name] = owner.to(
                         bubble, {.time = 375, .x = bubble->x + random(-5, 5), .y = bubble->y + 0.65 * d,
-                                 .easing = "inQuad", .on_complete = [self, bubble, d, name, key] {
-                                     auto g = self.lock();
-                                     if (!g || g->destroyed()) return;
-                                     g->transitions[name] = eng().transitions().to(
+                                 .easing = "inQuad", .on_complete = [this, bubble, d, name, key] {
+                                     transitions[name] = owner.to(
                                          bubble, {.time = 125, .y = bubble->y + 0.35 * d, .alpha = 0,
-                                                  .on_complete = [self, key] {
-                                                      auto g2 = self.lock();
-                                                      if (g2 && !g2->destroyed()) g2->remove_key(key);
-                                                  }});
+                                                  .on_complete = [this, key] { remove_key(key); }});
                                  }});
                 });
             }
@@ -638,8 +608,8 @@ void MinigameBubbles::spin_push(const engine::DisplayObject& made) {
     auto sore = item(cell_key(kSoreRow, kSoreColumn));
     if (!sore || !shot) return;
     debug_print("DIRECTION IS " + shot->dir);
-    debug_print("new.x " + std::to_string(sore->x - made.x));
-    debug_print("new.y " + std::to_string(sore->y - made.y));
+    debug_print("new.x " + engine::fixed_text(sore->x - made.x, 6));
+    debug_print("new.y " + engine::fixed_text(sore->y - made.y, 6));
     std::string quarter;
     vel += game_throat_2::spin_push(sore->x, sore->y, made.x, made.y, shot->dir, shot->ceiling, &quarter);
     if (!quarter.empty()) debug_print(quarter);
@@ -711,15 +681,12 @@ void MinigameBubbles::win_test() {
         auto sore = item(cell_key(kSoreRow, kSoreColumn));
         if (!sore) return;
         play_sparkle(sore->x, sore->y);
-        auto self = weak();
-        transitions["sore_away"] = eng().transitions().to(sore, {.time = 1000, .alpha = 0, .on_complete = [self] {
-            auto g = self.lock();
-            if (!g || g->destroyed()) return;
-            g->remove_named_balls();
-            g->add_aim_touch();
+        transitions["sore_away"] = owner.to(sore, {.time = 1000, .alpha = 0, .on_complete = [this] {
+            remove_named_balls();
+            add_aim_touch();
             eng().input().set_focus(nullptr);
-            g->debug_print("minigame finished");
-            g->win();
+            debug_print("minigame finished");
+            win();
         }});
     });
 }

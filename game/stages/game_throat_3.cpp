@@ -16,8 +16,6 @@ using sounds::sfx;
 
 }  // namespace
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 void Game::build() {
     if (!patient) return;
     const double table_y = stage_template::measures().bottom;
@@ -53,16 +51,11 @@ void Game::on_grab(const engine::DisplayPtr&) {
 void Game::deliver(const engine::DisplayPtr& copy) {
     const int ms = flight_ms({copy->x, copy->y});
     const engine::Vec2 mouth = mouth_point();
-    auto w = weak();
-    transitions["transition"] = engine_.transitions().to(
-        copy, {.time = ms, .x = mouth.x, .y = mouth.y, .easing = "inSine", .on_complete = [w, copy, mouth] {
-                   auto self = w.lock();
-                   if (!self || self->destroyed()) return;
-                   self->transitions["transition"] = self->engine_.transitions().to(
-                       copy, {.time = kShrinkMs, .xScale = 0.0001, .yScale = 0.0001, .easing = "inSine",
-                              .on_complete = [w, mouth] {
-                                  if (auto s = w.lock(); s && !s->destroyed()) s->eaten(mouth);
-                              }});
+    transitions["transition"] = owner.to(
+        copy, {.time = ms, .x = mouth.x, .y = mouth.y, .easing = "inSine", .on_complete = [this, copy, mouth] {
+                   transitions["transition"] =
+                       owner.to(copy, {.time = kShrinkMs, .xScale = 0.0001, .yScale = 0.0001, .easing = "inSine",
+                                       .on_complete = [this, mouth] { eaten(mouth); }});
                }});
 }
 
@@ -74,13 +67,11 @@ void Game::eaten(engine::Vec2 mouth) {
         end_delivery();
         return;
     }
-    auto w = weak();
-    patient->shake_head(3, [w, mouth] {
-        auto self = w.lock();
-        if (!self || self->destroyed()) return;
-        self->sparkle_at(mouth.x, mouth.y + 15);
-        if (self->patient) self->patient->mouth_expression("smile");
-        self->end_delivery();
+    // The patient is this object's own and goes before it, so its shake may call back here.
+    patient->shake_head(3, [this, mouth] {
+        sparkle_at(mouth.x, mouth.y + 15);
+        if (patient) patient->mouth_expression("smile");
+        end_delivery();
     }, true);
 }
 

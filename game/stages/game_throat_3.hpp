@@ -22,7 +22,6 @@ protected:
     void deliver(const engine::DisplayPtr& copy) override;
 
 private:
-    std::weak_ptr<Game> weak();
     // The open mouth's point in the front layer.
     engine::Vec2 mouth_point() const;
     void eaten(engine::Vec2 mouth);

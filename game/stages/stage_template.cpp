@@ -26,12 +26,6 @@ engine::Particles& particles() { return eng().service<engine::Particles>(); }
 
 using sounds::sfx;
 
-int record_int(const json& record, const char* key, int def) {
-    if (!record.is_object()) return def;
-    auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<int>() : def;
-}
-
 std::optional<lib_characters::Photo> photo_of(const json& record) {
     if (!record.is_object()) return std::nullopt;
     auto image = record.find("image"), w = record.find("width"), h = record.find("height");
@@ -92,25 +86,27 @@ void reset_particles(bool restart) {
 }
 
 std::shared_ptr<engine::ParticleEmitter> init_end_particles(const StageConfig& config) {
-    engine::ParticleTypeSettings t;
-    t.imagePath = "images/4_lice/ui_particle_blink.png";
-    t.imageWidth = t.imageHeight = 20;
-    t.weight = 0;
-    t.velocityStart = 130;
-    t.velocityVariation = 120;
-    t.directionVariation = 360;
-    t.rotationStart = 180;
-    t.scaleStart = 0.6;
-    t.scaleVariation = 0.3;
-    t.scaleInSpeed = 0.05;
-    t.scaleMax = 3;
-    t.fadeOutSpeed = 1.25;
-    t.fadeOutDelay = 600;
-    t.lifeTime = 2500;
-    t.blendMode = engine::BlendMode::Add;
-    t.emissionShape = 0;
-    t.emissionRadius = 200;
-    t.killOutsideScreen = !config.sparkle.keep_offscreen;
+    const engine::ParticleTypeSettings t{
+        .imagePath = "images/4_lice/ui_particle_blink.png",
+        .imageWidth = 20,
+        .imageHeight = 20,
+        .velocityStart = 130,
+        .velocityVariation = 120,
+        .directionVariation = 360,
+        .fadeOutSpeed = 1.25,
+        .fadeOutDelay = 600,
+        .scaleStart = 0.6,
+        .scaleVariation = 0.3,
+        .scaleInSpeed = 0.05,
+        .scaleMax = 3,
+        .weight = 0,
+        .rotationStart = 180,
+        .emissionShape = 0,
+        .emissionRadius = 200,
+        .killOutsideScreen = !config.sparkle.keep_offscreen,
+        .lifeTime = 2500,
+        .blendMode = engine::BlendMode::Add,
+    };
     auto& p = particles();
     p.newParticleType(kSparkleType, t);
     auto emitter =
@@ -119,13 +115,13 @@ std::shared_ptr<engine::ParticleEmitter> init_end_particles(const StageConfig& c
     return emitter;
 }
 
-json new_patient_data() {
+game::Patient new_patient_data() {
     auto& g = game::G();
     auto& r = g.engine.random();
     const int id = r.range(1, 8);
     const int body_id = r.range(1, 4);
-    g.patient_data = {{"id", id}, {"body_id", body_id}};
-    return g.patient_data;
+    g.run.patient_data = game::Patient{.id = id, .body_id = body_id};
+    return *g.run.patient_data;
 }
 
 // ---- the game object
@@ -139,10 +135,6 @@ void StageGame::setup(const StageConfig& config, std::function<bool()> is_loaded
     is_loaded_ = std::move(is_loaded);
     params = p.has_value() ? std::move(p) : std::any(json::object());
     on_destroy = [](lib_object::BaseObject& o) { static_cast<StageGame&>(o).destroy_shared(); };
-}
-
-std::weak_ptr<StageGame> StageGame::weak_self() {
-    return std::static_pointer_cast<StageGame>(shared_from_this());
 }
 
 std::shared_ptr<engine::Group> StageGame::layer(const std::string& layer_name) const {
@@ -179,9 +171,9 @@ void StageGame::add_backdrop() {
 
 void StageGame::add_patient() {
     const PatientDefault def = config().patient.value_or(PatientDefault{});
-    const json& record = game::G().patient_data;
-    const int id = record_int(record, "id", def.id);
-    const int body_id = record.is_object() ? record_int(record, "body_id", 1) : def.body_id;
+    const auto& record = game::G().run.patient_data;
+    const int id = record ? record->id : def.id;
+    const int body_id = record ? record->body_id : def.body_id;
     patient = lib_characters::new_character({.id = id, .body_id = body_id});
     if (!patient) {
         debug_print("no patient " + std::to_string(id));
@@ -200,12 +192,12 @@ void StageGame::resolve_board_photo() {
         case PhotoRule::Writes:
             if (patient && patient->record().photo) {
                 board_photo = patient->record().photo;
-                g.patient_image = {
+                g.run.patient_image = {
                     {"image", board_photo->image}, {"width", board_photo->width}, {"height", board_photo->height}};
             }
             break;
         case PhotoRule::Reads:
-            board_photo = photo_of(g.patient_image);
+            board_photo = photo_of(g.run.patient_image);
             break;
         case PhotoRule::Own:
             break;
@@ -216,22 +208,21 @@ void StageGame::resolve_board_photo() {
 void StageGame::add_interface(const std::shared_ptr<engine::Group>& into) {
     engine::Group& parent = into ? *into : static_cast<engine::Group&>(*this);
     resolve_board_photo();
-    auto weak = weak_self();
 
+    // The scoreboard and the navigation are this object's own and end with it, so their hooks may use it.
     scoreboard = lib_interface::new_scoreboard(lib_interface::ScoreboardOptions{
         .type = config().board_type,
         .patient_image = board_photo,
-        .on_before_show = [weak] {
-            if (auto g = weak.lock(); g && g->coins_display) g->coins_display->show(true);
+        .on_before_show = [this] {
+            if (coins_display) coins_display->show(true);
         },
-        .on_after_show = [weak] {
-            auto g = weak.lock();
-            if (!g || !g->navigation || !g->navigation->is_visible("next_button")) return;
-            ui_effects::bounce(g->navigation->button("next_button"),
+        .on_after_show = [this] {
+            if (!navigation || !navigation->is_visible("next_button")) return;
+            ui_effects::bounce(navigation->button("next_button"),
                                {.times = {400, 300, 200, 100}, .scales = {1.2, 1, 1.1, 1}});
         },
-        .on_hide = [weak] {
-            if (auto g = weak.lock(); g && g->coins_display) g->coins_display->show(false);
+        .on_hide = [this] {
+            if (coins_display) coins_display->show(false);
         }});
     if (scoreboard) {
         for (int s = 1; s < config().step; ++s) scoreboard->check_step(s, true, false);
@@ -248,12 +239,15 @@ void StageGame::add_interface(const std::shared_ptr<engine::Group>& into) {
     items["coins_display"] = coins_display;
     coins_display->show(false);
 
+    // Leaving the scene destroys this object inside the action, so the action keeps it until it returns.
     navigation = lib_interface::new_navigation(std::vector<lib_interface::NavigationEntry>{
-        {.key = "back_button", .action = [weak] {
-             if (auto g = weak.lock(); g && !g->destroyed()) g->back_button_pressed();
+        {.key = "back_button", .action = [this] {
+             const auto keep = shared_from_this();
+             back_button_pressed();
          }},
-        {.key = "next_button", .action = [weak] {
-             if (auto g = weak.lock(); g && !g->destroyed()) g->next_button_pressed();
+        {.key = "next_button", .action = [this] {
+             const auto keep = shared_from_this();
+             next_button_pressed();
          }}});
     navigation->name = "navigation";
     parent.insert(navigation);
@@ -263,15 +257,12 @@ void StageGame::add_interface(const std::shared_ptr<engine::Group>& into) {
 
 void StageGame::win(std::optional<int> dim_delay, std::optional<int> show_delay) {
     if (!scoreboard || destroyed()) return;
-    auto weak = weak_self();
-    scoreboard->show({.callback = [weak] {
-                          auto g = weak.lock();
-                          if (!g || g->destroyed()) return;
-                          if (g->navigation) {
-                              if (g->config().step == 3) g->navigation->disable_button("back_button");
-                              g->navigation->enable_button("next_button");
+    scoreboard->show({.callback = [this] {
+                          if (navigation) {
+                              if (config().step == 3) navigation->disable_button("back_button");
+                              navigation->enable_button("next_button");
                           }
-                          if (g->scoreboard) g->scoreboard->check_step(g->config().step, true);
+                          if (scoreboard) scoreboard->check_step(config().step, true);
                       },
                       .show_delay = show_delay.value_or(config().show_delay),
                       .dim_delay = dim_delay.value_or(config().dim_delay)});
@@ -292,7 +283,7 @@ void StageGame::next_button_pressed() {
 void StageGame::back_button_pressed() {
     debug_print("back button pressed");
     auto& g = game::G();
-    if (config().back_sets_back_pressed) g.back_pressed = true;
+    if (config().back_sets_back_pressed) g.run.back_pressed = true;
     g.engine.scenes().go_to(config().back_scene, g.effect_next, g.effect_time);
 }
 
@@ -357,7 +348,7 @@ void StageGame::apply_mask(engine::DisplayObject& object, const std::string& fil
 }
 
 std::optional<int> StageGame::play_looped(const std::string& sound) {
-    auto* s = game::G().sounds;
+    auto* s = game::G().sounds.get();
     if (!s) return std::nullopt;
     return s->play_sound(sound, std::nullopt, -1);
 }

@@ -14,6 +14,7 @@
 #include "engine/display/image.hpp"
 #include "engine/particles/particles.hpp"
 #include "game/framework/game_scene.hpp"
+#include "game/framework/globals.hpp"
 #include "game/framework/lib_object.hpp"
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/lib_coins.hpp"
@@ -120,7 +121,7 @@ void reset_particles(bool restart);
 // not drawn, not looping, with the type attached for 300 ms at the stage's rate.
 std::shared_ptr<engine::ParticleEmitter> init_end_particles(const StageConfig& config);
 // Replaces `patient_data` by a random patient: id 1..8, body_id 1..4, no doctor_id.
-nlohmann::json new_patient_data();
+game::Patient new_patient_data();
 
 // Something a stage puts in its game object's items that the tail's enable(true) reaches.
 class Enableable {
@@ -211,7 +212,6 @@ private:
     void setup(const StageConfig& config, std::function<bool()> is_loaded, std::any params);
     void resolve_board_photo();
     void destroy_shared();
-    std::weak_ptr<StageGame> weak_self();
 
     const StageConfig* config_ = nullptr;
     std::function<bool()> is_loaded_;

@@ -52,20 +52,18 @@ void collect_sizes(const engine::DisplayObject& o, std::map<std::string, std::se
             if (c) collect_sizes(*c, out);
 }
 
-// One walk through the hub and the characters serves every check: what fell back to a placeholder and at
-// what sizes the code draws its pictures, both outside the stages.
+// One walk through the hub, every stage played to its win and the characters serves every check: what fell
+// back to a placeholder anywhere, and at what sizes the code draws its pictures outside the stages. Pictures
+// that come from a server (other games' icons) are read from the documents folder and never count here.
 struct Walk : ::testing::Test {
     static void SetUpTestSuite() {
         auto* w = new Record;
         testsupport::Harness h;
-        const auto& fallbacks = h.engine().resources()->fallbacks();
-        std::set<std::string> seen;
         testsupport::ArtTour tour(h, [](const std::string&) {}, [&](bool stage_on_screen) {
-            for (const auto& p : fallbacks)
-                if (seen.insert(p).second && !stage_on_screen) w->placeholders.insert(p);
             if (!stage_on_screen) collect_sizes(*h.engine().stage(), w->drawn);
         });
-        w->walked = tour.hub() && tour.characters();
+        w->walked = tour.hub() && tour.stages() && tour.characters();
+        w->placeholders = h.engine().resources()->fallbacks();
         for (const auto& file : h.engine().audio().missing()) w->sounds.insert(resource_path(file));
         for (const auto& p : pending())
             if (h.engine().resources()->exists(p) || h.engine().resources()->exists(p.substr(0, p.size() - 4) + "-hd.png"))
@@ -89,10 +87,10 @@ std::string lines(const std::set<std::string>& s) {
 
 }  // namespace
 
-// Every picture and sound of the hub's scenes and of the characters is the game's own: what falls back to a
+// Every picture and sound of the hub's scenes, of every stage in play and of the characters is the game's own: what falls back to a
 // placeholder or to the missing-sound tone is named, unless the picture is listed as not drawn yet; a listed
 // picture that is drawn must leave the list, so the list never hides a regression.
-TEST_F(Walk, HubAndCharactersUseNoPlaceholderBeyondThePendingList) {
+TEST_F(Walk, NoSceneStageOrCharacterUsesAPlaceholderBeyondThePendingList) {
     ASSERT_TRUE(record->walked);
     std::set<std::string> unlisted;
     const auto waiting = pending();

@@ -1,5 +1,5 @@
-// Writes a PNG of every stop of the art tour (the hub's scenes, every stage at its start, every character's
-// expressions) into a folder, for a person to look at: scripts/screenshots DIR.
+// Writes a PNG of every stop of the art tour (the hub's scenes, every stage at its start and in the middle of
+// play, every character's expressions) into a folder, for a person to look at: scripts/screenshots DIR.
 #include <cstdio>
 #include <filesystem>
 

@@ -56,8 +56,8 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
         const json coins_before = saved(h, "coins.dat", "coins");
         ASSERT_TRUE(count_before.is_number_integer());
         ASSERT_TRUE(coins_before.is_number_integer());
-        ASSERT_TRUE(g.last_disease_id);
-        const int department = *g.last_disease_id;
+        ASSERT_TRUE(g.run.last_disease_id);
+        const int department = *g.run.last_disease_id;
         const int first_patient = shown_patient(h);
         ASSERT_NE(first_patient, 0);
 
@@ -81,7 +81,7 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
 
         EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + r.count_gain);
         EXPECT_EQ(saved(h, "coins.dat", "coins"), coins_before.get<int>() + r.coin_gain);
-        EXPECT_FALSE(g.back_pressed);
+        EXPECT_FALSE(g.run.back_pressed);
         const int second_patient = shown_patient(h);
         EXPECT_NE(second_patient, 0);
         EXPECT_NE(second_patient, first_patient);
@@ -110,17 +110,17 @@ TEST(PatientRoad, BoatRescueFromTheRingingLaptop) {
         h.advance(5100);  // the call has begun
         ASSERT_TRUE(h.tap("computer"));
         ASSERT_TRUE(reach(h, "game_boat_1"));
-        EXPECT_TRUE(g.current_weather.is_null());
-        ASSERT_TRUE(g.patient_data.is_object());
-        EXPECT_FALSE(g.patient_data.contains("doctor_id"));
-        const int body = g.patient_data.value("body_id", 0);
+        EXPECT_TRUE(g.run.current_weather.is_null());
+        ASSERT_TRUE(g.run.patient_data);
+        EXPECT_FALSE(g.run.patient_data->doctor_id);
+        const int body = g.run.patient_data->body_id;
         EXPECT_GE(body, 1);
         EXPECT_LE(body, 4);
 
         if (r.back) {
             ASSERT_TRUE(h.tap("back_button"));
             ASSERT_TRUE(reach(h, "scene_reception", 1000));
-            EXPECT_FALSE(g.back_pressed);
+            EXPECT_FALSE(g.run.back_pressed);
         } else {
             for (const char* next : {"game_boat_2", "game_boat_3", "scene_lift", "scene_reception"}) {
                 if (std::string(next) != "scene_reception") {
@@ -152,7 +152,7 @@ TEST(PatientRoad, BoatRescuePlayedThroughByTouch) {
     game::main::start(h.engine(), {.seed = 11});
     auto& g = game::G();
     ASSERT_TRUE(reach(h, "menu"));
-    g.last_call_before = 3;  // three visits without a call: this one rings
+    g.run.last_call_before = 3;  // three visits without a call: this one rings
     ASSERT_TRUE(h.tap("start_button"));
     ASSERT_TRUE(reach(h, "scene_reception"));
     const json count_before = saved(h, "session.dat", "patient_count");
@@ -196,7 +196,7 @@ TEST(PatientRoad, BoatRescuePlayedThroughByTouch) {
     h.advance(500);
     EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + 1);
     EXPECT_EQ(saved(h, "coins.dat", "coins"), coins_before.get<int>() + 1);
-    EXPECT_FALSE(g.back_pressed);
+    EXPECT_FALSE(g.run.back_pressed);
     game::drop_globals();
 }
 

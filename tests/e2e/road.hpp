@@ -30,8 +30,8 @@ inline std::string play_road(testsupport::Harness& h) {
     if (!reach(h, "menu")) return "menu";
     if (!h.tap("start_button") || !reach(h, "scene_reception")) return "scene_reception";
     auto& g = game::G();
-    if (!g.last_disease_id) return "a department asked";
-    const int department = *g.last_disease_id;
+    if (!g.run.last_disease_id) return "a department asked";
+    const int department = *g.run.last_disease_id;
     if (!h.tap(department_button(department)) || !reach(h, "scene_lift")) return "scene_lift";
     const std::string stage = scene_lift::first_stage(department);
     if (!reach(h, stage)) return stage;

@@ -17,8 +17,8 @@ namespace {
 // The department of every later reception visit: a bag holding only it.
 void ask_next(int department) {
     auto& g = game::G();
-    g.diseases_to_select = std::vector<int>{department};
-    g.app_reopened = false;
+    g.run.diseases_to_select = std::vector<int>{department};
+    g.run.app_reopened = false;
 }
 
 std::string button_of(int department) {
@@ -165,26 +165,6 @@ bool ArtTour::characters() {
         }
     }
     backdrop->remove_self();
-    return true;
-}
-
-bool ArtTour::stages() {
-    auto& g = game::G();
-    g.kestro_settings["fast_forward"] = true;  // every department goes, every next button is on
-    for (const auto& d : scene_reception::departments()) {
-        if (h_.current_scene() != "scene_reception" && !reach("scene_reception")) return false;
-        const std::string first = scene_lift::first_stage(d.id);
-        const std::string family = first.substr(0, first.size() - 1);
-        if (!tap("button_" + std::string(d.name))) return false;
-        for (const std::string& stage : {family + "1", family + "2", family + "3"}) {
-            if (!reach(stage)) return false;
-            settle(1000);
-            at_(stage);
-            if (!tap("next_button")) return false;
-        }
-        if (!reach("scene_lift") || !reach("scene_reception")) return false;
-    }
-    g.kestro_settings.erase("fast_forward");
     return true;
 }
 

@@ -20,10 +20,15 @@ public:
     bool hub();
     // Each character (1 to 10) in each expression, alone on a plain background, over the current scene.
     bool characters();
-    // Each department's three stages at their start, by the stages' next buttons. Needs hub() first.
+    // Each department's three stages and then the boat rescue's, from the ringing laptop, each played through
+    // its main path to the win and left by its next button; the stops are each stage at its start (e.g.
+    // "game_lice_1") and in the middle of play ("game_lice_1_play"). Needs hub() first.
     bool stages();
 
+    struct Play;  // one stage's play (art_tour_stages.cpp)
+
 private:
+    bool play_stages(const std::string& first);
     void settle(int ms);
     bool tap(const std::string& name);
     bool reach(const std::string& scene, int limit_ms = 15000);

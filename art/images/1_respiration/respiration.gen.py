@@ -25,19 +25,37 @@ def centred(w, h):
     return (-w / 2, -h / 2, w, h)
 
 
+# Where the patient's mouth comes in the mask's picture: the stage holds the picture's middle 27 units right of
+# and 21 below the mouth, so the cup sits up and left, and the tube runs down right to the bag.
+CUP = (-27, -21)
+CUP_SCALE = 0.6
+
+
 def respirator(P):
     out = []
-    # The mask: a soft, clear cone with a mint rim and the tube to the bag at its lower right.
-    out.append(P.solid([capsule(28, 16, 54, 32, 8)], style.SKY[0], shift=3))
-    out.append(P.solid([f"M-66 8C-66 -34 -30 -46 0 -46C30 -46 66 -34 66 8C66 30 36 44 0 44C-36 44 -66 30 -66 8Z"],
-                       CLEAR, shift=8))
-    out.append(P.solid([f"M-52 6C-52 -22 -26 -32 0 -32C26 -32 52 -22 52 6C52 20 30 30 0 30C-30 30 -52 20 -52 6Z"],
+    # The tube from the cup to the bag's neck (the bag is drawn over its end).
+    tube = "M-6 -4C18 4 46 14 63 40"
+    out.append(P.line(tube, width=P.sw * 2 + 9, colour=style.OUTLINE))
+    out.append(P.line(tube, width=9, colour=style.SKY[0]))
+    for t in (0.3, 0.55, 0.8):
+        x, y = -6 + 69 * t, -4 + 44 * t * t
+        out.append(P.line(f"M{num(x - 3)} {num(y + 3.5)}L{num(x + 3)} {num(y - 3.5)}", width=P.sw * 0.6,
+                          colour=style.shade(style.SKY[0], 0.2)))
+    # The cup: a soft, clear cone with a mint rim and a valve over the mouth; drawn at full size and scaled,
+    # with the outline kept at its width.
+    base = P.sw
+    P.sw = base / CUP_SCALE
+    cup = [P.solid(["M-66 8C-66 -34 -30 -46 0 -46C30 -46 66 -34 66 8C66 30 36 44 0 44C-36 44 -66 30 -66 8Z"],
+                   CLEAR, shift=8)]
+    cup.append(P.solid(["M-52 6C-52 -22 -26 -32 0 -32C26 -32 52 -22 52 6C52 20 30 30 0 30C-30 30 -52 20 -52 6Z"],
                        style.WHITE, shade=False))
-    out.append(P.line("M-66 8C-66 30 -36 44 0 44C36 44 66 30 66 8", width=P.sw * 2.4, colour=style.MINT))
-    out.append(P.line("M-66 8C-66 30 -36 44 0 44C36 44 66 30 66 8", width=P.sw * 0.6))
-    out.append(P.highlight(-34, -26, 5))
-    out.append(P.solid([circle(0, 0, 12)], style.MINT, shift=3))
-    out.append(P.highlight(-4, -4, 3))
+    cup.append(P.line("M-66 8C-66 30 -36 44 0 44C36 44 66 30 66 8", width=P.sw * 2.4, colour=style.MINT))
+    cup.append(P.line("M-66 8C-66 30 -36 44 0 44C36 44 66 30 66 8", width=P.sw * 0.6))
+    cup.append(P.highlight(-34, -26, 7))
+    cup.append(P.solid([circle(0, 0, 14)], style.MINT, shift=4))
+    cup.append(P.highlight(-5, -5, 4))
+    P.sw = base
+    out.append(f'<g transform="translate({CUP[0]} {CUP[1]}) scale({CUP_SCALE})">{"".join(cup)}</g>')
     frags = [(FOLDER + "respirator_0.png", centred(150, 103), "".join(out))]
     for n, squeeze in ((1, 0), (2, 1)):
         w = 20 - 7 * squeeze

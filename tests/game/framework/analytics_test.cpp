@@ -28,7 +28,7 @@ struct Analytics : ::testing::Test {
     plugins::GoogleAnalytics& ga = *reg.get<plugins::GoogleAnalytics>(plugins::GoogleAnalytics::kName);
     plugins::FirebaseAnalytics& fb = *reg.get<plugins::FirebaseAnalytics>(plugins::FirebaseAnalytics::kName);
     Analytics() {
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         g.kestro_settings = play_settings();
     }
     ~Analytics() override { game::drop_globals(); }
@@ -58,7 +58,7 @@ TEST_F(Analytics, BuildsWithoutAdsReportNothing) {
     EXPECT_FALSE(analytics::log({{"event_id", "x"}}));
     EXPECT_TRUE(ga.calls().empty());
     EXPECT_TRUE(fb.calls().empty());
-    EXPECT_TRUE(g.log.empty());
+    EXPECT_TRUE(g.debug_state.log.empty());
 }
 
 TEST_F(Analytics, ServicesStartOnlyWhereTheSettingsAndDeviceAllow) {
@@ -153,7 +153,7 @@ TEST_F(Analytics, ScreensAndDebugLines) {
     EXPECT_EQ(args(fb, "log_screen"), (std::vector<json>{{{"name", "scene_reception"}}}));
     EXPECT_TRUE(analytics::logEvent("menu", "touch", nullptr));
     auto has = [&](const std::string& tail) {
-        for (const auto& line : g.log)
+        for (const auto& line : g.debug_state.log)
             if (line.rfind("UTILS (", 0) == 0 && line.size() >= tail.size() &&
                 line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
                 return true;

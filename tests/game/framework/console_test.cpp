@@ -46,7 +46,7 @@ TEST_F(Errors, ReleaseBuildsReportEveryErrorAndPlayOn) {
     ASSERT_NE(g.console, nullptr);
     EXPECT_TRUE(g.console->enabled);
     EXPECT_TRUE(g.console->lines.empty());
-    EXPECT_EQ(g.error_countdown, 9);
+    EXPECT_EQ(g.debug_state.error_countdown, 9);
 
     bool ran = false;  // the frame loop still runs handlers
     h.engine().timers().add(0, [&](const engine::TimerEvent&) { ran = true; });

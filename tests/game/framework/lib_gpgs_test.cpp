@@ -22,7 +22,7 @@ struct Game {
     explicit Game(const std::string& store, const json& plugin_config = json::object()) : h({.profile = "android"}) {
         auto& g = game::make_globals(h.engine());
         g.kestro_settings = settings::build({.targetPlatform = store, .debug = true}, h.engine().system());
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         gs().configure(plugin_config);
         h.engine().events().add(std::string(lib_gpgs::kEvent), [this](const engine::Event& ev) {
             sent.push_back(ev.data);
@@ -36,7 +36,7 @@ struct Game {
         return *h.engine().service<plugins::Registry>().get<plugins::GameServices>(plugins::GameServices::kName);
     }
     bool logged(const std::string& text) const {
-        for (const auto& l : game::G().log)
+        for (const auto& l : game::G().debug_state.log)
             if (l.find(text) != std::string::npos) return true;
         return false;
     }

@@ -31,7 +31,7 @@ struct Game {
         auto& g = game::make_globals(h.engine());
         g.kestro_settings = settings::build(c, h.engine().system());
         g.session = {{"notifications", notifications}};
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
     }
     ~Game() { game::drop_globals(); }
     plugins::KestroNotifications& kestro() {
@@ -43,7 +43,7 @@ struct Game {
             plugins::PlatformNotifications::kName);
     }
     bool logged(const std::string& text) const {
-        for (const auto& l : game::G().log)
+        for (const auto& l : game::G().debug_state.log)
             if (l.find(text) != std::string::npos) return true;
         return false;
     }

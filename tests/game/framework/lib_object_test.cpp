@@ -22,7 +22,7 @@ protected:
     LibObjectTest() {
         auto& g = game::make_globals(h.engine());
         g.kestro_settings["debug"] = true;
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         g.session = {{"sound", true}, {"music", true}};
         sounds::start();
     }
@@ -30,7 +30,7 @@ protected:
 
     engine::FakeMixerBackend& mixer() { return static_cast<engine::FakeMixerBackend&>(h.engine().audio().backend()); }
     bool logged(const std::string& text) const {
-        const auto& log = game::G().log;
+        const auto& log = game::G().debug_state.log;
         return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
     engine::TimerHandle idle_timer() { return h.engine().timers().add(100000, [](const engine::TimerEvent&) {}); }
@@ -165,7 +165,7 @@ TEST_F(LibObjectTest, AddLayerAndGroupEdgeCases) {
     EXPECT_EQ(g->parent(), back.get());
 
     // With a layer that does not exist: only the warning, the group stays.
-    game::G().log.clear();
+    game::G().debug_state.log.clear();
     EXPECT_EQ(o->add_group("g", "nowhere"), g);
     EXPECT_TRUE(logged("WARNING - group already exists: g"));
     EXPECT_EQ(g->parent(), back.get());
@@ -369,3 +369,35 @@ TEST_F(LibObjectTest, SoundOwnerServesPlainRecords) {
 }
 
 }  // namespace
+
+// Work made through an object's owner ends with the object, and a callback may destroy the object it belongs
+// to without the object vanishing under it.
+TEST_F(LibObjectTest, OwnerWorkEndsWithDestroyAndMayDestroyItsObject) {
+    h.engine().stage()->insert(new_object());  // something else on the stage stays untouched
+    auto o = new_object();
+    h.engine().stage()->insert(o);
+    auto box = engine::Rect::make(5, 5);
+    o->insert(box);
+    int ticks = 0, tweens = 0;
+    o->owner.timer(10, [&](const engine::TimerEvent&) { ++ticks; }, 0);
+    o->owner.to(box, {.time = 1000, .x = 10, .on_complete = [&] { ++tweens; }});
+    h.advance(100);
+    o->destroy();
+    const int seen = ticks;
+    h.advance(2000);
+    EXPECT_EQ(ticks, seen);
+    EXPECT_EQ(tweens, 0);
+    EXPECT_FALSE(o->owner.after(0, [&] { ++ticks; }));
+
+    auto self_destroying = new_object();
+    h.engine().stage()->insert(self_destroying);
+    BaseObject* raw = self_destroying.get();
+    bool after_destroy = false;
+    raw->owner.after(10, [&, raw] {
+        self_destroying.reset();
+        raw->destroy();
+        after_destroy = raw->destroyed();
+    });
+    h.advance(50);
+    EXPECT_TRUE(after_destroy);
+}

@@ -20,7 +20,7 @@ struct Records : ::testing::Test {
     Harness h;
     game::Globals& g = game::make_globals(h.engine());
     Records() {
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         g.kestro_settings["debug"] = true;
     }
     ~Records() override { game::drop_globals(); }
@@ -96,7 +96,7 @@ TEST_F(Records, EntriesThatWouldCorruptTheFileAreLeftOut) {
     ASSERT_TRUE(load_save::Save(table, "rec.data"));
     EXPECT_EQ(load_save::Load("rec.data"), (json{{"ok", 1}, {"in", {{"fine", 2}}}}));
     int left_out = 0;
-    for (const auto& line : g.log) left_out += line.rfind("LOAD_SAVE (", 0) == 0 && line.find("left out") != std::string::npos;
+    for (const auto& line : g.debug_state.log) left_out += line.rfind("LOAD_SAVE (", 0) == 0 && line.find("left out") != std::string::npos;
     EXPECT_EQ(left_out, 6);
 }
 
@@ -123,7 +123,7 @@ TEST_F(Records, LoadReadsHandWrittenFiles) {
 TEST_F(Records, MissingFilesAndRefusedNames) {
     g.kestro_settings["debug"] = false;
     EXPECT_EQ(load_save::Load("absent.data"), std::nullopt);
-    EXPECT_EQ(g.log, std::vector<std::string>{"No data to load yet."});
+    EXPECT_EQ(g.debug_state.log, std::vector<std::string>{"No data to load yet."});
     EXPECT_FALSE(load_save::Save(json{{"a", 1}}, "../escape.data"));
     EXPECT_FALSE(load_save::Save(json{{"a", 1}}, "sub/a.data"));
     EXPECT_FALSE(load_save::Save(json("text"), "a.data"));

@@ -68,7 +68,7 @@ TEST(SessionBootstrap, FromWhatTheFileHolds) {
         json expect = with(r.fresh ? kDefaults : r.kept, "first_run", r.first_run.value_or(now));
         EXPECT_EQ(g.session, expect);
         EXPECT_EQ(engine::parse_json(engine::read_file(file).value_or("")), std::optional<json>(expect));
-        EXPECT_EQ(g.table_writes, r.writes);
+        EXPECT_EQ(g.debug_state.table_writes, r.writes);
         game::drop_globals();
     }
 }
@@ -118,7 +118,7 @@ TEST(KeyHandler, ClaimsOnlyTheBackKey) {
     e.scenes().register_scene("plain", [&] { return std::make_unique<Probe>(false, told); });
     auto& g = game::make_globals(e);
     g.kestro_settings = settings::build({.debug = true}, e.system());
-    g.keep_log = true;
+    g.debug_state.keep_log = true;
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.device) + " " + r.key + " " + r.phase + (r.blocked ? " blocked" : "") +
                      (r.loading ? " loading" : "") + (r.scene_handles ? "" : " plain scene"));
@@ -129,13 +129,13 @@ TEST(KeyHandler, ClaimsOnlyTheBackKey) {
         }
         ASSERT_EQ(e.scenes().current_name(), scene);
         e.system() = *engine::device_profile(r.device);
-        g.KEY_EVENT_BLOCKED = r.blocked;
-        g.loading_img = r.loading ? engine::Group::make() : nullptr;
-        g.log.clear();
+        g.run.KEY_EVENT_BLOCKED = r.blocked;
+        g.debug_state.loading_img = r.loading ? engine::Group::make() : nullptr;
+        g.debug_state.log.clear();
         told = 0;
         EXPECT_EQ(game::main::onKeyEvent(r.key, r.phase), r.claimed);
         EXPECT_EQ(told, r.told);
-        EXPECT_EQ(g.log, r.blocked ? std::vector<std::string>{"MAIN: KEY_EVENT_BLOCKED"} : std::vector<std::string>{});
+        EXPECT_EQ(g.debug_state.log, r.blocked ? std::vector<std::string>{"MAIN: KEY_EVENT_BLOCKED"} : std::vector<std::string>{});
     }
     game::drop_globals();
 }
@@ -148,7 +148,7 @@ TEST(Start, PublishesTheRunAndOpensTheMenu) {
     EXPECT_EQ(game::main::start_banner(), "Xxxxxxxxxxxxx Medlings 3 1.13.p - " + e.system().build + " xxxxxxxxxxxxxX");
     EXPECT_EQ(g.kestro_settings.value("targetPlatform", ""), "play");
     EXPECT_EQ(e.system().target_store, "play");
-    EXPECT_TRUE(g.app_reopened);
+    EXPECT_TRUE(g.run.app_reopened);
     EXPECT_EQ(g.suffix, "");
     EXPECT_EQ(g.effect_next, "crossFade");
     EXPECT_EQ(g.effect_back, "crossFade");

@@ -24,7 +24,7 @@ constexpr int64_t kDay = 86400;
 struct StoreRun {
     explicit StoreRun(const std::string& store = "play") {
         g.kestro_settings = settings::build({.targetPlatform = store}, h.engine().system());
-        g.showRateDialog = true;
+        g.run.showRateDialog = true;
     }
     ~StoreRun() { game::drop_globals(); }
     Harness h;
@@ -65,7 +65,7 @@ TEST(RateDialogRule, AsksWhenDue) {
         auto& rg = r.g;
         const int64_t t = r.t;
         rg.kestro_settings.merge_patch(c.settings_patch);
-        rg.showRateDialog = c.allowed;
+        rg.run.showRateDialog = c.allowed;
         rg.session = {{"music", true}};
         if (c.first_run_ago) rg.session["first_run"] = t - *c.first_run_ago;
         if (c.first_day_rate) rg.session["first_day_rate"] = *c.first_day_rate;

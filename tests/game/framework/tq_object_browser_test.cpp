@@ -25,10 +25,10 @@ protected:
     void fresh_globals() {
         auto& g = game::make_globals(h.engine());
         g.kestro_settings = settings::build({.debug = true}, h.engine().system());
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
     }
     bool logged(const std::string& text) const {
-        for (const auto& l : game::G().log)
+        for (const auto& l : game::G().debug_state.log)
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
@@ -54,7 +54,7 @@ TEST(BrowserStart, OnlyDebugBuildsOpenIt) {
         SCOPED_TRACE(debug);
         testsupport::Harness h;
         game::main::start(h.engine(), {.constants = {.targetPlatform = "play", .debug = debug}, .seed = 3});
-        auto* b = game::G().tq_object_browser;
+        auto* b = game::G().tq_object_browser.get();
         EXPECT_EQ(b != nullptr, debug);
         EXPECT_EQ(std::filesystem::exists(h.engine().dirs().documents / "slider_sheet.png"), debug);
         if (b) {

@@ -19,14 +19,14 @@ protected:
     UiEffectsTest() {
         auto& g = game::make_globals(h.engine());
         g.kestro_settings["debug"] = true;
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         obj = engine::Rect::make(40, 20);
         h.engine().stage()->insert(obj);
     }
     ~UiEffectsTest() override { game::drop_globals(); }
 
     bool logged(const std::string& text) const {
-        const auto& log = game::G().log;
+        const auto& log = game::G().debug_state.log;
         return std::find(log.begin(), log.end(), text) != log.end();
     }
     bool running(const std::string& name) { return bool(lib_object::transition_of(*obj, name)); }
@@ -50,7 +50,7 @@ TEST_F(UiEffectsTest, BadTablesLeaveTheObjectAlone) {
     };
     obj->xScale = 0.7;
     for (const auto& c : cases) {
-        game::G().log.clear();
+        game::G().debug_state.log.clear();
         ui_effects::bounce(obj, c.o);
         EXPECT_TRUE(logged(c.message)) << c.message;
         EXPECT_DOUBLE_EQ(obj->xScale, 0.7);

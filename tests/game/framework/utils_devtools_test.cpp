@@ -30,9 +30,9 @@ protected:
     void start(settings::BuildConstants c) {
         auto& g = game::make_globals(h.engine());
         g.kestro_settings = settings::build(c, h.engine().system());
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
     }
-    std::vector<std::string>& log() { return game::G().log; }
+    std::vector<std::string>& log() { return game::G().debug_state.log; }
     bool exists(const std::string& name) { return std::filesystem::exists(h.engine().dirs().documents / name); }
     testsupport::Harness h;
 };
@@ -100,7 +100,7 @@ TEST_F(DevTools, LoadingTextKeepsTheBackKeyFromTheScene) {
         SCOPED_TRACE(r.loading);
         told = 0;
         utils::show_loading(r.loading);
-        auto text = std::dynamic_pointer_cast<engine::Text>(game::G().loading_img);
+        auto text = std::dynamic_pointer_cast<engine::Text>(game::G().debug_state.loading_img);
         EXPECT_EQ(text != nullptr, r.loading);
         if (text) {
             EXPECT_EQ(text->text(), "Loading...");

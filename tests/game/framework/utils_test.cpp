@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         auto& g = game::make_globals(h.engine());
         g.kestro_settings = settings::build({.debug = true}, h.engine().system());
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
     }
     void TearDown() override { game::drop_globals(); }
     fs::path docs() { return h.engine().dirs().documents; }
@@ -65,7 +65,7 @@ TEST_F(UtilsFiles, SaveThenLoadRoundTripsAndReplacesByRename) {
     EXPECT_NE(before.st_ino, after.st_ino);
     EXPECT_EQ(utils::loadTable("coins.dat"), json({{"coins", 4}, {"name", "\xC3\xA9"}}));
     EXPECT_EQ(listing(), std::vector<std::string>{"coins.dat"});
-    EXPECT_EQ(game::G().table_writes, 2);
+    EXPECT_EQ(game::G().debug_state.table_writes, 2);
 }
 
 TEST_F(UtilsFiles, FolderPartNeedsTheFolder) {
@@ -89,7 +89,7 @@ TEST_F(UtilsFiles, NamesThatFormNoPath) {
         EXPECT_FALSE(utils::saveTable({{"x", 1}}, n));
     }
     EXPECT_FALSE(fs::exists(docs().parent_path() / "ok.json"));
-    EXPECT_EQ(game::G().table_writes, 0);
+    EXPECT_EQ(game::G().debug_state.table_writes, 0);
 }
 
 TEST_F(UtilsFiles, FileExistsPerDirectory) {
@@ -147,15 +147,15 @@ TEST_F(UtilsFiles, CopyTableIsDeep) {
 
 TEST_F(UtilsFiles, PrintRNestsByFourBlanks) {
     utils::print_r({{"a", 1}, {"b", {{"c", true}}}}, "X");
-    EXPECT_EQ(game::G().log, (std::vector<std::string>{"X    [a] => 1", "X    [b] => {", "X        [c] => true",
+    EXPECT_EQ(game::G().debug_state.log, (std::vector<std::string>{"X    [a] => 1", "X    [b] => {", "X        [c] => true",
                                                          "X    }"}));
-    game::G().log.clear();
+    game::G().debug_state.log.clear();
     utils::print_r({{"list", {"p", 2.5}}});
-    EXPECT_EQ(game::G().log, (std::vector<std::string>{"[list] => {", "    [1] => p", "    [2] => 2.5", "}"}));
-    game::G().log.clear();
+    EXPECT_EQ(game::G().debug_state.log, (std::vector<std::string>{"[list] => {", "    [1] => p", "    [2] => 2.5", "}"}));
+    game::G().debug_state.log.clear();
     game::G().kestro_settings["debug"] = false;
     utils::print_r({{"a", 1}}, "X");
-    EXPECT_TRUE(game::G().log.empty());
+    EXPECT_TRUE(game::G().debug_state.log.empty());
 }
 
 }  // namespace

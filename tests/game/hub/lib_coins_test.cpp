@@ -29,11 +29,11 @@ protected:
     ~CoinsTest() override { game::drop_globals(); }
 
     void write_coins_file(const std::string& text) {
-        ASSERT_TRUE(engine::write_file_atomic(h.engine().dirs().documents / lib_coins::_FILENAME, text));
+        ASSERT_TRUE(engine::write_file_atomic(h.engine().dirs().documents / lib_coins::kFilename, text));
     }
     // The count in "coins.dat", or -1 when the file holds none.
     int saved() {
-        auto t = utils::loadTable(lib_coins::_FILENAME);
+        auto t = utils::loadTable(lib_coins::kFilename);
         if (!t || !t->is_object() || !t->contains("coins")) return -1;
         return (*t)["coins"].get<int>();
     }
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(CoinsTest, FirstStartShowsTenAndWritesTheFile) {
-    ASSERT_FALSE(utils::fileExists(lib_coins::_FILENAME));
+    ASSERT_FALSE(utils::fileExists(lib_coins::kFilename));
     auto d = counter();
     EXPECT_EQ(shown(d), "10");
     EXPECT_EQ(saved(), 10);

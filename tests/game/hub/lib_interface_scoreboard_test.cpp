@@ -22,7 +22,7 @@ protected:
         auto& g = game::make_globals(h.engine());
         g.session = {{"sound", true}, {"music", true}};
         g.kestro_settings["debug"] = true;
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         sounds::start();
         board = lib_interface::new_scoreboard(lib_interface::ScoreboardOptions{
             .type = "cardio",
@@ -53,7 +53,7 @@ protected:
         h.tap(c.x, c.y);
     }
     bool logged(const std::string& text) {
-        return std::any_of(game::G().log.begin(), game::G().log.end(),
+        return std::any_of(game::G().debug_state.log.begin(), game::G().debug_state.log.end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
@@ -66,7 +66,7 @@ TEST_F(ScoreboardTest, AMissingOrUnknownTypeMakesNothing) {
     const std::vector<std::optional<lib_interface::ScoreboardOptions>> cases = {
         std::nullopt, lib_interface::ScoreboardOptions{}, lib_interface::ScoreboardOptions{.type = "brain"}};
     for (const auto& options : cases) {
-        game::G().log.clear();
+        game::G().debug_state.log.clear();
         EXPECT_EQ(lib_interface::new_scoreboard(options), nullptr);
         EXPECT_TRUE(logged("NAVIGATION (")) << "line shape";
         EXPECT_TRUE(logged("ERROR - BAD BOARD TYPE!"));

@@ -59,7 +59,7 @@ TEST_F(ReceptionPropsTest, AVisitRingsOn29In100AndAlwaysAfterThreeSilentOnes) {
     auto& g = game::G();
     int free_visits = 0, free_rings = 0, silent_run = 0;
     for (int visit = 0; visit < 3000; ++visit) {
-        const int before = g.last_call_before.value_or(0);
+        const int before = g.run.last_call_before.value_or(0);
         const bool rang = reception_props::decide_call(scene);
         if (before > 2) {
             EXPECT_TRUE(rang) << "after " << before << " silent visits";
@@ -69,19 +69,19 @@ TEST_F(ReceptionPropsTest, AVisitRingsOn29In100AndAlwaysAfterThreeSilentOnes) {
         }
         silent_run = rang ? 0 : silent_run + 1;
         EXPECT_LE(silent_run, 3);
-        EXPECT_EQ(*g.last_call_before, silent_run);
+        EXPECT_EQ(*g.run.last_call_before, silent_run);
     }
     EXPECT_GT(free_rings, free_visits * 24 / 100);
     EXPECT_LT(free_rings, free_visits * 34 / 100);
 
     g.kestro_settings["fast_forward"] = true;
-    g.last_call_before = 1;
+    g.run.last_call_before = 1;
     for (int visit = 0; visit < 20; ++visit) EXPECT_TRUE(reception_props::decide_call(scene));
-    EXPECT_EQ(*g.last_call_before, 1);
+    EXPECT_EQ(*g.run.last_call_before, 1);
 }
 
 TEST_F(ReceptionPropsTest, LaptopAndRadioRingTogetherForSixToTenSeconds) {
-    game::G().last_call_before = 3;
+    game::G().run.last_call_before = 3;
     const int64_t built = now();
     ASSERT_TRUE(reception_props::decide_call(scene));
     std::optional<int64_t> on, off;
@@ -105,18 +105,18 @@ TEST_F(ReceptionPropsTest, OnlyARingingDeviceOpensTheBoatRescue) {
     struct Boat : engine::Scene {};
     h.engine().scenes().register_scene("game_boat_1", [] { return std::make_unique<Boat>(); });
     auto& g = game::G();
-    g.current_weather = {{"night", true}, {"rain", false}, {"wind", false}};
+    g.run.current_weather = {{"night", true}, {"rain", false}, {"wind", false}};
     for (const auto& device : {laptop, radio}) {
         auto c = h.centre_of(*device);
         h.tap(c.x, c.y);
-        EXPECT_FALSE(g.current_weather.is_null());
+        EXPECT_FALSE(g.run.current_weather.is_null());
         EXPECT_NE(h.current_scene(), "game_boat_1");
     }
     radio->play_computer();
     auto c = h.centre_of(*radio);
     h.tap(c.x, c.y);
     h.advance(500);
-    EXPECT_TRUE(g.current_weather.is_null());
+    EXPECT_TRUE(g.run.current_weather.is_null());
     EXPECT_EQ(h.current_scene(), "game_boat_1");
 }
 

@@ -41,26 +41,26 @@ TEST(DepartmentDraw, BagRefillsAndTheFirstVisitSkipsCardio) {
             SCOPED_TRACE(std::string(r.what) + ", seed " + std::to_string(seed));
             testsupport::Harness h({.seed = seed});
             auto& g = game::make_globals(h.engine());
-            g.diseases_to_select = r.bag;
-            g.app_reopened = r.first_visit;
+            g.run.diseases_to_select = r.bag;
+            g.run.app_reopened = r.first_visit;
             std::map<int, int> drawn;
             std::vector<int> results;
             for (int i = 0; i < r.draws; ++i) {
                 results.push_back(scene_reception::draw_disease());
                 ++drawn[results.back()];
             }
-            EXPECT_EQ(g.last_disease_id, results.back());
-            EXPECT_FALSE(g.app_reopened);
+            EXPECT_EQ(g.run.last_disease_id, results.back());
+            EXPECT_FALSE(g.run.app_reopened);
             if (!r.drawn.empty()) {
                 EXPECT_EQ(drawn, r.drawn);
             }
             if (r.left) {
-                EXPECT_EQ(g.diseases_to_select->size(), *r.left);
+                EXPECT_EQ(g.run.diseases_to_select->size(), *r.left);
             }
             if (r.first_visit) {
                 EXPECT_NE(results.front(), 3);
                 // Apart from the department asked for, only cardio entries are gone from the bag.
-                std::vector<int> gone = r.bag.value_or(kFullBag), left = *g.diseases_to_select;
+                std::vector<int> gone = r.bag.value_or(kFullBag), left = *g.run.diseases_to_select;
                 std::sort(gone.begin(), gone.end());
                 std::sort(left.begin(), left.end());
                 gone.erase(std::find(gone.begin(), gone.end(), results.front()));
@@ -85,7 +85,7 @@ TEST(PatientDraw, NeverTheSamePatientTwiceInARow) {
         if (previous) {
             EXPECT_NE(id, *previous);
         }
-        EXPECT_EQ(g.last_patient_id, id);
+        EXPECT_EQ(g.run.last_patient_id, id);
         previous = id;
         seen.insert(id);
     }

@@ -84,7 +84,7 @@ protected:
             if (v.is_null()) g.kestro_settings.erase(k);
             else g.kestro_settings[k] = v;
         }
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         if (o.saved_adid) write("adid.json", json{{"adid", "saved-id"}, {"uuid", false}});
         for (const char* name : {"lib_ads_v2_event", "rewarded_video_event", "interstitialClose"})
             e().events().add(name, [this](const engine::Event& ev) {
@@ -146,7 +146,7 @@ protected:
         return n;
     }
     bool logged(const std::string& part) const {
-        for (const auto& line : game::G().log)
+        for (const auto& line : game::G().debug_state.log)
             if (line.find(part) != std::string::npos) return true;
         return false;
     }

@@ -74,7 +74,7 @@ public:
         g.kestro_settings = {{"targetPlatform", "play"}, {"nativeBuild", true},  {"showAds", true},
                              {"debug", true},            {"network_mode", "http://"},
                              {"orientation", "portrait"}, {"app_version", "1.13"}, {"sku", "com.kestro.medlings3"}};
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         h.engine().http().add_connect_to(client::kHost, 80, "127.0.0.1", port ? port : server.port());
         std::filesystem::create_directories(h.engine().dirs().documents / client::kCacheFolder);
         listen("KestroAdsEvent", statuses);
@@ -134,7 +134,7 @@ public:
     std::filesystem::path doc(const std::string& name) { return h.engine().dirs().documents / name; }
     bool cached(const std::string& name) { return std::filesystem::exists(doc(std::string("xpcache/") + name)); }
     bool logged(const std::string& part) const {
-        for (const auto& line : game::G().log)
+        for (const auto& line : game::G().debug_state.log)
             if (line.find(part) != std::string::npos) return true;
         return false;
     }

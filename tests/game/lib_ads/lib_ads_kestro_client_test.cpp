@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/url_encode.hpp"
 #include "plugins/kestro_lib.hpp"
 #include "plugins/registry.hpp"
 #include "tests/game/lib_ads/kestro_fixture.hpp"
@@ -28,7 +29,7 @@ TEST(KestroClient, TheIdCiphersToFixedBase64ValuesThatReachTheServiceIntact) {
         const auto& sys = w.h.engine().system();
         const std::string api = sys.platform == "android" ? "&api=" + std::to_string(sys.api_level) : "";
         EXPECT_EQ(ad->request_url, "http://xp.kestro.example/kestro_xp.php?o=portrait&s=play&aaid=" +
-                                       client::query_value(kAaid) + "&w=320&h=480&a=medlings3&q=&app_version=1.13" +
+                                       engine::url_encode(kAaid) + "&w=320&h=480&a=medlings3&q=&app_version=1.13" +
                                        "&app_version_string=" + sys.app_version_string + "&build=" + sys.build + api);
         ad->load_creative({{"url_params", "&campaign=7"}});
         w.settle();
@@ -162,9 +163,9 @@ TEST(KestroClient, DebugLinesCarryNoTrackingDataAndUrlParamsAreEncoded) {
     w.settle();
     ASSERT_EQ(w.status_list(), Strings{"loaded"});
     EXPECT_TRUE(w.logged("creative request"));
-    for (const auto& secret : {std::string(kId), w.common->aaid, client::query_value(w.common->aaid),
-                               std::string("com.kestro.secret"), client::query_value(w.common->ia)})
-        for (const auto& line : game::G().log) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    for (const auto& secret : {std::string(kId), w.common->aaid, engine::url_encode(w.common->aaid),
+                               std::string("com.kestro.secret"), engine::url_encode(w.common->ia)})
+        for (const auto& line : game::G().debug_state.log) EXPECT_EQ(line.find(secret), std::string::npos) << line;
     const auto asked = w.requests_with("x");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].query.at("x"), "a b");

@@ -17,7 +17,7 @@ TEST_F(LibAdsStart, LoadReadsSettingsAndStartsAfterFiveSeconds) {
     run();
     const size_t listeners = e().events().count("system");
     auto& ads = load();
-    EXPECT_EQ(&ads, game::G().lib_ads);
+    EXPECT_EQ(&ads, game::G().lib_ads.get());
     EXPECT_EQ(&lib_ads_v2::load(), &ads);  // loaded once per run
     const auto& c = ads.config();
     EXPECT_TRUE(c.banners_disabled);

@@ -39,7 +39,7 @@ public:
                              {"more_games_app_id", "medlings3"},
                              {"sku", "com.kestro.medlings3"},
                              {"appURL", "https://www.kestro.example/"}};
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         // Refused: the host stays unaliased, so the engine fails its requests at once. A port found free
         // earlier could be taken by another process on a busy machine before the request is made.
         if (!refused) h.engine().http().add_connect_to(kHost, 80, "127.0.0.1", server.port());
@@ -83,7 +83,7 @@ public:
         return n;
     }
     bool logged(const std::string& piece) {
-        for (auto& l : game::G().log)
+        for (auto& l : game::G().debug_state.log)
             if (l.find(piece) != std::string::npos) return true;
         return false;
     }

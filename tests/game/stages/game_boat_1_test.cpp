@@ -45,15 +45,15 @@ protected:
 TEST_F(Boat1Test, BuildsTheSeaAndAPatientAndWaitsTwoSeconds) {
     auto& g = game();
     const auto m = stage_template::measures();
-    const auto& patient = game::G().patient_data;
-    ASSERT_TRUE(patient.is_object());
-    EXPECT_FALSE(patient.contains("doctor_id"));
-    EXPECT_GE(patient.value("id", 0), 1);
-    EXPECT_LE(patient.value("id", 0), 8);
-    EXPECT_GE(patient.value("body_id", 0), 1);
-    EXPECT_LE(patient.value("body_id", 0), 4);
+    const auto& patient = game::G().run.patient_data;
+    ASSERT_TRUE(patient);
+    EXPECT_FALSE(patient->doctor_id);
+    EXPECT_GE(patient->id, 1);
+    EXPECT_LE(patient->id, 8);
+    EXPECT_GE(patient->body_id, 1);
+    EXPECT_LE(patient->body_id, 4);
     ASSERT_TRUE(g.patient);
-    EXPECT_EQ(g.patient->id, patient.value("id", 0));
+    EXPECT_EQ(g.patient->id, patient->id);
     EXPECT_FALSE(g.patient->isVisible);
 
     EXPECT_TRUE(physics().started());
@@ -141,6 +141,17 @@ TEST_F(Boat1Test, TheIslandAndTheBeachThrowTheBoatBack) {
     EXPECT_NEAR(g.last_x, 120, 1e-9);
     run.h.advance(2000);
     EXPECT_NEAR(boat->x, 120, 1);
+}
+
+// A strip the world has knocked out of line falls back into the shore, so no gap opens in the beach.
+TEST_F(Boat1Test, AKnockedStripFallsBackIntoTheShore) {
+    start();
+    auto& g = game();
+    g.item("bg3")->y += 15;
+    g.item("bg2")->y -= 10;
+    run.h.frames(1);
+    EXPECT_DOUBLE_EQ(g.item("bg2")->y, g.item("bg1")->y - 453 + 15.5);
+    EXPECT_DOUBLE_EQ(g.item("bg3")->y, g.item("bg2")->y - 422 + 59.5);
 }
 
 TEST_F(Boat1Test, AnObstacleSlowsTheBoatAndPausesTheBarUntilTheSpeedIsBack) {
@@ -244,14 +255,14 @@ TEST_F(Boat1Test, BackReturnsToTheReceptionAndLeavesNothingRunning) {
     for (const Row& r : {Row{"before the run", 500}, Row{"while slowed", 2500}}) {
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(run.enter("game_boat_1"));
-        const auto patient = game::G().patient_data;
+        const auto patient = game::G().run.patient_data;
         run.h.advance(r.after_ms);
         if (game().running()) contact("began", game().item("obstacle1"));
         run.h.advance(100);
         ASSERT_TRUE(run.h.tap("back_button"));
         ASSERT_TRUE(run.reach("scene_reception"));
-        EXPECT_FALSE(game::G().back_pressed);
-        EXPECT_EQ(game::G().patient_data, patient);
+        EXPECT_FALSE(game::G().run.back_pressed);
+        EXPECT_EQ(game::G().run.patient_data, patient);
         EXPECT_FALSE(physics().started());
         EXPECT_EQ(physics().gravity().y, 9.8);
         EXPECT_EQ(run.h.engine().timers().size(), 0u);

@@ -17,7 +17,7 @@ protected:
     Boat2Test() {
         game_boat_2::register_scene();
         run.h.engine().scenes().register_scene("game_boat_3", [] { return std::make_unique<stagetest::Empty>(); });
-        game::G().patient_data = {{"id", 3}, {"body_id", 2}};
+        game::G().run.patient_data = game::Patient{.id = 3, .body_id = 2};
         EXPECT_TRUE(run.enter("game_boat_2"));
     }
     Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_boat_2")->game()); }
@@ -57,7 +57,7 @@ TEST_F(Boat2Test, TheSensorGlidesOntoTheChestWhereverItIsLetGoAndStartsTheMonito
     EXPECT_EQ(g.progress_bar()->score, 0);
     EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}}));
     EXPECT_EQ(g.patient->y, m.center_y + 150);
-    EXPECT_TRUE(game::G().patient_image.is_object());
+    EXPECT_TRUE(game::G().run.patient_image.is_object());
 
     run.h.advance(600);
     auto sensor = g.sensor();
@@ -158,7 +158,7 @@ TEST_F(Boat2Test, BackGoesToTheLiftAndStopsTheHeartbeat) {
     for (const Row& r : {Row{"before the sensor", 0}, Row{"after the fifth push", 5}}) {
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(run.enter("game_boat_2"));
-        game::G().back_pressed = false;
+        game::G().run.back_pressed = false;
         if (r.pushes) {
             attach();
             for (int n = 1; n <= r.pushes; ++n) {
@@ -169,7 +169,7 @@ TEST_F(Boat2Test, BackGoesToTheLiftAndStopsTheHeartbeat) {
         }
         ASSERT_TRUE(run.h.tap("back_button"));
         ASSERT_TRUE(run.reach("scene_lift"));
-        EXPECT_TRUE(game::G().back_pressed);
+        EXPECT_TRUE(game::G().run.back_pressed);
         EXPECT_EQ(run.h.engine().timers().size(), 0u);
         EXPECT_EQ(run.h.engine().transitions().size(), 0u);
         run.h.advance(1000);  // one-off sounds end on their own

@@ -207,10 +207,10 @@ TEST_F(CardioTwoTest, FiftyBurstsWinAndTheNextButtonLeadsOn) {
 }
 
 TEST_F(CardioTwoTest, BackGoesToTheLift) {
-    game::G().back_pressed = false;
+    game::G().run.back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ protected:
         run.h.engine().scenes().register_scene("game_lice_2", [] { return std::make_unique<stagetest::Empty>(); });
         game_lice_1::register_scene();
     }
-    void enter(nlohmann::json patient = nullptr) {
-        game::G().patient_data = std::move(patient);
+    void enter(std::optional<game::Patient> patient = std::nullopt) {
+        game::G().run.patient_data = std::move(patient);
         ASSERT_TRUE(run.enter("game_lice_1"));
     }
     Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_lice_1")->game()); }
@@ -70,15 +70,15 @@ TEST_F(LiceOneTest, BuildsThePatientTheHiddenLouseAndTheGlass) {
     };
     const Case cases[] = {{1, utils::calcY(460), "b", -135}, {2, utils::calcY(500), "y", -135},
                           {7, utils::calcY(460), "k", -150}, {9, utils::calcY(460), std::nullopt, -135}};
-    game::G().patient_hair_color = "x";
+    game::G().run.patient_hair_color = "x";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        enter({{"id", c.id}, {"body_id", 1}});
+        enter(game::Patient{.id = c.id, .body_id = 1});
         auto& g = game();
         EXPECT_EQ(g.patient->x, 160);
         EXPECT_EQ(g.patient->y, c.y);
         EXPECT_EQ(g.patient->xScale, 0.8);
-        EXPECT_EQ(game::G().patient_hair_color, c.hair);
+        EXPECT_EQ(game::G().run.patient_hair_color, c.hair);
         const auto h = head();
         auto mg = g.masking_group();
         ASSERT_TRUE(mg);
@@ -98,7 +98,7 @@ TEST_F(LiceOneTest, BuildsThePatientTheHiddenLouseAndTheGlass) {
         EXPECT_EQ(g.shadow()->xScale, 4);
         EXPECT_FALSE(g.navigation->is_visible("next_button"));
         if (c.hair) {
-            EXPECT_EQ(game::G().patient_image.at("image"), g.patient->record().photo->image);
+            EXPECT_EQ(game::G().run.patient_image.at("image"), g.patient->record().photo->image);
         }
         ASSERT_TRUE(run.enter("test_next"));
         EXPECT_EQ(run.h.engine().transitions().size(), 0u);
@@ -165,12 +165,36 @@ TEST_F(LiceOneTest, ALetGoAtOrBelowTheMiddleLineSendsTheGlassBack) {
     EXPECT_FALSE(g.scoreboard->values.count(1));
 }
 
+// The hair hides the louse in its hiding place and shows it once it has climbed out, in the drawn frame: a mask
+// drawn the wrong way round would give the louse away, or hide the find.
+TEST_F(LiceOneTest, TheHairHidesTheLouseBelowItsLineAndShowsItAbove) {
+    enter();
+    auto louse = game().louse();
+    // Whether any of a few points on the louse's body is drawn otherwise without it, in the same frame.
+    auto seen = [&] {
+        const auto c = louse->local_to_content({0, 0});
+        bool differs = false;
+        for (double dx : {-6.0, 0.0, 6.0})
+            for (double dy : {-6.0, 0.0, 6.0}) {
+                louse->isVisible = true;
+                const auto with = run.h.pixel(c.x + dx, c.y + dy);
+                louse->isVisible = false;
+                differs = differs || with != run.h.pixel(c.x + dx, c.y + dy);
+            }
+        louse->isVisible = true;
+        return differs;
+    };
+    EXPECT_FALSE(seen()) << "the louse shows through the hair";
+    louse->y = game_lice_1::kLouseShown;
+    EXPECT_TRUE(seen()) << "the louse stays hidden above the hair line";
+}
+
 TEST_F(LiceOneTest, BackGoesToTheLift) {
     enter();
-    game::G().back_pressed = false;
+    game::G().run.back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
 }
 
 }  // namespace

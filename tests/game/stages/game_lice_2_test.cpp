@@ -32,7 +32,7 @@ protected:
 TEST_F(LiceTwoTest, BuildsTheHairInThePatientsColourAndFleasAtOnce) {
     const std::vector<std::pair<std::optional<std::string>, std::string>> colours = {{std::nullopt, "a"}, {"c", "c"}};
     for (const auto& [set, letter] : colours) {
-        game::G().patient_hair_color = set;
+        game::G().run.patient_hair_color = set;
         enter();
         auto& g = game();
         const auto m = stage_template::measures();
@@ -131,10 +131,10 @@ TEST_F(LiceTwoTest, FleasThatFallOutAreLostAtTheWalls) {
 
 TEST_F(LiceTwoTest, BackGoesToTheLiftAndTheSceneCanComeAgain) {
     enter();
-    game::G().back_pressed = false;
+    game::G().run.back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
     enter();
     EXPECT_FALSE(game().is_cured);
 }

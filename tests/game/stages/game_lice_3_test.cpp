@@ -42,7 +42,7 @@ TEST_F(LiceThreeTest, BuildsThePatientAndTheShelfTwice) {
         EXPECT_EQ(g.scoreboard->values.at(1), true);
         EXPECT_EQ(g.scoreboard->values.at(2), true);
         EXPECT_EQ(g.scoreboard->values.count(3), 0u);
-        EXPECT_TRUE(game::G().patient_image.is_object());
+        EXPECT_TRUE(game::G().run.patient_image.is_object());
         EXPECT_TRUE(g.slots_listening());
         EXPECT_FALSE(g.navigation->is_visible("next_button"));
         ASSERT_TRUE(run.enter("test_next"));
@@ -99,7 +99,7 @@ TEST_F(LiceThreeTest, LaterTreatmentsFoamAgainWithoutASecondSuccess) {
 }
 
 TEST_F(LiceThreeTest, CharacterTwoIsPouredOnFiftyLower) {
-    game::G().patient_data = {{"id", 2}, {"body_id", 1}};
+    game::G().run.patient_data = game::Patient{.id = 2, .body_id = 1};
     enter();
     auto& g = game();
     EXPECT_EQ(g.patient->y, utils::calcY(stage_template::measures().bottom));
@@ -109,10 +109,10 @@ TEST_F(LiceThreeTest, CharacterTwoIsPouredOnFiftyLower) {
 
 TEST_F(LiceThreeTest, BackGoesToTheLift) {
     enter();
-    game::G().back_pressed = false;
+    game::G().run.back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(RespirationTest, TheHandHoldsTheRespiratorOverThePatient) {
     EXPECT_EQ(g.progress_bar->score, 0);
     EXPECT_EQ(g.completed_pushes, 0);
     EXPECT_EQ(g.items.count("table"), 0u);
-    EXPECT_EQ(game::G().patient_image["image"], "board-photo_c1.png");
+    EXPECT_EQ(game::G().run.patient_image["image"], "board-photo_c1.png");
 }
 
 // The hand stands a little further right for patient 1 and less for 3 and 5, and lower for 6.
@@ -58,7 +58,7 @@ TEST(RespirationHand, PatientIdsPlaceTheHand) {
                           Case{2, 211, 240}}) {
         SCOPED_TRACE(c.id);
         stagetest::StageRun run;
-        game::G().patient_data = {{"id", c.id}, {"body_id", 1}};
+        game::G().run.patient_data = game::Patient{.id = c.id, .body_id = 1};
         game_respiration_1::register_scene();
         ASSERT_TRUE(run.enter(game_respiration_1::kScene));
         auto& g = static_cast<Game&>(*run.scene<stage_template::StageScene>(game_respiration_1::kScene)->game());
@@ -86,7 +86,7 @@ TEST_F(RespirationTest, FiveSqueezesWinAndNextLeadsToTheSecondStage) {
     EXPECT_TRUE(g.navigation->is_visible("next_button"));
     ASSERT_TRUE(run.h.tap("next_button"));
     EXPECT_TRUE(run.reach("game_respiration_2", 1500));
-    EXPECT_FALSE(game::G().back_pressed);
+    EXPECT_FALSE(game::G().run.back_pressed);
 }
 
 TEST_F(RespirationTest, ATouchDuringASqueezeCountsNothing) {
@@ -119,7 +119,7 @@ TEST_F(RespirationTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
         run.scene<stage_template::StageScene>(game_respiration_1::kScene)->game());
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
     EXPECT_TRUE(first.expired() || first.lock()->destroyed());
 
     ASSERT_TRUE(enter());

@@ -128,7 +128,7 @@ TEST_F(ThroatTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
     run.h.touch("ended", finger.x, finger.y);
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
     ASSERT_TRUE(run.enter(game_throat_1::kScene));
     EXPECT_DOUBLE_EQ(swab().distance, 0);
     EXPECT_DOUBLE_EQ(game().prog_bar->filling(), ambulance_progress_bar::kEmpty);

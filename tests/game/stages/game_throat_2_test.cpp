@@ -206,7 +206,7 @@ TEST_F(Bubbles, BackGoesToTheLift) {
     ASSERT_TRUE(g);
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
         stagetest::StageRun run;
         auto& g = game::G();
         g.kestro_settings["debug"] = true;
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         minigame_scene::register_minigame<Minigame>(c);
         run.h.engine().scenes().go_to("test_minigame", "crossFade", 100);
         run.h.frames(1);
@@ -93,7 +93,7 @@ TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
         ASSERT_TRUE(s && s->stored());
         EXPECT_FALSE(s->stored()->enabled);  // the older tail calls no enable
         const auto pressed = [&g] {
-            return std::count_if(g.log.begin(), g.log.end(), [](const std::string& line) {
+            return std::count_if(g.debug_state.log.begin(), g.debug_state.log.end(), [](const std::string& line) {
                 return line.rfind("MINIGAME TEST(", 0) == 0 && line.ends_with("): next button pressed");
             });
         };
@@ -129,7 +129,7 @@ TEST(MinigameScene, TheBackKeyTapsTheStoredObjectsBackButton) {
     s->build_game();
     EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
     ASSERT_TRUE(run.reach("test_back", 500));
-    EXPECT_TRUE(game::G().back_pressed);
+    EXPECT_TRUE(game::G().run.back_pressed);
 }
 
 TEST(MinigameScene, ClearingTheStoreRunsTheStagesExtraCleanUp) {

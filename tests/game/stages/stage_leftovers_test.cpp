@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/particles/particles.hpp"
-#include "engine/physics/physics.hpp"
 #include "game/stages/game_cardio_1.hpp"
 #include "game/stages/game_cardio_2.hpp"
 #include "game/stages/game_cardio_3.hpp"
@@ -31,6 +29,7 @@
 #include "game/stages/game_throat_3.hpp"
 #include "game/stages/stage_template.hpp"
 #include "tests/game/stages/stage_support.hpp"
+#include "tests/support/live_work.hpp"
 
 namespace {
 
@@ -66,22 +65,8 @@ const std::vector<Row> kRows = {
     {"game_boat_3", game_boat_3::register_scene, {"icecream1", "icecream2"}},
 };
 
-// What is alive in the run, besides the display.
-struct Live {
-    size_t timers = 0, transitions = 0, emitters = 0, bodies = 0;
-    int channels = 0;
-    bool operator==(const Live&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Live& l) {
-    return os << "timers " << l.timers << ", transitions " << l.transitions << ", emitters " << l.emitters
-              << ", bodies " << l.bodies << ", channels " << l.channels;
-}
-
-Live live(engine::Engine& e) {
-    return {e.timers().size(), e.transitions().size(), e.service<engine::Particles>().emitterCount(),
-            e.service<engine::Physics>().body_count(), e.audio().busy_channels()};
-}
+using testsupport::Live;
+using testsupport::live;
 
 class StageLeftovers : public ::testing::TestWithParam<Row> {
 protected:

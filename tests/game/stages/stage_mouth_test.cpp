@@ -37,7 +37,7 @@ TEST(StageMouth, ThePictureSitsOnThePatientsMouthForEveryPatient) {
         for (int id = 1; id <= 8; ++id) {
             SCOPED_TRACE(std::string(p.scene) + " patient " + std::to_string(id));
             stagetest::StageRun run;
-            game::G().patient_data = {{"id", id}, {"body_id", 1}};
+            game::G().run.patient_data = game::Patient{.id = id, .body_id = 1};
             run.h.engine().scenes().register_scene(p.next, [] { return std::make_unique<stagetest::Empty>(); });
             p.register_scene();
             ASSERT_TRUE(run.enter(p.scene));

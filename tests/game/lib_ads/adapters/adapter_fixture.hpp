@@ -99,7 +99,7 @@ protected:
             if (v.is_null()) g.kestro_settings.erase(k);
             else g.kestro_settings[k] = v;
         }
-        g.keep_log = true;
+        g.debug_state.keep_log = true;
         utils::init_google_analytics();
         for (const auto& name : b.unavailable) registry().set_available(name, false);
         for (const char* name : {"interstitial_event", "video_event", "banner_event", "panel_event"})

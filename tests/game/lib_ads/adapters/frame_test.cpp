@@ -226,7 +226,7 @@ TEST_F(AdapterFrame, DebugOutputNeverShowsTheNetworksIds) {
         a.is_rewarded_video_ready(secret);
         harness->advance(16000);
         bool dumped = false;
-        for (const auto& line : game::G().log) {
+        for (const auto& line : game::G().debug_state.log) {
             EXPECT_EQ(line.find("secret"), std::string::npos) << line;
             dumped = dumped || line.find("ADS EVENT:") != std::string::npos;
         }
