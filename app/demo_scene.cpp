@@ -127,8 +127,8 @@ public:
         }
 
         // A row of fills: tiled, four-corner, composite, blurred, single-colour, warped, masked.
-        e_.service<FillEffects>().define("filter.custom.demo_wave", [](Vec2 uv, double t, const EffectParams&) {
-            return Vec2{0.04 * std::sin(8 * uv.y + 3 * t), 0};
+        e_.service<FillEffects>().define("filter.custom.demo_wave", [](const EffectParams&) -> MeshKernel {
+            return [](Vec2 uv, double t) { return Vec2{0.04 * std::sin(8 * uv.y + 3 * t), 0}; };
         });
         auto sample = [&](double x) {
             auto img = Image::make(e_.resources(), "images/demo/patient.png", 38, 38);

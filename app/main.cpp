@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     }
     opts.profile = *prof;
     opts.windowed = !headless;
+    opts.headless_gl = headless;  // a screenshot shows what the window would
     opts.real_audio = !headless;
     if (!documents.empty()) {
         engine::Directories d = headless ? engine::Directories::for_test(opts.resources)

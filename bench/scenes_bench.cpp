@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bench/bench.hpp"
-#include "engine/effects/fill_effects.hpp"
 #include "engine/render/render_context.hpp"
 #include "game/framework/globals.hpp"
 #include "game/hub/scene_lift.hpp"
@@ -28,66 +27,14 @@ constexpr int kWindowW = 405, kWindowH = 640;
 constexpr int kDwellFrames = 60;        // steady frames sampled in each stage visited
 constexpr int kAfterChangeFrames = 3;   // frames after a change still counted as its entry
 
-// The window's drawing through SDL's OpenGL renderer on an offscreen context, when the machine has one.
-class GlTarget {
-public:
-    GlTarget() {
-        if (SDL_VideoInit("offscreen") != 0) {
-            why_ = SDL_GetError();
-            return;
-        }
-        window_ = SDL_CreateWindow("bench", 0, 0, kWindowW, kWindowH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_) {
-            int n = SDL_GetNumRenderDrivers();
-            for (int i = 0; i < n && !renderer_; ++i) {
-                SDL_RendererInfo info;
-                if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0)
-                    renderer_ = SDL_CreateRenderer(window_, i, SDL_RENDERER_ACCELERATED);
-            }
-        }
-        if (!renderer_) {
-            why_ = SDL_GetError();
-            return;
-        }
-        SDL_RendererInfo info;
-        SDL_GetRendererInfo(renderer_, &info);
-        name_ = info.name;
-    }
-    ~GlTarget() {
-        ctx_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_VideoQuit();
-    }
-    bool ok() const { return renderer_ != nullptr; }
-    const std::string& name() const { return name_; }
-    const std::string& why() const { return why_; }
-
-    // What the engine's own render does, into this context; a one-pixel read waits for the frame to be done.
-    void draw(engine::Engine& e) {
-        if (!ctx_) ctx_ = std::make_unique<engine::RenderContext>(renderer_, *e.resources());
-        const auto& f = e.screen();
-        ctx_->set_view(f.content_to_px(), f.scale);
-        ctx_->set_effects(&e.service<engine::FillEffects>(), e.now());
-        ctx_->begin_frame(e.background());
-        ctx_->push_clip({f.screenOriginX, f.screenOriginY, f.screenOriginX + f.actualContentWidth,
-                         f.screenOriginY + f.actualContentHeight, false});
-        e.stage()->draw(*ctx_, e.stage()->local_transform(), e.stage()->alpha);
-        ctx_->pop_clip();
-        ctx_->end_frame();
-        SDL_Rect one{0, 0, 1, 1};
-        uint32_t px = 0;
-        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
-        SDL_RenderPresent(renderer_);
-    }
-    void drop_context() { ctx_.reset(); }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<engine::RenderContext> ctx_;
-    std::string name_, why_;
-};
+// Waits for the frame drawn last to be done, as the window's present would: a one-pixel read.
+void finish_frame(engine::Engine& e) {
+    engine::RenderContext* ctx = e.render_context();
+    if (!ctx || e.headless_surface()) return;
+    SDL_Rect one{0, 0, 1, 1};
+    uint32_t px = 0;
+    SDL_RenderReadPixels(ctx->sdl(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+}
 
 struct SceneStats {
     double sum = 0, worst = 0;
@@ -97,7 +44,7 @@ struct SceneStats {
 // Plays the game's road frame by frame, drawing each frame when asked to, and keeps the timings.
 class Road {
 public:
-    Road(testsupport::Harness& h, GlTarget* gl, bool draw) : h_(h), gl_(gl), draw_(draw) {}
+    Road(testsupport::Harness& h, bool draw) : h_(h), draw_(draw) {}
 
     void frame() {
         auto& scenes = h_.engine().scenes();
@@ -105,9 +52,10 @@ public:
         const bool was_changing = scenes.changing();
         auto t = Clock::now();
         h_.frames(1);
+        const double update_ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
         if (draw_) {
-            if (gl_) gl_->draw(h_.engine());
-            else h_.engine().render();
+            h_.engine().render();
+            finish_frame(h_.engine());
         }
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
         const std::string now = scenes.current_name();
@@ -119,7 +67,7 @@ public:
         } else if (after_change_ > 0) {
             --after_change_;
             entry_worst = std::max(entry_worst, ms);
-            entries[now] = std::max(entries[now], ms);
+            if (ms > entries[now].ms) entries[now] = {ms, update_ms};
         } else {
             auto& s = steady[now];
             s.sum += ms;
@@ -176,7 +124,10 @@ public:
     }
 
     std::map<std::string, SceneStats> steady;
-    std::map<std::string, double> entries;  // the worst frame of each scene's entry
+    struct Entry {
+        double ms = 0, update_ms = 0;
+    };
+    std::map<std::string, Entry> entries;  // the worst frame of each scene's entry, and its update alone
     double entry_worst = 0, cure_worst = 0, first_frame_ms = 0;
     std::string stuck;  // why the road stopped
 
@@ -196,7 +147,6 @@ private:
     int dwell() const { return draw_ ? kDwellFrames : 1; }
 
     testsupport::Harness& h_;
-    GlTarget* gl_;
     bool draw_;
     int after_change_ = 0;
     bool first_ = true;
@@ -222,18 +172,14 @@ void line(const char* name, double v, const char* unit) { std::printf("%s: %.3f 
 }  // namespace
 
 void bench_scenes() {
-    auto gl = std::make_unique<GlTarget>();
-    if (gl->ok()) {
-        std::printf("scene_draw: %s renderer on an offscreen context\n", gl->name().c_str());
-    } else {
-        std::printf("scene_draw: software surface (no offscreen GL context: %s)\n", gl->why().c_str());
-        gl.reset();
-    }
-    std::fflush(stdout);
     {
-        testsupport::Harness h({.width = kWindowW, .height = kWindowH});
-        Road road(h, gl.get(), true);
+        testsupport::Harness h({.width = kWindowW, .height = kWindowH, .gl = true});
+        Road road(h, true);
         bool ok = road.start();
+        if (h.engine().headless_surface())
+            std::printf("scene_draw: software surface (no offscreen OpenGL context)\n");
+        else
+            std::printf("scene_draw: %s renderer on an offscreen context\n", h.engine().renderer_name().c_str());
         for (const auto& d : scene_reception::departments())
             if (ok) ok = road.one_patient(d);
         if (ok) ok = road.boat();
@@ -241,8 +187,9 @@ void bench_scenes() {
         double worst_mean = 0, worst = 0;
         for (const auto& [name, s] : road.steady) {
             if (s.n == 0) continue;
-            std::printf("scene %s: mean %.3f ms, worst %.3f ms over %d frames, entry %.3f ms\n", name.c_str(),
-                        s.sum / s.n, s.worst, s.n, road.entries[name]);
+            const auto& entry = road.entries[name];
+            std::printf("scene %s: mean %.3f ms, worst %.3f ms over %d frames, entry %.3f ms (update %.3f ms)\n",
+                        name.c_str(), s.sum / s.n, s.worst, s.n, entry.ms, entry.update_ms);
             worst_mean = std::max(worst_mean, s.sum / s.n);
             worst = std::max(worst, s.worst);
         }
@@ -252,13 +199,11 @@ void bench_scenes() {
         line("scene_entry_ms", road.entry_worst, "ms");
         line("cure_frame_ms", road.cure_worst, "ms");
         line("rss_all_scenes_mb", rss_mb(), "MB");
-        if (gl) gl->drop_context();
         game::drop_globals();
     }
-    gl.reset();
     {
         testsupport::Harness h({.width = kWindowW, .height = kWindowH});
-        Road road(h, nullptr, false);
+        Road road(h, false);
         auto t = Clock::now();
         bool ok = road.start();
         const auto& all = scene_reception::departments();

@@ -12,6 +12,7 @@
 #include "engine/audio/fake_mixer_backend.hpp"
 #include "engine/audio/sdl_mixer_backend.hpp"
 #include "engine/effects/fill_effects.hpp"
+#include "engine/render/offscreen_gl.hpp"
 #include "engine/render/render_context.hpp"
 #include "engine/util/file_writer.hpp"
 
@@ -98,6 +99,8 @@ Engine::~Engine() {
     file_writer().flush();
     http_.cancel_all();
     ctx_.reset();
+    if (offscreen_) renderer_ = nullptr;  // the offscreen window owns its renderer
+    offscreen_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -114,11 +117,15 @@ void Engine::refit() {
 
 void Engine::resize(int px_w, int px_h) {
     fit_ = fit_screen(px_w, px_h);
-    if (!opts_.windowed && surface_) {
+    if (!opts_.windowed && (surface_ || offscreen_)) {
+        // Made again at the new size by the next frame drawn.
         ctx_.reset();
-        SDL_DestroyRenderer(renderer_);
+        if (offscreen_) renderer_ = nullptr;
+        offscreen_.reset();
+        offscreen_tried_ = false;
+        if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
-        SDL_FreeSurface(surface_);
+        if (surface_) SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }
     refit();
@@ -233,6 +240,17 @@ void Engine::advance(int64_t ms) {
 
 void Engine::ensure_renderer() {
     if (renderer_ && ctx_) return;
+    if (!renderer_ && opts_.headless_gl && !offscreen_tried_) {
+        offscreen_tried_ = true;
+        auto gl = std::make_unique<OffscreenGl>(fit_.px_w, fit_.px_h);
+        if (gl->renderer()) {
+            renderer_ = gl->renderer();
+            offscreen_ = std::move(gl);
+        } else {
+            std::fprintf(stderr, "ENGINE: headless frames on the software surface: no offscreen OpenGL (%s)\n",
+                         gl->why().c_str());
+        }
+    }
     if (!renderer_) {
         if (!surface_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, fit_.px_w, fit_.px_h, 32, SDL_PIXELFORMAT_RGBA32);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -240,11 +258,23 @@ void Engine::ensure_renderer() {
     if (renderer_) ctx_ = std::make_unique<RenderContext>(renderer_, *resources_);
 }
 
+std::string Engine::renderer_name() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "";
+    return info.name;
+}
+
 void Engine::render() {
+    draw_frame();
+    if (ctx_ && (window_ || offscreen_)) SDL_RenderPresent(renderer_);
+}
+
+void Engine::draw_frame() {
     ensure_renderer();
     if (!ctx_) return;
     ctx_->set_view(fit_.content_to_px(), fit_.scale);
     ctx_->set_effects(&service<FillEffects>(), now());
+    prepare_incoming();
     ctx_->begin_frame(background_);
     Bounds visible{fit_.screenOriginX, fit_.screenOriginY, fit_.screenOriginX + fit_.actualContentWidth,
                    fit_.screenOriginY + fit_.actualContentHeight, false};
@@ -252,17 +282,34 @@ void Engine::render() {
     stage_->draw(*ctx_, stage_->local_transform(), stage_->alpha);
     ctx_->pop_clip();
     ctx_->end_frame();
-    if (window_) SDL_RenderPresent(renderer_);
+}
+
+// A scene on its way in is still hidden or transparent on the frame after its creation: its textures are
+// made then, so the frames it shows on draw without uploading (its creation has the frame before).
+void Engine::prepare_incoming() {
+    Scene* next = scenes_->changing() ? scenes_->get(scenes_->next_name()) : nullptr;
+    std::shared_ptr<Group> view = next ? next->view : nullptr;
+    if (!view || view == prepared_.lock()) return;
+    if (view != incoming_.lock()) {
+        incoming_ = view;
+        return;
+    }
+    prepared_ = view;
+    // At rest: the change's effect may have it shrunk or moved for now.
+    ctx_->prepare(*view, stage_->local_transform() * scene_layer_->local_transform());
 }
 
 bool Engine::screenshot(const std::filesystem::path& png) {
-    render();
-    if (!renderer_) return false;
+    draw_frame();
+    if (!ctx_) return false;
     SDL_Surface* shot = surface_;
     SDL_Surface* owned = nullptr;
-    if (window_) {
+    if (!surface_) {
+        // Read before the present, while the frame is still in the buffer drawn to.
         owned = SDL_CreateRGBSurfaceWithFormat(0, fit_.px_w, fit_.px_h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!owned || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) != 0) {
+        bool read = owned && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) == 0;
+        SDL_RenderPresent(renderer_);
+        if (!read) {
             if (owned) SDL_FreeSurface(owned);
             return false;
         }

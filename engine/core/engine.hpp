@@ -35,6 +35,7 @@ struct SDL_Surface;
 namespace engine {
 
 class RenderContext;
+class OffscreenGl;
 
 struct EngineOptions {
     bool windowed = false;          // a real window and the real clock; otherwise headless and virtual
@@ -46,6 +47,9 @@ struct EngineOptions {
     DeviceProfile profile;          // the device the run pretends to be
     uint64_t seed = 1;
     bool render_headless = false;   // draw every headless frame (screenshots draw on demand anyway)
+    // Headless frames through OpenGL on SDL's offscreen video driver, as the window draws, where the machine
+    // has it; the software surface otherwise.
+    bool headless_gl = false;
 };
 
 // Everything of one run: clock, events, timers, transitions, display, scenes, input, audio, network,
@@ -139,13 +143,18 @@ public:
     Color background() const { return background_; }
     void render();
     bool screenshot(const std::filesystem::path& png);
+    // The software surface headless frames are drawn on; null while they go through OpenGL.
     SDL_Surface* headless_surface() const { return surface_; }
     RenderContext* render_context() { return ctx_.get(); }
+    // The SDL renderer frames are drawn by ("opengl", "software"...), once one is made.
+    std::string renderer_name() const;
 
     static constexpr int64_t kFrameMs = 1000 / 60;
 
 private:
     void ensure_renderer();
+    void draw_frame();
+    void prepare_incoming();
     void refit();
     EngineOptions opts_;
     std::shared_ptr<const void> alive_ = std::make_shared<char>();
@@ -182,7 +191,10 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<OffscreenGl> offscreen_;
+    bool offscreen_tried_ = false;
     std::unique_ptr<RenderContext> ctx_;
+    std::weak_ptr<Group> incoming_, prepared_;  // the view of the scene on its way in, and the last one prepared
     bool owns_dirs_ = false;
     bool release_images_ = false;  // a scene went: its images go once a frame has drawn what replaced it
     std::unordered_map<std::type_index, size_t> service_index_;

@@ -16,9 +16,12 @@ namespace engine {
 class Engine;
 
 // A named fill effect as a warp of the texture: the pixel at texture coordinate uv (0..1 across the
-// image, y down) shows the texture at uv + the returned offset, also in uv units. time_s is the run's
-// clock in seconds; params are the effect's defaults overlaid with the object's own values.
-using MeshEffect = std::function<Vec2(Vec2 uv, double time_s, const EffectParams& params)>;
+// image, y down) shows the texture at uv + the kernel's offset, also in uv units; time_s is the run's
+// clock in seconds. The kernel runs for every vertex of the object's mesh, so the effect makes it once a
+// draw from the object's params (the effect's defaults overlaid with its own values): no name is looked
+// up per vertex.
+using MeshKernel = std::function<Vec2(Vec2 uv, double time_s)>;
+using MeshEffect = std::function<MeshKernel(const EffectParams& params)>;
 
 struct FillEffect {
     MeshEffect displace;

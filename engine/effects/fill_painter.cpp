@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,9 @@ namespace {
 constexpr int kMaxTiles = 256;          // per axis; a smaller fill scale draws bigger tiles rather than millions
 constexpr int kDistortCells = 8;        // per axis: enough for a bilinear four-corner warp to look smooth
 constexpr double kEffectCellPx = 8;     // warped meshes keep cells this small on screen...
-constexpr int kEffectMinCells = 8, kEffectMaxCells = 96;  // ...within these counts per axis
+constexpr int kEffectMinCells = 8, kEffectMaxCells = 96;  // ...within these counts per axis,
+constexpr double kMeshTolerancePx = 0.2;   // ...then merged where the warp stays this close to them
+constexpr int kMeshSteps[] = {1, 2, 3, 4, 6, 8};  // cells merged per axis, tried from the widest
 
 Vec2 lerp(Vec2 a, Vec2 b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 double dist(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
@@ -131,16 +135,92 @@ SurfacePtr filtered(RenderContext& ctx, FillEffects& fx, const Paint& fill, cons
     return out;
 }
 
-// Cells per axis for a warped mesh: small on screen, whatever the object's size.
-void effect_cells(const Corners& c, const Affine& world, double ppu, int& nx, int& ny) {
+// The object's size on screen in pixels, and cells per axis for a warped mesh: small on screen, whatever
+// the object's size.
+struct EffectGrid {
+    double w_px = 0, h_px = 0;
+    int nx = 1, ny = 1;
+};
+EffectGrid effect_grid(const Corners& c, const Affine& world, double ppu) {
     Vec2 tl = world.apply(c.tl), tr = world.apply(c.tr), bl = world.apply(c.bl), br = world.apply(c.br);
-    double w = std::max(dist(tl, tr), dist(bl, br)) * ppu, h = std::max(dist(tl, bl), dist(tr, br)) * ppu;
+    EffectGrid g;
+    g.w_px = finite_or(std::max(dist(tl, tr), dist(bl, br)) * ppu, 0);
+    g.h_px = finite_or(std::max(dist(tl, bl), dist(tr, br)) * ppu, 0);
     auto cells = [](double px) {
-        double n = std::ceil(finite_or(px, 0) / kEffectCellPx);
+        double n = std::ceil(px / kEffectCellPx);
         return static_cast<int>(std::clamp(n, static_cast<double>(kEffectMinCells), static_cast<double>(kEffectMaxCells)));
     };
-    nx = cells(w);
-    ny = cells(h);
+    g.nx = cells(g.w_px);
+    g.ny = cells(g.h_px);
+    return g;
+}
+
+// One tile's lattice of (cols + 1) x (rows + 1) vertices, row by row from v[base].
+struct Lattice {
+    int cols, rows;
+    size_t base;
+    double px_per_u, px_per_v;  // screen pixels per unit of texture coordinate
+};
+
+// The lines of a lattice kept in the mesh: every step-th one and the last.
+std::vector<int> kept_lines(int n, int step) {
+    std::vector<int> out;
+    for (int i = 0; i < n; i += step) out.push_back(i);
+    out.push_back(n);
+    return out;
+}
+
+// Whether a mesh of every sx-th column and sy-th row of the lattices stays within kMeshTolerancePx of the
+// full lattices at all their vertices, in screen pixels, interpolated across the two triangles of each
+// cell as the renderer does.
+bool close_enough(const std::vector<Vertex>& v, const std::vector<Lattice>& lattices, double ppu, int sx, int sy) {
+    for (const Lattice& l : lattices) {
+        const auto cols = kept_lines(l.cols, sx), rows = kept_lines(l.rows, sy);
+        auto at = [&](int i, int j) -> const Vertex& { return v[l.base + static_cast<size_t>(j * (l.cols + 1) + i)]; };
+        for (size_t cj = 0; cj + 1 < rows.size(); ++cj)
+            for (size_t ci = 0; ci + 1 < cols.size(); ++ci) {
+                const int i0 = cols[ci], i1 = cols[ci + 1], j0 = rows[cj], j1 = rows[cj + 1];
+                const Vertex &a = at(i0, j0), &b = at(i1, j0), &c = at(i0, j1), &d = at(i1, j1);
+                for (int j = j0; j <= j1; ++j)
+                    for (int i = i0; i <= i1; ++i) {
+                        const double fs = static_cast<double>(i - i0) / (i1 - i0), ft = static_cast<double>(j - j0) / (j1 - j0);
+                        // Upper triangle a-b-d where fs >= ft, lower a-d-c otherwise.
+                        auto off = [&](auto get, const Vertex& f) {
+                            double m = fs >= ft ? get(a) + fs * (get(b) - get(a)) + ft * (get(d) - get(b))
+                                                : get(a) + ft * (get(c) - get(a)) + fs * (get(d) - get(c));
+                            return std::abs(m - get(f));
+                        };
+                        const Vertex& f = at(i, j);
+                        if (off([](const Vertex& x) { return x.uv.x; }, f) * l.px_per_u > kMeshTolerancePx ||
+                            off([](const Vertex& x) { return x.uv.y; }, f) * l.px_per_v > kMeshTolerancePx ||
+                            off([](const Vertex& x) { return x.pos.x; }, f) * ppu > kMeshTolerancePx ||
+                            off([](const Vertex& x) { return x.pos.y; }, f) * ppu > kMeshTolerancePx)
+                            return false;
+                    }
+            }
+    }
+    return true;
+}
+
+// The widest steps between kept lattice lines that still draw the warp as the full lattices would: a gentle
+// wave needs far fewer triangles than the lattice has.
+void coarsest_steps(const std::vector<Vertex>& v, const std::vector<Lattice>& lattices, double ppu, int& sx, int& sy) {
+    auto widest = [&](bool across) {
+        for (auto it = std::rbegin(kMeshSteps); it != std::rend(kMeshSteps); ++it)
+            if (*it == 1 || close_enough(v, lattices, ppu, across ? *it : 1, across ? 1 : *it)) return *it;
+        return 1;
+    };
+    sx = widest(true);
+    sy = widest(false);
+    // Each axis alone stayed close; both together may not.
+    auto narrower = [](int s) {
+        const int* at = std::find(std::begin(kMeshSteps), std::end(kMeshSteps), s);
+        return at == std::begin(kMeshSteps) ? 1 : *(at - 1);
+    };
+    while ((sx > 1 || sy > 1) && !close_enough(v, lattices, ppu, sx, sy)) {
+        if (sx >= sy) sx = narrower(sx);
+        else sy = narrower(sy);
+    }
 }
 }  // namespace
 
@@ -170,31 +250,36 @@ bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill,
         }
     }
 
+    if (ctx.preparing()) {
+        ctx.texture(src);
+        return true;
+    }
     bool warp = distorted(obj);
     bool textured = src != nullptr;
     bool tiled = textured && (fill.wrap || fill.scaleX != 1 || fill.scaleY != 1 || fill.x != 0 || fill.y != 0);
     if (!custom && !warp && !tiled && src == tex) return false;
 
     Corners c = corners_of(obj, box);
-    int nx = 1, ny = 1;
-    if (custom) effect_cells(c, world, ctx.px_per_unit(), nx, ny);
-    else if (warp) nx = ny = kDistortCells;
+    EffectGrid grid;
+    if (custom) grid = effect_grid(c, world, ctx.px_per_unit());
+    else if (warp) grid.nx = grid.ny = kDistortCells;
     std::vector<Span> sx = tiled ? spans(fill.scaleX, fill.x, fill.wrap) : std::vector<Span>{{0, 1, 0, 1}};
     std::vector<Span> sy = tiled ? spans(fill.scaleY, fill.y, fill.wrap) : std::vector<Span>{{0, 1, 0, 1}};
     double time_s = static_cast<double>(ctx.now_ms()) / 1000.0;
 
     std::vector<Vertex> v;
-    std::vector<int> upper, lower;
+    std::vector<Lattice> lattices;
     struct Warp {
         Vec2 st, stretch;  // where the vertex is in the object, and how the tile stretches the texture
     };
     std::vector<Warp> warps;
     for (const Span& a : sx)
         for (const Span& b : sy) {
-            int cols = std::max(1, static_cast<int>(std::ceil(nx * (a.f1 - a.f0) - 1e-9)));
-            int rows = std::max(1, static_cast<int>(std::ceil(ny * (b.f1 - b.f0) - 1e-9)));
-            int base = static_cast<int>(v.size());
+            int cols = std::max(1, static_cast<int>(std::ceil(grid.nx * (a.f1 - a.f0) - 1e-9)));
+            int rows = std::max(1, static_cast<int>(std::ceil(grid.ny * (b.f1 - b.f0) - 1e-9)));
             Vec2 stretch{(a.u1 - a.u0) / (a.f1 - a.f0), (b.u1 - b.u0) / (b.f1 - b.f0)};
+            lattices.push_back({cols, rows, v.size(), grid.w_px / std::max(1e-9, std::abs(stretch.x)),
+                                grid.h_px / std::max(1e-9, std::abs(stretch.y))});
             for (int j = 0; j <= rows; ++j)
                 for (int i = 0; i <= cols; ++i) {
                     double fs = static_cast<double>(i) / cols, ft = static_cast<double>(j) / rows;
@@ -203,31 +288,46 @@ bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill,
                     v.push_back({world.apply(c.at(s, t)), color, uv});
                     if (custom) warps.push_back({{s, t}, stretch});
                 }
-            for (int j = 0; j < rows; ++j)
-                for (int i = 0; i < cols; ++i) {
-                    int p = base + j * (cols + 1) + i, q = p + cols + 1;
-                    upper.insert(upper.end(), {p, p + 1, q + 1});
-                    lower.insert(lower.end(), {p, q + 1, q});
-                }
         }
+    int step_x = 1, step_y = 1;
     if (custom) {
         // The offset is in the object's uv; a tile shows its texture stretched by 1 / scale.
         std::vector<Vec2> moved(v.size());
         bool ok = fx->run(fill.effect, [&] {
+            const MeshKernel kernel = custom->displace(params);
+            if (!kernel) throw std::runtime_error("the effect made no kernel");
             for (size_t i = 0; i < v.size(); ++i) {
-                Vec2 d = custom->displace(warps[i].st, time_s, params);
-                moved[i] = {std::clamp(v[i].uv.x + finite_or(d.x, 0) * warps[i].stretch.x, 0.0, 1.0),
-                            std::clamp(v[i].uv.y + finite_or(d.y, 0) * warps[i].stretch.y, 0.0, 1.0)};
+                Vec2 d = kernel(warps[i].st, time_s);
+                moved[i] = {v[i].uv.x + finite_or(d.x, 0) * warps[i].stretch.x,
+                            v[i].uv.y + finite_or(d.y, 0) * warps[i].stretch.y};
             }
         });
         if (!ok && !warp && !tiled && src == tex) return false;
-        if (ok)
+        if (ok) {
             for (size_t i = 0; i < v.size(); ++i) v[i].uv = moved[i];
+            // Judged on the warp itself: reads beyond the picture's edge stop at it, vertex by vertex.
+            coarsest_steps(v, lattices, ctx.px_per_unit(), step_x, step_y);
+            for (auto& vertex : v) vertex.uv = {std::clamp(vertex.uv.x, 0.0, 1.0), std::clamp(vertex.uv.y, 0.0, 1.0)};
+        }
+    }
+    std::vector<Vertex> mesh;
+    std::vector<int> upper, lower;
+    for (const Lattice& l : lattices) {
+        const auto cols = kept_lines(l.cols, step_x), rows = kept_lines(l.rows, step_y);
+        const int base = static_cast<int>(mesh.size()), w = static_cast<int>(cols.size());
+        for (int j : rows)
+            for (int i : cols) mesh.push_back(v[l.base + static_cast<size_t>(j * (l.cols + 1) + i)]);
+        for (int j = 0; j + 1 < static_cast<int>(rows.size()); ++j)
+            for (int i = 0; i + 1 < w; ++i) {
+                int p = base + j * w + i, q = p + w;
+                upper.insert(upper.end(), {p, p + 1, q + 1});
+                lower.insert(lower.end(), {p, q + 1, q});
+            }
     }
     // The software renderer turns two triangles in a row that make an upright rectangle into a copy of
     // whole pixels, which leaves seams between small cells; sending all upper halves first avoids that.
     upper.insert(upper.end(), lower.begin(), lower.end());
-    ctx.draw_triangles(src, v.data(), v.size(), upper.data(), upper.size(), obj.blendMode);
+    ctx.draw_triangles(src, mesh.data(), mesh.size(), upper.data(), upper.size(), obj.blendMode);
     return true;
 }
 

@@ -56,6 +56,13 @@ void RenderContext::begin_frame(Color clear) {
 
 void RenderContext::end_frame() { flush(); }
 
+void RenderContext::prepare(const DisplayObject& root, const Affine& world) {
+    flush();
+    preparing_ = true;
+    root.draw(*this, world, 1);
+    preparing_ = false;
+}
+
 SDL_Texture* RenderContext::texture(const SurfacePtr& s) {
     if (!s || !s->sdl) return nullptr;
     auto it = textures_.find(s->id);
@@ -84,6 +91,10 @@ void RenderContext::flush() {
 
 void RenderContext::draw_triangles(const SurfacePtr& tex, const Vertex* v, size_t nv, const int* idx, size_t ni,
                                    BlendMode blend) {
+    if (preparing_) {
+        texture(tex);
+        return;
+    }
     if (nv == 0 || ni == 0) return;
     bool same_tex = (tex ? tex->id : 0) == (batch_tex_ ? batch_tex_->id : 0);
     if (!idx_.empty() && (!same_tex || blend != batch_blend_)) flush();
@@ -131,6 +142,7 @@ void RenderContext::apply_clip() {
 }
 
 void RenderContext::push_clip(const Bounds& content) {
+    if (preparing_) return;
     flush();
     Bounds c = content;
     if (!clips_.empty()) {
@@ -145,13 +157,14 @@ void RenderContext::push_clip(const Bounds& content) {
 }
 
 void RenderContext::pop_clip() {
+    if (preparing_) return;
     flush();
     if (!clips_.empty()) clips_.pop_back();
     apply_clip();
 }
 
 bool RenderContext::begin_mask(const DisplayObject& obj, const Affine& world) {
-    if (!obj.mask) return false;
+    if (!obj.mask || preparing_) return false;
     if (!masks_) masks_ = std::make_unique<MaskLayers>(*this);
     return masks_->begin(*obj.mask, world);
 }

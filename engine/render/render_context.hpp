@@ -54,6 +54,12 @@ public:
     void begin_frame(Color clear);
     void end_frame();  // flushes; the caller presents
 
+    // Makes the textures of a display tree as drawing it under world would, without drawing anything, so a
+    // scene's pictures and texts are uploaded before the frame it first shows on. Children fading in from
+    // transparent are made too; hidden ones are not.
+    void prepare(const DisplayObject& root, const Affine& world);
+    bool preparing() const { return preparing_; }
+
     SDL_Texture* texture(const SurfacePtr& s);
     void draw_triangles(const SurfacePtr& tex, const Vertex* v, size_t nv, const int* idx, size_t ni, BlendMode blend);
     // A textured quad over the local box b under world, with uv from u0,v0 to u1,v1.
@@ -97,6 +103,7 @@ private:
     FillEffects* effects_ = nullptr;
     int64_t now_ms_ = 0;
     std::unique_ptr<MaskLayers> masks_;
+    bool preparing_ = false;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    testsupport::Harness h;
+    testsupport::Harness h({.gl = true});  // as the window draws, where the machine can
     int written = 0, failed = 0;
     testsupport::ArtTour tour(h, [&](const std::string& name) {
         if (h.screenshot(dir / (name + ".png"))) {

@@ -19,6 +19,7 @@ Harness::Harness(HarnessOptions o) {
     eo.window_w = o.width;
     eo.window_h = o.height;
     eo.render_headless = o.render;
+    eo.headless_gl = o.gl;
     engine_ = std::make_unique<engine::Engine>(eo);
     // Tests reach only the loopback fixture server; the maker's hosts go nowhere unless a test aliases them.
     engine_->http().set_loopback_only(true);

@@ -12,6 +12,7 @@ struct HarnessOptions {
     uint64_t seed = 1;
     int width = 320, height = 480;  // pixels: one pixel a content unit
     bool render = false;            // draw every frame (screenshots draw anyway)
+    bool gl = false;                // draw through offscreen OpenGL where the machine has it, as the window does
 };
 
 // A headless engine on the virtual clock with a fresh documents folder, driven like a finger would.

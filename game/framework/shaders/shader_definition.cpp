@@ -13,22 +13,28 @@ engine::EffectParams ShaderDefinition::defaults() const {
     return p;
 }
 
-double param(const engine::EffectParams& params, const std::string& name, double def) {
-    auto it = params.numbers.find(name);
-    return it == params.numbers.end() ? def : it->second;
+Slots ShaderDefinition::slots(const engine::EffectParams& params) const {
+    Slots s{};
+    for (size_t i = 0; i < s.size() && i < vertexData.size(); ++i) {
+        auto it = params.numbers.find(vertexData[i].name);
+        s[i] = it == params.numbers.end() ? vertexData[i].def : it->second;
+    }
+    return s;
 }
 
 bool define_effect(engine::Engine& e, const ShaderDefinition& d) {
     if (!d.displace) return false;
-    auto fn = d.displace;
     return e.service<engine::FillEffects>().define(
-        d.full_name(), [fn](engine::Vec2 uv, double t, const engine::EffectParams& p) { return fn(uv, t, p); },
+        d.full_name(),
+        [d](const engine::EffectParams& p) -> engine::MeshKernel {
+            return [fn = d.displace, s = d.slots(p)](engine::Vec2 uv, double t) { return fn(uv, t, s); };
+        },
         d.defaults());
 }
 
-engine::Vec2 flag_wave(engine::Vec2 uv, double t, const engine::EffectParams& params, double swing_u, double swing_v) {
-    const double amount = param(params, "amount", 0.25), intensity = param(params, "intensity", 1);
-    const double p = (t + param(params, "offset", 0)) * param(params, "speed", 1);
+engine::Vec2 flag_wave(engine::Vec2 uv, double t, const Slots& slots, double swing_u, double swing_v) {
+    const auto [amount, intensity, speed, offset] = slots;
+    const double p = (t + offset) * speed;
     const double u = uv.x + swing_u * amount * std::sin(intensity * uv.y + p);
     const double v = uv.y + swing_v * amount * std::cos(intensity * u + p);
     return {u - uv.x, v - uv.y};

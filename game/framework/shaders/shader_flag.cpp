@@ -2,8 +2,8 @@
 
 namespace shaders::shader_flag {
 
-engine::Vec2 displace(engine::Vec2 uv, double t, const engine::EffectParams& params) {
-    return flag_wave(uv, t, params, 0.1, 0.75);
+engine::Vec2 displace(engine::Vec2 uv, double t, const Slots& slots) {
+    return flag_wave(uv, t, slots, 0.1, 0.75);
 }
 
 const ShaderDefinition& definition() {

@@ -4,7 +4,7 @@
 // Cloth or hair in the wind: a strong vertical wave and a weak horizontal one.
 namespace shaders::shader_flag {
 
-engine::Vec2 displace(engine::Vec2 uv, double t, const engine::EffectParams& params);
+engine::Vec2 displace(engine::Vec2 uv, double t, const Slots& slots);
 const ShaderDefinition& definition();
 
 }  // namespace shaders::shader_flag

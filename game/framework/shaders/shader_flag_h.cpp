@@ -2,8 +2,8 @@
 
 namespace shaders::shader_flag_h {
 
-engine::Vec2 displace(engine::Vec2 uv, double t, const engine::EffectParams& params) {
-    return flag_wave(uv, t, params, 0.75, 0.1);
+engine::Vec2 displace(engine::Vec2 uv, double t, const Slots& slots) {
+    return flag_wave(uv, t, slots, 0.75, 0.1);
 }
 
 const ShaderDefinition& definition() {

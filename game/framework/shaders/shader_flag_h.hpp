@@ -4,7 +4,7 @@
 // The flag wave with its strong and weak directions swapped.
 namespace shaders::shader_flag_h {
 
-engine::Vec2 displace(engine::Vec2 uv, double t, const engine::EffectParams& params);
+engine::Vec2 displace(engine::Vec2 uv, double t, const Slots& slots);
 const ShaderDefinition& definition();
 
 }  // namespace shaders::shader_flag_h

@@ -4,7 +4,7 @@
 
 namespace shaders::shader_water {
 
-engine::Vec2 displace(engine::Vec2 uv, double t, const engine::EffectParams&) {
+engine::Vec2 displace(engine::Vec2 uv, double t, const Slots&) {
     const double dx = 0.005 * std::cos(-2 * t + 60 * uv.y) + 0.009 * std::cos(-2.3 * t + 5 * uv.y);
     const double dy = 0.005 * std::sin(-3 * t + 30 * uv.x) + 0.019 * std::sin(-2.7 * t + 7 * uv.x);
     return {dx, dy};

@@ -4,7 +4,7 @@
 // Water seen from above: two waves of rows and two of columns. Its parameters are declared, not used.
 namespace shaders::shader_water {
 
-engine::Vec2 displace(engine::Vec2 uv, double t, const engine::EffectParams& params);
+engine::Vec2 displace(engine::Vec2 uv, double t, const Slots& slots);
 const ShaderDefinition& definition();
 
 }  // namespace shaders::shader_water

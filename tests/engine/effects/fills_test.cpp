@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -81,10 +82,12 @@ TEST_F(EffectsTest, CustomEffectWarpsThePictureOverTime) {
     // Reads the picture further right by `amount` of its width, from one second on.
     e().service<FillEffects>().define(
         "filter.custom.shift",
-        [](Vec2, double t, const EffectParams& p) { return Vec2{t >= 1 ? p.numbers.at("amount") : 0, 0}; },
+        [](const EffectParams& p) -> MeshKernel {
+            return [amount = p.numbers.at("amount")](Vec2, double t) { return Vec2{t >= 1 ? amount : 0, 0}; };
+        },
         {{{"amount", 0.4}}, {}});
-    e().service<FillEffects>().define("filter.custom.broken", [](Vec2, double, const EffectParams&) -> Vec2 {
-        throw std::runtime_error("broken effect");
+    e().service<FillEffects>().define("filter.custom.broken", [](const EffectParams&) -> MeshKernel {
+        return [](Vec2, double) -> Vec2 { throw std::runtime_error("broken effect"); };
     });
     auto img = Image::make(e().resources(), "halves.png", 100, 100);
     img->x = 160;
@@ -140,7 +143,9 @@ TEST_F(EffectsTest, CompositeReflectAndSingleColourFilter) {
 
 TEST_F(EffectsTest, MeshesLeaveNoSeams) {
     picture("red.png", 8, 8, [](int, int) { return SDL_Color{255, 0, 0, 255}; });
-    e().service<FillEffects>().define("filter.custom.still", [](Vec2, double, const EffectParams&) { return Vec2{}; });
+    e().service<FillEffects>().define("filter.custom.still", [](const EffectParams&) -> MeshKernel {
+        return [](Vec2, double) { return Vec2{}; };
+    });
     auto img = Image::make(e().resources(), "red.png", 201, 201);  // cells and tiles fall between pixels
     img->x = 160.3;
     img->y = 240.3;
@@ -153,5 +158,41 @@ TEST_F(EffectsTest, MeshesLeaveNoSeams) {
         int gaps = 0;
         for (int i = 70; i < 250; ++i) gaps += drawn(i, 240.5).r < 0.9 || drawn(160.5, i + 80).r < 0.9;
         EXPECT_EQ(gaps, 0) << (variant == 0 ? "warped" : "tiled");
+    }
+}
+
+// A mesh coarser than its warp needs shows the picture from the wrong place: the drawn picture must match
+// the warp itself wherever it is sampled, for waves too short to merge cells and for gentle ones.
+TEST_F(EffectsTest, WarpedMeshesFollowTheWarp) {
+    // One level of red per pixel across, of green per pixel down.
+    picture("ramp.png", 256, 256, [](int x, int y) {
+        return SDL_Color{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255};
+    });
+    auto img = Image::make(e().resources(), "ramp.png", 256, 256);  // spans 32..288 x 112..368
+    img->x = 160;
+    img->y = 240;
+    e().stage()->insert(img);
+    struct Case {
+        const char* name;
+        double amount, waves;  // sideways by amount * sin(waves turns down the picture), up and down likewise
+    } cases[] = {{"short", 0.05, 2}, {"gentle", 0.003, 1}, {"still", 0, 1}};
+    for (const auto& c : cases) {
+        auto wave = [c](double at) { return c.amount * std::sin(2 * M_PI * c.waves * at); };
+        e().service<FillEffects>().define("filter.custom.wave", [wave](const EffectParams&) -> MeshKernel {
+            return [wave](Vec2 uv, double) { return Vec2{wave(uv.y), wave(uv.x)}; };
+        });
+        img->fill.effect = "filter.custom.wave";
+        e().render();
+        double worst = 0;
+        for (int x = 58; x < 262; x += 7)
+            for (int y = 138; y < 342; y += 7) {
+                // The texel the warp reads for this pixel's centre.
+                const double u = (x + 0.5 - 32) / 256, v = (y + 0.5 - 112) / 256;
+                const Color got = drawn(x, y);
+                worst = std::max({worst, std::abs(got.r * 255 - std::floor((u + wave(v)) * 256)),
+                                  std::abs(got.g * 255 - std::floor((v + wave(u)) * 256))});
+            }
+        // A level for the pixel grid, one more for the mesh's straight lines through the wave.
+        EXPECT_LE(worst, 2) << c.name << ": pixels off the warp";
     }
 }

@@ -10,11 +10,10 @@
 
 namespace {
 
-using engine::EffectParams;
 using engine::Vec2;
 
-EffectParams with(double amount, double intensity, double speed, double offset) {
-    return {{{"amount", amount}, {"intensity", intensity}, {"speed", speed}, {"offset", offset}}, {}};
+shaders::Slots with(double amount, double intensity, double speed, double offset) {
+    return {amount, intensity, speed, offset};
 }
 
 TEST(Shaders, FlagWithoutAmountLeavesTheImageAlone) {
@@ -74,6 +73,18 @@ TEST(Shaders, DefinedByTheirFullNamesWithTheirDefaults) {
         EXPECT_DOUBLE_EQ(fx->defaults.numbers.at("speed"), 1);
         EXPECT_DOUBLE_EQ(fx->defaults.numbers.at("offset"), 0);
     }
+}
+
+TEST(Shaders, FillsReachTheKernelBySlotWithDefaultsForWhatTheyLeaveOut) {
+    testsupport::Harness h;
+    ASSERT_TRUE(shaders::define_effect(h.engine(), shaders::shader_flag::definition()));
+    const auto* fx = h.engine().service<engine::FillEffects>().find("filter.custom.flag_shader");
+    ASSERT_NE(fx, nullptr);
+    const engine::MeshKernel kernel = fx->displace({{{"speed", 3}, {"amount", 0.4}, {"offset", 2}}, {}});
+    ASSERT_TRUE(kernel);
+    const Vec2 got = kernel({0.2, 0.6}, 1.5), want = shaders::shader_flag::displace({0.2, 0.6}, 1.5, with(0.4, 1, 3, 2));
+    EXPECT_DOUBLE_EQ(got.x, want.x);
+    EXPECT_DOUBLE_EQ(got.y, want.y);
 }
 
 }  // namespace
