@@ -13,6 +13,7 @@
 #include "engine/audio/sdl_mixer_backend.hpp"
 #include "engine/effects/fill_effects.hpp"
 #include "engine/render/render_context.hpp"
+#include "engine/util/file_writer.hpp"
 
 namespace engine {
 
@@ -62,6 +63,9 @@ Engine::Engine(EngineOptions opts)
     stage_->insert(overlay_);
     scenes_ = std::make_unique<SceneManager>(scene_layer_);
     scenes_->set_dispatch(g);
+    scenes_->set_on_destroyed([this] { release_images_ = true; });
+    // Made before any run ends, so it outlives every engine, even one kept in a static.
+    file_writer();
     input_ = std::make_unique<Input>(stage_, bus_);
     alerts_ = std::make_unique<Alerts>(overlay_, resources_);
     alerts_->set_dispatch(g);
@@ -90,6 +94,8 @@ Engine::~Engine() {
     stage_->clear();
     while (!services_.empty()) services_.pop_back();
     service_index_.clear();
+    // The last saves (destroy handlers save too) must be on the disk before the run's folders may go.
+    file_writer().flush();
     http_.cancel_all();
     ctx_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -167,6 +173,11 @@ void Engine::remove_stage_hook(uint64_t id) {
 }
 
 void Engine::step() {
+    // A frame after a scene went, the scene that replaced it has drawn and holds its images: the rest go.
+    if (release_images_) {
+        release_images_ = false;
+        resources_->release_unused();
+    }
     ++frame_;
     int64_t now = clock_.now_ms();
     timers_.begin_frame(frame_, now);
@@ -179,6 +190,7 @@ void Engine::step() {
         posted.swap(posted_);
     }
     for (auto& fn : posted) guard(fn);
+    guard([] { file_writer().poll(); });
     while (!touches_.empty()) {
         QueuedTouch t = touches_.front();
         touches_.pop_front();
@@ -328,6 +340,8 @@ int Engine::run() {
         if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
     }
     system_event("applicationExit");
+    // Closing the window must not cost the player the saves of its last frames.
+    file_writer().flush();
     return 0;
 }
 

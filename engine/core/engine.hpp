@@ -184,6 +184,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<RenderContext> ctx_;
     bool owns_dirs_ = false;
+    bool release_images_ = false;  // a scene went: its images go once a frame has drawn what replaced it
     std::unordered_map<std::type_index, size_t> service_index_;
     std::vector<std::shared_ptr<void>> services_;
 };

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/utf8.hpp"
 
 namespace engine {
@@ -140,6 +144,17 @@ SurfacePtr Resources::image(const std::string& path, double w, double h, BaseDir
     return placeholder(path, w, h);
 }
 
+size_t Resources::release_unused() {
+    // A missing picture's empty entry stays: it costs nothing and saves looking for the file again.
+    auto unused = [](const auto& entry) { return entry.second && entry.second.use_count() == 1; };
+    const size_t n = std::erase_if(images_, unused) + std::erase_if(placeholders_, unused);
+#if defined(__GLIBC__)
+    // Freed pictures mostly sit in the heap, where the process would keep them.
+    if (n > 0) malloc_trim(0);
+#endif
+    return n;
+}
+
 std::optional<Vec2> Resources::image_size(const std::string& path, BaseDir dir) {
     std::string key = key_of(path, dir);
     auto it = sizes_.find(key);
@@ -172,7 +187,13 @@ SurfacePtr Resources::placeholder(const std::string& label_path, double w, doubl
         return std::clamp((px + step / 2) / step * step, 2, 1024);
     };
     int pw = bucket(w), ph = bucket(h);
+#ifdef NDEBUG
+    // Released games draw one placeholder per picture, stretched to each size: a tweened size must not make a
+    // labelled surface per step. Debug builds keep the label sharp at every size for whoever looks for art.
+    auto key = std::make_tuple(label_path, 0, 0);
+#else
     auto key = std::make_tuple(label_path, pw, ph);
+#endif
     auto it = placeholders_.find(key);
     if (it != placeholders_.end()) return it->second;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);

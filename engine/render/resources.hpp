@@ -76,6 +76,9 @@ public:
 
     uint64_t next_id() { return ++ids_; }
     void clear_images() { images_.clear(); }
+    // Lets go of the images and placeholders that nothing but this cache holds (what a gone scene drew);
+    // returns how many went. Whatever still draws one keeps it, and a later request loads it again.
+    size_t release_unused();
 
 private:
     friend class ImageSheet;

@@ -132,6 +132,8 @@ bool SceneManager::remove_scene(const std::string& name) {
     live_.erase(it);
     call([&] { s->destroy(); });
     if (s->view) s->view->remove_self();
+    s.reset();
+    if (on_destroyed_) on_destroyed_();
     return true;
 }
 

@@ -51,6 +51,8 @@ public:
     void begin_frame(int64_t now) { now_ = now; }
     void update();
     void set_dispatch(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
+    // Called once a destroyed scene and its view are gone.
+    void set_on_destroyed(std::function<void()> fn) { on_destroyed_ = std::move(fn); }
 
 private:
     struct Change {
@@ -71,6 +73,7 @@ private:
     std::string current_, previous_;
     int64_t now_ = 0;
     std::function<void(const std::function<void()>&)> guard_;
+    std::function<void()> on_destroyed_;
 };
 
 }  // namespace engine

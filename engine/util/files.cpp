@@ -1,5 +1,6 @@
 #include "engine/util/files.hpp"
 
+#include "engine/util/file_writer.hpp"
 #include "engine/util/printable.hpp"
 
 #include <fcntl.h>
@@ -134,6 +135,17 @@ bool write_file_atomic(const fs::path& path, std::string_view data, unsigned mod
 
 FileRead read_file_limited(const fs::path& path, size_t limit) {
     FileRead out;
+    // A save still on its way to the disk is what the file holds as far as the game is concerned.
+    if (auto pending = file_writer().pending(path)) {
+        if (pending->size() > limit) {
+            std::fprintf(stderr, "files: %s is larger than %zu bytes: not read\n", path.c_str(), limit);
+            out.status = ReadStatus::TooLarge;
+        } else {
+            out.status = ReadStatus::Ok;
+            out.text = std::move(*pending);
+        }
+        return out;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hold the frame
     if (fd < 0) {
         // A missing file is the usual first-run answer, not worth a line.

@@ -22,7 +22,8 @@ struct FileRead {
     ReadStatus status = ReadStatus::Missing;
     std::string text;  // the content when Ok
 };
-// Regular files only. One above limit bytes is refused from its size, unread.
+// Regular files only. One above limit bytes is refused from its size, unread. A file with a save pending in
+// file_writer() reads as the bytes it will hold.
 FileRead read_file_limited(const std::filesystem::path& path, size_t limit);
 std::optional<std::string> read_file(const std::filesystem::path& path);
 

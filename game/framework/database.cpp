@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/util/file_writer.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/load_save.hpp"
 
@@ -27,7 +28,7 @@ nlohmann::json field(const char* key) {
 bool new_() {
     auto path = game::G().engine.dirs().documents / kFile;
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return true;
+    if (engine::file_writer().has_pending(path) || std::filesystem::exists(path, ec)) return true;
     auto now = static_cast<int64_t>(std::floor(game::G().engine.clock().wall_seconds()));
     load_save::Save({{"rate_dialog_first_show_date", now}, {"rate_dialog_choice", 1}}, kFile);
     return true;

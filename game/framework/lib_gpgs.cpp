@@ -124,15 +124,13 @@ void LibGpgs::on_answer(const engine::Event& event) {
 LibGpgs& load() {
     auto& g = game::G();
     if (g.lib_gpgs) return *g.lib_gpgs;
-    auto m = std::make_shared<LibGpgs>();
-    std::weak_ptr<LibGpgs> weak = m;
-    g.engine.events().add(std::string(plugins::GameServices::kEvent), [weak](const engine::Event& ev) {
-        if (auto self = weak.lock()) self->on_answer(ev);
+    auto m = std::make_shared<LibGpgs>(g.engine);
+    LibGpgs* self = m.get();
+    m->owner.listen(std::string(plugins::GameServices::kEvent), [self](const engine::Event& ev) {
+        self->on_answer(ev);
         return false;
     });
-    m->autoinit_timer = g.engine.timers().add(kAutoInitMs, [weak](const engine::TimerEvent&) {
-        auto self = weak.lock();
-        if (!self || !game::has_globals()) return;
+    m->autoinit_timer = m->owner.timer(kAutoInitMs, [self](const engine::TimerEvent&) {
         self->autoinit_timer = {};
         init();
     });

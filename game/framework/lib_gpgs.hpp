@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/event_bus.hpp"
+#include "engine/core/owner.hpp"
 #include "engine/core/timers.hpp"
 
 // Game services of the "play" build: sign-in, leaderboards, achievements, events and saved games. Every
@@ -23,6 +24,8 @@ inline constexpr int64_t kAutoInitMs = 100;
 
 class LibGpgs : public std::enable_shared_from_this<LibGpgs> {
 public:
+    explicit LibGpgs(engine::Engine& e) : owner(e) {}
+    engine::Owner owner;  // the plug-in's answers and the automatic start
     bool initialized = false;   // the plug-in reported a successful start
     bool initializing = false;  // from the start request until its answer
     engine::TimerHandle autoinit_timer;

@@ -73,7 +73,7 @@ void LibNotification::onSystemEvent(const engine::Event& event) {
 LibNotification& load() {
     auto& g = game::G();
     if (g.lib_notification) return *g.lib_notification;
-    g.lib_notification = std::make_shared<LibNotification>();
+    g.lib_notification = std::make_shared<LibNotification>(g.engine);
     return *g.lib_notification;
 }
 
@@ -97,10 +97,8 @@ bool init() {
     game::debug(kTag, "Local notifications enabled. Running on device!");
     m.initialized = true;
     register_notifications();
-    // The module lives as long as the run's globals; the bus outlives neither.
-    std::weak_ptr<LibNotification> weak = m.weak_from_this();
-    g.engine.events().add("system", [weak](const engine::Event& ev) {
-        if (auto self = weak.lock()) self->onSystemEvent(ev);
+    m.owner.listen("system", [&m](const engine::Event& ev) {
+        m.onSystemEvent(ev);
         return false;
     });
     return true;

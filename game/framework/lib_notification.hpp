@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/event_bus.hpp"
+#include "engine/core/owner.hpp"
 
 // Local reminders that invite the player back: ten at fixed day offsets after the last registration, with the
 // settings' reminder texts in a random order. The Android builds with native plug-ins use the maker's
@@ -23,6 +24,8 @@ inline constexpr double kResumeThresholdSeconds = 1800;
 
 class LibNotification : public std::enable_shared_from_this<LibNotification> {
 public:
+    explicit LibNotification(engine::Engine& e) : owner(e) {}
+    engine::Owner owner;  // its listener of the system's events
     bool initialized = false;
     // What the services returned for the current set; empty at first and after every cancel.
     std::vector<std::string> handles;

@@ -161,11 +161,7 @@ bool Save(const nlohmann::json& table, const std::string& name) {
         });
     });
     if (!utils::may_replace(*path, name)) return false;
-    if (!engine::write_file_atomic(*path, out)) {
-        game::debug(kTag, "Save: cannot write " + engine::printable(name));
-        return false;
-    }
-    return true;
+    return utils::write_stored(*path, std::move(out), 0644, kTag, "Save: cannot write " + engine::printable(name));
 }
 
 std::optional<nlohmann::json> Load(const std::string& name, engine::BaseDir directory) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/owner.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/text.hpp"
 #include "game/framework/globals.hpp"
@@ -12,9 +13,11 @@ namespace osd {
 namespace {
 
 struct Popup {
+    explicit Popup(engine::Engine& e) : owner(e) {}
     engine::DisplayPtr obj;
     engine::TimerHandle timer;
     engine::TransitionHandle transition, transition1;
+    engine::Owner owner;
 };
 using PopupPtr = std::shared_ptr<Popup>;
 
@@ -29,9 +32,7 @@ struct State {
 State& state() { return game::G().engine.service<State>(); }
 
 void destroy_popup(State& s, const PopupPtr& p, bool take_out) {
-    if (p->timer) s.engine.timers().cancel(p->timer);
-    if (p->transition1) s.engine.transitions().cancel(p->transition1);
-    if (p->transition) s.engine.transitions().cancel(p->transition);
+    p->owner.end();
     p->timer = {};
     p->transition = p->transition1 = {};
     if (p->obj) p->obj->remove_self();
@@ -59,33 +60,30 @@ void build(State& s, const Options& o) {
     obj->xScale = obj->yScale = 0.01;
     obj->isVisible = false;
 
-    auto p = std::make_shared<Popup>();
-    p->obj = obj;
-    s.live.push_back(p);
-    std::weak_ptr<Popup> weak = p;
+    auto shared = std::make_shared<Popup>(e);
+    shared->obj = obj;
+    s.live.push_back(shared);
+    // The popup's own steps end with it, so each may use it; the last one keeps it while it takes it out of the list.
+    Popup* p = shared.get();
     State* sp = &s;
-    p->timer = e.timers().add(o.delay, [sp, weak, o](const engine::TimerEvent&) {
-        auto p = weak.lock();
-        if (!p) return;
-        auto& e = sp->engine;
+    p->timer = p->owner.timer(o.delay, [sp, p, o](const engine::TimerEvent&) {
         p->timer = {};
         p->obj->isVisible = true;
         if (!o.fixed)
-            p->transition1 = e.transitions().to(
+            p->transition1 = p->owner.to(
                 p->obj, {.time = o.scalein_time + o.fadeout_time + o.fadeout_delay, .y = o.y - o.distance});
-        p->transition = e.transitions().to(p->obj, {.time = o.scalein_time, .xScale = 1, .yScale = 1,
-            .on_complete = [sp, weak, o] {
-                auto p = weak.lock();
-                if (!p) return;
-                auto& e = sp->engine;
+        p->transition = p->owner.to(p->obj, {.time = o.scalein_time, .xScale = 1, .yScale = 1,
+            .on_complete = [sp, p, o] {
                 p->transition = {};
-                p->timer = e.timers().add(o.fadeout_delay, [sp, weak, o](const engine::TimerEvent&) {
-                    auto p = weak.lock();
-                    if (!p) return;
+                p->timer = p->owner.timer(o.fadeout_delay, [sp, p, o](const engine::TimerEvent&) {
                     p->timer = {};
-                    p->transition = sp->engine.transitions().to(p->obj, {.time = o.fadeout_time, .alpha = 0,
-                        .on_complete = [sp, weak] {
-                            if (auto p = weak.lock()) destroy_popup(*sp, p, true);
+                    p->transition = p->owner.to(p->obj, {.time = o.fadeout_time, .alpha = 0,
+                        .on_complete = [sp, p] {
+                            auto it = std::find_if(sp->live.begin(), sp->live.end(),
+                                                   [p](const PopupPtr& q) { return q.get() == p; });
+                            if (it == sp->live.end()) return;
+                            PopupPtr keep = *it;
+                            destroy_popup(*sp, keep, true);
                         }});
                 });
             }});

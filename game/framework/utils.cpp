@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/input/screen.hpp"
+#include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "engine/util/number_text.hpp"
@@ -123,6 +124,7 @@ bool may_replace(const fs::path& path, const std::string& name) {
 bool fileExists(const std::string& name, engine::BaseDir directory) {
     auto p = path_for(name, directory);
     if (!p) return false;
+    if (engine::file_writer().has_pending(*p)) return true;
     std::error_code ec;
     if (fs::status(*p, ec).type() == fs::file_type::not_found) return false;
     if (fs::is_regular_file(*p, ec) && std::ifstream(*p, std::ios::binary).is_open()) return true;
@@ -133,11 +135,20 @@ bool fileExists(const std::string& name, engine::BaseDir directory) {
 bool saveTable(const json& table, const std::string& name, unsigned mode) {
     auto p = path_for(name, engine::BaseDir::Documents);
     if (!p || !may_replace(*p, name)) return false;
-    if (!engine::write_file_atomic(*p, engine::dump_json(table), mode)) {
-        game::debug(kTag, "cannot write " + engine::printable(name));
+    if (!write_stored(*p, engine::dump_json(table), mode, kTag, "cannot write " + engine::printable(name)))
+        return false;
+    ++game::G().debug_state.table_writes;
+    return true;
+}
+
+bool write_stored(const fs::path& path, std::string bytes, unsigned mode, std::string tag, std::string failure) {
+    auto failed = [tag = std::move(tag), failure = std::move(failure)] { game::debug(tag, failure); };
+    if (!engine::file_writer().write(path, std::move(bytes), mode, [failed](bool ok) {
+            if (!ok) failed();
+        })) {
+        failed();
         return false;
     }
-    ++game::G().debug_state.table_writes;
     return true;
 }
 

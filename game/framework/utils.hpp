@@ -37,6 +37,10 @@ constexpr size_t kMaxStoredFile = 1024 * 1024;
 std::optional<std::string> read_stored(const std::filesystem::path& path, const std::string& name);
 // False, with a debug line, for a file that could not be read in this run.
 bool may_replace(const std::filesystem::path& path, const std::string& name);
+// Hands the bytes to the saves' writer, so the frame never waits for the disk; later reads see them at once.
+// A failure, now or when the worker writes, gets the debug line tag: failure.
+bool write_stored(const std::filesystem::path& path, std::string bytes, unsigned mode, std::string tag,
+                  std::string failure);
 
 // Session fields of the wrong type read as absent.
 bool session_bool(const std::string& key, bool def);

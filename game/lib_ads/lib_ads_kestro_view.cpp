@@ -406,7 +406,9 @@ private:
 
 }  // namespace
 
-CreativeView::CreativeView(engine::Engine& e, double w, double h) : W(w), H(h), engine_(e) {}
+CreativeView::CreativeView(engine::Engine& e, double w, double h) : W(w), H(h), engine_(e), owner_(e) {
+    owner_.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+}
 
 // Also reached while the game's record is torn down, so only engine parts are touched here.
 CreativeView::~CreativeView() {
@@ -435,22 +437,17 @@ void CreativeView::start(bool flag) {
     key_listener_ = 0;
     if (obj) obj->cancel_timer("enable_back_button");
     if (!flag || destroyed()) return;
-    std::weak_ptr<CreativeView> weak = weak_from_this();
-    key_listener_ = engine_.events().add("key", [weak](const engine::Event& ev) {
-        auto v = weak.lock();
-        if (!v) return false;
+    key_listener_ = owner_.listen("key", [this](const engine::Event& ev) {
         auto name = ev.data.find("keyName"), phase = ev.data.find("phase");
         if (name == ev.data.end() || !name->is_string() || phase == ev.data.end() || !phase->is_string())
-            return !v->back_button_enabled;
-        return v->key(name->get<std::string>(), phase->get<std::string>());
+            return !back_button_enabled;
+        return key(name->get<std::string>(), phase->get<std::string>());
     });
-    obj->timers["enable_back_button"] = engine_.timers().add(
+    obj->timers["enable_back_button"] = owner_.timer(
         kBackButtonDelayMs,
-        [weak](const engine::TimerEvent&) {
-            auto v = weak.lock();
-            if (!v || v->destroyed()) return;
-            v->obj->timers.erase("enable_back_button");
-            v->back_button_enabled = true;
+        [this](const engine::TimerEvent&) {
+            obj->timers.erase("enable_back_button");
+            back_button_enabled = true;
         },
         1, "lib_ads_kestro:enable_back_button");
 }
@@ -478,12 +475,11 @@ bool CreativeView::touch(const engine::DisplayPtr& target, const std::string& to
         // The gate opens on the next frame, so the tap that ends this touch cannot land on its buttons.
         std::weak_ptr<CreativeView> weak = weak_from_this();
         obj->cancel_timer("parental_gate");
-        obj->timers["parental_gate"] = engine_.timers().add(
+        obj->timers["parental_gate"] = owner_.timer(
             0,
-            [weak](const engine::TimerEvent&) {
-                auto v = weak.lock();
-                if (!v || v->destroyed()) return;
-                v->obj->timers.erase("parental_gate");
+            [this, weak](const engine::TimerEvent&) {
+                obj->timers.erase("parental_gate");
+                // The gate is its own dialog and may answer after the view has gone.
                 parental_gate::show_dialog({.success_callback = [weak] {
                     auto view = weak.lock();
                     if (!view || view->destroyed()) return;

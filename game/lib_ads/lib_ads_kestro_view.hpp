@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/event_bus.hpp"
+#include "engine/core/owner.hpp"
 #include "engine/display/display_object.hpp"
 #include "game/framework/lib_object.hpp"
 #include "game/framework/piece_table.hpp"
@@ -58,6 +59,7 @@ private:
     engine::Engine& engine_;
     engine::ListenerId key_listener_ = 0;
     bool closing_ = false;
+    engine::Owner owner_;  // the key listener and the back key's delay
 };
 
 // The view, built and started; nothing when the template has no layout or the creative no assets.

@@ -180,13 +180,8 @@ LibAds& load() {
     if (g.lib_ads) return *g.lib_ads;
     lib_ads_utils::get();
     auto ads = std::make_shared<LibAds>(g.engine);
-    std::weak_ptr<LibAds> weak = ads;
-    ads->autoinit_timer_ = g.engine.timers().add(
-        LibAds::kStartDelayMs,
-        [weak](const engine::TimerEvent&) {
-            if (auto self = weak.lock()) self->begin();
-        },
-        1, "lib_ads:autoinit");
+    ads->autoinit_timer_ = ads->owner_.timer(
+        LibAds::kStartDelayMs, [self = ads.get()](const engine::TimerEvent&) { self->begin(); }, 1, "lib_ads:autoinit");
     g.lib_ads = std::move(ads);
     debug("loaded");
     return *g.lib_ads;
@@ -203,9 +198,8 @@ int64_t LibAds::now_s() const { return static_cast<int64_t>(std::floor(engine_.c
 void LibAds::begin() {
     autoinit_timer_ = {};
     if (system_listener_) engine_.events().remove(system_listener_);
-    std::weak_ptr<LibAds> weak = weak_from_this();
-    system_listener_ = engine_.events().add("system", [weak](const engine::Event& ev) {
-        if (auto self = weak.lock()) self->onSystemEvent(ev);
+    system_listener_ = owner_.listen("system", [this](const engine::Event& ev) {
+        onSystemEvent(ev);
         return false;
     });
     started_ = true;
@@ -236,13 +230,8 @@ void LibAds::adid_step() {
     if ((id && !id->empty()) || !native_utils_) return start_sequence();
     native_utils_->requestAdvertisingId_async();
     engine_.timers().cancel(check_adid_timer_);
-    std::weak_ptr<LibAds> weak = weak_from_this();
-    check_adid_timer_ = engine_.timers().add(
-        kAdidPollMs,
-        [weak](const engine::TimerEvent& ev) {
-            if (auto self = weak.lock()) self->poll_adid(ev.count);
-        },
-        kAdidPolls, "lib_ads:adid");
+    check_adid_timer_ = owner_.timer(
+        kAdidPollMs, [this](const engine::TimerEvent& ev) { poll_adid(ev.count); }, kAdidPolls, "lib_ads:adid");
 }
 
 void LibAds::poll_adid(int count) {
@@ -539,11 +528,10 @@ void LibAds::init_providers() {
 void LibAds::listen_to_units() {
     for (auto& [name, id] : ad_listeners_) engine_.events().remove(id);
     ad_listeners_.clear();
-    std::weak_ptr<LibAds> weak = weak_from_this();
     for (const auto& [name, u] : road_map_) {
         const std::string event = event_of_unit(name);
-        ad_listeners_[event] = engine_.events().add(event, [weak](const engine::Event& ev) {
-            if (auto self = weak.lock()) self->on_ad_event(ev);
+        ad_listeners_[event] = owner_.listen(event, [this](const engine::Event& ev) {
+            on_ad_event(ev);
             return false;
         });
     }
@@ -580,19 +568,16 @@ void LibAds::set_preload_timer(const std::string& name, std::optional<double> se
         preload_timers_.erase(it);
     }
     if (!seconds || !ad_unit_enabled(name)) return;
-    std::weak_ptr<LibAds> weak = weak_from_this();
-    preload_timers_[name] = engine_.timers().add(
+    preload_timers_[name] = owner_.timer(
         static_cast<int64_t>(*seconds * 1000),
-        [weak, name](const engine::TimerEvent&) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->preload_timers_.erase(name);
-            if (!self->initialized_ || !self->unit(name) || !self->can_serve_ads_) return;
-            (*self->can_serve_ads_)[name] = true;
-            if (name == "interstitial") self->preload_interstitial();
-            else if (name == "video") self->preload_video();
-            else if (name == "panel") self->preload_panel();
-            else if (name == "banner") self->show_banner(false, true);
+        [this, name](const engine::TimerEvent&) {
+            preload_timers_.erase(name);
+            if (!initialized_ || !unit(name) || !can_serve_ads_) return;
+            (*can_serve_ads_)[name] = true;
+            if (name == "interstitial") preload_interstitial();
+            else if (name == "video") preload_video();
+            else if (name == "panel") preload_panel();
+            else if (name == "banner") show_banner(false, true);
         },
         1, "lib_ads:preload:" + name);
 }
@@ -976,13 +961,10 @@ void LibAds::on_ios_ads_event(const json& event) {
         return;
     }
     engine_.timers().cancel(audio_timer_);
-    std::weak_ptr<LibAds> weak = weak_from_this();
-    audio_timer_ = engine_.timers().add(
+    audio_timer_ = owner_.timer(
         kAudioResumeMs,
-        [weak](const engine::TimerEvent&) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto& a = self->engine_.audio();
+        [this](const engine::TimerEvent&) {
+            auto& a = engine_.audio();
             for (int ch = 1; ch <= engine::kChannelCount; ++ch) a.resume(ch);
             if (!utils::session_bool("music", true) && game::G().sounds && game::G().sounds->channels.bgMusic)
                 a.pause(*game::G().sounds->channels.bgMusic);

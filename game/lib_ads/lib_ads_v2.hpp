@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/owner.hpp"
 #include "game/lib_ads/provider.hpp"
 
 namespace plugins {
@@ -157,6 +158,7 @@ private:
     void put_up_banner_bg(const nlohmann::json& hook);
 
     engine::Engine& engine_;
+    engine::Owner owner_{engine_};  // its timers and listeners end with it
     Config config_;
     std::optional<std::string> provider_mode_;
     bool simulator_ = false;

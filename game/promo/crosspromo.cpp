@@ -87,6 +87,7 @@ struct State : std::enable_shared_from_this<State> {
     int refreshes = 0;
     engine::ListenerId slide = 0;
     std::set<uint64_t> transfers;  // list requests and icon downloads under way
+    engine::Owner owner{eng()};
 };
 
 namespace {
@@ -261,9 +262,8 @@ void slideListener(State& st) {
 
 void start_slide(State& st) {
     stop_slide(st);
-    std::weak_ptr<State> weak = st.weak_from_this();
-    st.slide = eng().events().add("enterFrame", [weak](const engine::Event&) {
-        if (auto s = weak.lock()) slideListener(*s);
+    st.slide = st.owner.listen("enterFrame", [&st](const engine::Event&) {
+        slideListener(st);
         return false;
     });
 }
@@ -466,14 +466,12 @@ void askForDownload(State& st, int mode) {
     }
     st.currentCheck = 0;
     cancel_check(st);
-    std::weak_ptr<State> weak = st.weak_from_this();
-    st.check_timer = eng().timers().add(
+    st.check_timer = st.owner.timer(
         kCheckMs,
-        [weak](const engine::TimerEvent& ev) {
-            auto s = weak.lock();
-            if (!s || !s->active) return;
-            if (ev.count >= kChecks) s->check_timer = {};
-            check(*s);
+        [&st](const engine::TimerEvent& ev) {
+            if (!st.active) return;
+            if (ev.count >= kChecks) st.check_timer = {};
+            check(st);
         },
         kChecks, "crosspromo:check");
 }

@@ -88,6 +88,7 @@ struct State : std::enable_shared_from_this<State> {
     size_t next_index = 0;
     lib_object::BaseObjectPtr dots;
     std::shared_ptr<Banner> banner;
+    engine::Owner owner{eng()};
 };
 
 namespace {
@@ -249,26 +250,19 @@ void update_buttons(Banner& b) {
             it->second->isVisible = b.data.size() > 1;
 }
 
-void set_autorotate(Banner& b, const std::shared_ptr<Banner>& self) {
+// The banner's object is destroyed before the banner is let go, so its timer may hold the banner itself.
+void set_autorotate(Banner& b) {
     b.obj->cancel_timer("reload");
     if (b.data.size() <= 1) return;
     const State* st = state();
     const double seconds = st ? st->rotate_time : kDefaultRotate;
-    std::weak_ptr<Banner> weak = self;
-    b.obj->timers["reload"] = eng().timers().add(
+    b.obj->timers["reload"] = b.obj->owner.timer(
         static_cast<int64_t>(std::llround(1000 * seconds)),
-        [weak](const engine::TimerEvent&) {
-            auto banner = weak.lock();
-            if (!banner || banner->obj->destroyed()) return;
-            banner->obj->timers.erase("reload");
-            load_banner(*banner, "next");
+        [&b](const engine::TimerEvent&) {
+            b.obj->timers.erase("reload");
+            load_banner(b, "next");
         },
         1, "crosspromo_v2:reload");
-}
-
-std::shared_ptr<Banner> self_of(Banner& b) {
-    const State* st = state();
-    return st && st->banner.get() == &b ? st->banner : nullptr;
 }
 
 void load_banner(Banner& b, const std::string& direction) {
@@ -294,7 +288,7 @@ void load_banner(Banner& b, const std::string& direction) {
             b.obj->items["banner"] = image;
         }
     }
-    set_autorotate(b, self_of(b));
+    set_autorotate(b);
     b.enabled = true;
 }
 
@@ -356,7 +350,7 @@ void update_data(State& st, Banner& b) {
     b.enabled = false;
     if (auto list = stored_list(st)) parse_data(st, b, *list);
     update_buttons(b);
-    set_autorotate(b, self_of(b));
+    set_autorotate(b);
     b.enabled = true;
 }
 
@@ -406,11 +400,9 @@ void download_done(const std::weak_ptr<State>& weak, const engine::HttpResponse&
     if (st->download_timer) eng().timers().cancel(st->download_timer);
     st->download_timer = {};
     if (!st->active) return;
-    st->download_timer = eng().timers().add(
+    st->download_timer = st->owner.timer(
         kDownloadPauseMs,
-        [weak](const engine::TimerEvent&) {
-            auto s = weak.lock();
-            if (!s) return;
+        [s = st.get()](const engine::TimerEvent&) {
             s->download_timer = {};
             if (s->active) download_next(*s);
         },

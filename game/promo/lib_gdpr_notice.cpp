@@ -55,6 +55,7 @@ struct State : std::enable_shared_from_this<State> {
     std::string scene;
     std::string config_url;
     BannerCalls banner;
+    engine::Owner owner{eng()};
 };
 
 namespace {
@@ -149,13 +150,10 @@ void remove_listener(engine::ListenerId& id) {
 void close(const std::shared_ptr<lib_object::BaseObject>& strip) {
     if (!strip || strip->destroyed()) return;
     strip->cancel_transition();
-    std::weak_ptr<lib_object::BaseObject> weak = strip;
-    strip->transition = eng().transitions().to(strip, {.time = kFadeMs,
-                                                       .alpha = 0,
-                                                       .easing = "outSine",
-                                                       .on_complete = [weak] {
-                                                           if (auto s = weak.lock()) s->destroy();
-                                                       }});
+    strip->transition = strip->owner.to(strip, {.time = kFadeMs,
+                                                .alpha = 0,
+                                                .easing = "outSine",
+                                                .on_complete = [s = strip.get()] { s->destroy(); }});
 }
 
 void ask_privacy_page(const std::string& url) {
@@ -171,9 +169,8 @@ void ask_privacy_page(const std::string& url) {
 void create(State& st, const Params& p) {
     hide_banner(st);
     remove_listener(st.enter_frame);
-    std::weak_ptr<State> weak_state = st.weak_from_this();
-    st.enter_frame = eng().events().add("enterFrame", [weak_state](const engine::Event&) {
-        if (auto s = weak_state.lock(); s && s->notice && !s->notice->removed()) s->notice->to_front();
+    st.enter_frame = st.owner.listen("enterFrame", [&st](const engine::Event&) {
+        if (st.notice && !st.notice->removed()) st.notice->to_front();
         return false;
     });
 
@@ -236,6 +233,8 @@ void create(State& st, const Params& p) {
     if (widest > limit && widest > 0)
         for (auto& t : texts) t->xScale = t->yScale = limit / widest;
 
+    // The strip may be destroyed while the run's records are dropped, so the hook holds the record weakly.
+    std::weak_ptr<State> weak_state = st.weak_from_this();
     strip->on_destroy = [weak_state, notify_on = p.notify](lib_object::BaseObject& self) {
         auto s = weak_state.lock();
         if (!s) return;
@@ -249,22 +248,21 @@ void create(State& st, const Params& p) {
     st.notice = strip;
 
     strip->alpha = 0;
-    strip->transition = eng().transitions().to(strip, {.time = kFadeMs,
-                                                       .alpha = 1,
-                                                       .easing = "inSine",
-                                                       .on_complete = [weak, notify_on = p.notify] {
-                                                           if (auto s = weak.lock()) s->transition = {};
-                                                           if (notify_on) notify("open", write_marker);
-                                                           else write_marker();
-                                                       }});
+    lib_object::BaseObject* s = strip.get();
+    strip->transition = strip->owner.to(strip, {.time = kFadeMs,
+                                                .alpha = 1,
+                                                .easing = "inSine",
+                                                .on_complete = [s, notify_on = p.notify] {
+                                                    s->transition = {};
+                                                    if (notify_on) notify("open", write_marker);
+                                                    else write_marker();
+                                                }});
     if (p.close_time > 0) {
-        strip->timer = eng().timers().add(
+        strip->timer = strip->owner.timer(
             static_cast<int64_t>(std::llround(p.close_time)),
-            [weak](const engine::TimerEvent&) {
-                if (auto s = weak.lock()) {
-                    s->timer = {};
-                    close(s);
-                }
+            [s](const engine::TimerEvent&) {
+                s->timer = {};
+                close(std::static_pointer_cast<lib_object::BaseObject>(s->shared_from_this()));
             },
             1, "lib_gdpr_notice:close");
     }
@@ -325,9 +323,8 @@ void init() {
     st.scene = scenes.changing() ? scenes.next_name() : scenes.current_name();
     remove_listener(st.scene_watch);
     if (st.scene.empty()) return say("ERROR NO SCENE");
-    std::weak_ptr<State> weak = st.weak_from_this();
-    st.scene_watch = eng().events().add("enterFrame", [weak](const engine::Event&) {
-        if (auto s = weak.lock(); s && s->active && scene_leaving(*s)) destroy();
+    st.scene_watch = st.owner.listen("enterFrame", [&st](const engine::Event&) {
+        if (st.active && scene_leaving(st)) destroy();
         return false;
     });
 }

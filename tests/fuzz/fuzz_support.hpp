@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/engine.hpp"
+#include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/settings.hpp"
@@ -22,6 +23,7 @@ struct Run {
     }
     ~Run() { game::drop_globals(); }
     void put(const std::string& name, std::string_view data) {
+        engine::file_writer().flush();  // after what the game saved from the last input
         engine::write_file_atomic(engine.dirs().documents / name, data);
     }
 };

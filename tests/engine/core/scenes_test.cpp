@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/display/image.hpp"
 #include "tests/support/harness.hpp"
 
 using namespace engine;
@@ -65,4 +69,42 @@ TEST(Scenes, SceneRemovingItselfWhenHiddenIsBuiltAnew) {
     log.clear();
     sm.go_to("s");
     EXPECT_EQ(log.at(1), "s.create");
+}
+
+// Leaving a scene lets go of the pictures only it drew, once what replaced it has drawn; shared ones stay loaded.
+TEST(Scenes, AGoneScenesPicturesAreReleased) {
+    Harness h({.render = true});
+    auto& e = h.engine();
+    for (const char* name : {"only_a.png", "shared.png"}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_EQ(IMG_SavePNG(s, (e.dirs().documents / name).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    struct Pictures : Scene {
+        Engine& e;
+        std::vector<std::string> names;
+        Pictures(Engine& en, std::vector<std::string> n) : e(en), names(std::move(n)) {}
+        void create() override {
+            for (const auto& n : names) view->insert(Image::make(e.resources(), n, 10, 10, BaseDir::Documents));
+        }
+    };
+    auto& sm = e.scenes();
+    using Names = std::vector<std::string>;
+    sm.register_scene("a", [&] {
+        return std::make_unique<Pictures>(e, Names{"only_a.png", "shared.png", "absent.png"});
+    });
+    sm.register_scene("b", [&] { return std::make_unique<Pictures>(e, Names{"shared.png"}); });
+    ASSERT_TRUE(sm.go_to("a"));
+    h.advance(50);
+    auto& res = *e.resources();
+    std::weak_ptr<Surface> only_a = res.image("only_a.png", 10, 10, BaseDir::Documents);
+    std::weak_ptr<Surface> absent = res.image("absent.png", 10, 10, BaseDir::Documents);
+    std::weak_ptr<Surface> shared = res.image("shared.png", 10, 10, BaseDir::Documents);
+    ASSERT_TRUE(sm.go_to("b", "crossFade", 100));
+    h.advance(200);
+    ASSERT_TRUE(sm.remove_scene("a"));
+    h.advance(50);
+    EXPECT_TRUE(only_a.expired());
+    EXPECT_TRUE(absent.expired());
+    EXPECT_FALSE(shared.expired());
 }

@@ -63,3 +63,37 @@ TEST_F(Roots, FallbacksAreRecordedForPicturesSheetsAndSounds) {
     audio.load_sound(first / "sounds/gone.ogg");
     EXPECT_EQ(audio.missing(), (std::set<fs::path>{first / "sounds/gone.ogg"}));
 }
+
+// What only the cache holds goes; what something still draws stays the same picture; a later request loads anew.
+TEST_F(Roots, ReleasingUnusedKeepsWhatIsStillHeld) {
+    write_png(first / "images/held.png", 4, 4);
+    write_png(first / "images/dropped.png", 4, 4);
+    SurfacePtr held = res.image("images/held.png", 0, 0);
+    std::weak_ptr<Surface> dropped = res.image("images/dropped.png", 0, 0);
+    std::weak_ptr<Surface> gone_placeholder = res.image("images/absent.png", 8, 8);
+    const uint64_t dropped_id = dropped.lock()->id;
+
+    EXPECT_EQ(res.release_unused(), 2u);
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_TRUE(gone_placeholder.expired());
+    EXPECT_EQ(res.image("images/held.png", 0, 0), held);
+    SurfacePtr again = res.image("images/dropped.png", 0, 0);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->placeholder);
+    EXPECT_NE(again->id, dropped_id);
+    EXPECT_TRUE(res.image("images/absent.png", 8, 8)->placeholder);
+    EXPECT_EQ(res.fallbacks(), (std::set<std::string>{"images/absent.png"}));
+}
+
+// A released game must not make a labelled surface for every size a tweened placeholder passes through.
+TEST_F(Roots, PlaceholderSurfacesPerSize) {
+    SurfacePtr small = res.placeholder("images/absent.png", 20, 20);
+    SurfacePtr large = res.placeholder("images/absent.png", 200, 100);
+#ifdef NDEBUG
+    EXPECT_EQ(small, large);
+#else
+    EXPECT_NE(small, large);
+    EXPECT_EQ(large->w, 400);
+#endif
+    EXPECT_NE(res.placeholder("images/other.png", 20, 20), small);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/fake_mixer_backend.hpp"
+#include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/osd.hpp"
@@ -161,6 +162,7 @@ TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
         EXPECT_EQ(s.toggleMusic(state), state);
         EXPECT_EQ(audio().is_playing(*ch), state);
         EXPECT_EQ(game::G().session["music"], state);
+        engine::file_writer().flush();
         EXPECT_TRUE(std::filesystem::exists(file));  // saved also when nothing changed
     }
     EXPECT_FALSE(s.toggleSound(false));

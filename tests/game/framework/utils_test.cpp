@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/file_writer.hpp"
 #include "game/framework/globals.hpp"
+#include "game/framework/load_save.hpp"
 #include "game/framework/settings.hpp"
 #include "game/framework/utils.hpp"
 #include "tests/support/harness.hpp"
@@ -56,9 +58,11 @@ TEST_F(UtilsFiles, LoadTableGivesTablesOnly) {
 
 TEST_F(UtilsFiles, SaveThenLoadRoundTripsAndReplacesByRename) {
     ASSERT_TRUE(utils::saveTable({{"coins", 3}}, "coins.dat"));
+    engine::file_writer().flush();
     struct stat before{};
     ASSERT_EQ(::stat((docs() / "coins.dat").c_str(), &before), 0);
     ASSERT_TRUE(utils::saveTable({{"coins", 4}, {"name", "\xC3\xA9"}}, "coins.dat"));
+    engine::file_writer().flush();
     struct stat after{};
     ASSERT_EQ(::stat((docs() / "coins.dat").c_str(), &after), 0);
     // A new file took the old one's place: nobody ever reads a half-written file.
@@ -127,6 +131,33 @@ TEST_F(UtilsFiles, AFileThatCannotBeReadIsNeitherMissingNorSavedOver) {
     put("huge.json", "{\"a\":\"" + std::string(utils::kMaxStoredFile, 'x') + "\"}");
     EXPECT_EQ(utils::loadTable("huge.json"), std::nullopt);
     EXPECT_TRUE(utils::saveTable({{"a", 1}}, "huge.json"));
+}
+
+// The disk's refusal comes after the frame that saved: it still gets its line, and the old file stays.
+TEST_F(UtilsFiles, AWriteThatFailsOnTheDiskIsHeard) {
+    struct Writer {
+        const char* name;
+        bool (*save)(const json&, const std::string&);
+        std::string tag, line;
+    };
+    const Writer writers[] = {
+        {"table.dat", [](const json& t, const std::string& n) { return utils::saveTable(t, n); }, "UTILS",
+         "cannot write table.dat"},
+        {"pairs.dat", [](const json& t, const std::string& n) { return load_save::Save(t, n); }, "LOAD_SAVE",
+         "Save: cannot write pairs.dat"},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        fs::create_directory(docs() / w.name);  // nothing can be renamed over a folder
+        game::G().debug_state.log.clear();
+        EXPECT_TRUE(w.save({{"coins", 1}}, w.name));
+        engine::file_writer().flush();
+        ASSERT_EQ(game::G().debug_state.log.size(), 1u);
+        const std::string& said = game::G().debug_state.log[0];
+        EXPECT_TRUE(said.starts_with(w.tag + " (") && said.ends_with("): " + w.line)) << said;
+        EXPECT_TRUE(fs::is_directory(docs() / w.name));
+    }
+    EXPECT_EQ(listing().size(), 2u);  // and no temporary is left
 }
 
 TEST_F(UtilsFiles, SessionFieldsOfTheWrongTypeReadAsAbsent) {

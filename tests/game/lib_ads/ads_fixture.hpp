@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/settings.hpp"
@@ -95,6 +96,7 @@ protected:
     }
 
     void write(const std::string& name, const json& content) {
+        engine::file_writer().flush();  // lands after the game's own saves
         ASSERT_TRUE(engine::write_file_atomic(e().dirs().documents / name, content.dump()));
     }
     std::optional<json> read(const std::string& name) {

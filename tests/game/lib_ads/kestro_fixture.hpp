@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
 #include "game/framework/globals.hpp"
 #include "game/lib_ads/lib_ads_kestro_client.hpp"
@@ -132,7 +133,10 @@ public:
         return out;
     }
     std::filesystem::path doc(const std::string& name) { return h.engine().dirs().documents / name; }
-    bool cached(const std::string& name) { return std::filesystem::exists(doc(std::string("xpcache/") + name)); }
+    bool cached(const std::string& name) {
+        engine::file_writer().flush();
+        return std::filesystem::exists(doc(std::string("xpcache/") + name));
+    }
     bool logged(const std::string& part) const {
         for (const auto& line : game::G().debug_state.log)
             if (line.find(part) != std::string::npos) return true;

@@ -292,6 +292,7 @@ TEST(KestroClient, TheReferrerIsReportedUntilTheServiceAcceptsIt) {
         const auto asked = w.requests_with("ref");
         ASSERT_EQ(asked.size(), accepted ? 1u : 2u);
         EXPECT_EQ(asked[0].query, (std::map<std::string, std::string>{{"ref", "ref"}, {"asku", kReferrer}}));
+        engine::file_writer().flush();
         EXPECT_EQ(std::filesystem::exists(w.doc(client::kReferrerFile)), accepted);
         if (accepted) {
             const json marker = {{"checked", true}};

@@ -86,6 +86,7 @@ TEST_F(LibAdsUtils, SavedAdvertisingIdOutlivesTheRun) {
     u.save_adid("made-up", true);
     EXPECT_EQ(read("adid.json"), (json{{"adid", "made-up"}, {"uuid", true}}));
     EXPECT_EQ(u.load_adid(), "made-up");
+    engine::file_writer().flush();
     EXPECT_EQ(std::filesystem::status(e().dirs().documents / "adid.json").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 

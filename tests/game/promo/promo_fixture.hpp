@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
 #include "game/framework/globals.hpp"
 #include "game/promo/crosspromo.hpp"
@@ -63,8 +64,13 @@ public:
     void run(int64_t ms) { EXPECT_TRUE(h.run_with_http(ms)) << "answers still under way"; }
 
     std::filesystem::path doc(const std::string& name) { return h.engine().dirs().documents / name; }
-    bool has_doc(const std::string& name) { return std::filesystem::exists(doc(name)); }
+    // What the disk holds once the game's saves are written; a file put by hand lands after them.
+    bool has_doc(const std::string& name) {
+        engine::file_writer().flush();
+        return std::filesystem::exists(doc(name));
+    }
     void put_doc(const std::string& name, const std::string& content) {
+        engine::file_writer().flush();
         std::filesystem::create_directories(doc(name).parent_path());
         EXPECT_TRUE(engine::write_file_atomic(doc(name), content));
     }
