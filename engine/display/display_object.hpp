@@ -1,5 +1,4 @@
 #pragma once
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -111,15 +110,6 @@ public:
     bool touchable() const;
 
     virtual void draw(RenderContext& ctx, const Affine& world, double alpha) const;
-
-    // Free named fields, as a script object would carry: handles and flags that code above the engine
-    // keeps on an object (a step animation's handle, a tween's owner...).
-    std::map<std::string, std::any> fields;
-    template <typename T>
-    T* field(const std::string& key) {
-        auto it = fields.find(key);
-        return it == fields.end() ? nullptr : std::any_cast<T>(&it->second);
-    }
 
     // Called once when removed from the display (physics bodies, emitters hook this).
     std::vector<std::function<void(DisplayObject&)>> on_removed;

@@ -7,6 +7,7 @@
 #include "engine/display/shapes.hpp"
 #include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
+#include "game/framework/piece_table.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/ui_effects.hpp"
 #include "game/framework/utils.hpp"
@@ -29,17 +30,23 @@ bool session_sound_on() {
     return it == s.end() || !it->is_boolean() || it->get<bool>();
 }
 
-bool field_flag(engine::DisplayObject& o, const std::string& key) {
-    const bool* v = o.field<bool>(key);
-    return v && *v;
+// Per run, as the handles in it are.
+struct Pieces {
+    explicit Pieces(engine::Engine&) {}
+    PieceTable<PieceRecord> table;
+};
+
+bool ignores_pause(const engine::DisplayObject& o) {
+    const auto* p = find_piece(o);
+    return p && p->ignore_pause;
 }
 
-// A plain object's sound channel, kept in its fields.
-void stop_field_sound(engine::DisplayObject& o) {
-    const int* ch = o.field<int>("sound_channel");
-    if (!ch) return;
-    if (auto* e = engine_or_null(); e && *ch > 0) e->audio().stop(*ch);
-    o.fields.erase("sound_channel");
+// A plain object's own sound channel.
+void stop_piece_sound(const engine::DisplayObject& o) {
+    auto* p = find_piece(o);
+    if (!p || !p->sound_channel) return;
+    if (auto* e = engine_or_null(); e && *p->sound_channel > 0) e->audio().stop(*p->sound_channel);
+    p->sound_channel.reset();
 }
 
 void pause_handles(engine::DisplayObject& o, bool flag) {
@@ -53,7 +60,7 @@ void pause_handles(engine::DisplayObject& o, bool flag) {
 void tear_down_plain(engine::DisplayObject& o) {
     cancel_transition_of(o);
     cancel_timer_of(o);
-    stop_field_sound(o);
+    stop_piece_sound(o);
     o.mask.reset();
     o.remove_self();
 }
@@ -62,11 +69,26 @@ void tear_down_plain(engine::DisplayObject& o) {
 
 // ---- handles by name
 
+PieceRecord& piece(const engine::DisplayObject& o) {
+    // Without a run there is nothing a handle could stand for; the record is then a scratch one.
+    static PieceRecord none;
+    auto* e = engine_or_null();
+    if (!e) return none = {};
+    return e->service<Pieces>().table.of(o);
+}
+
+PieceRecord* find_piece(const engine::DisplayObject& o) {
+    auto* e = engine_or_null();
+    return e ? e->service<Pieces>().table.find(o) : nullptr;
+}
+
 engine::TransitionHandle transition_of(engine::DisplayObject& o, const std::string& name) {
     if (name == "transition")
         if (auto* b = dynamic_cast<BaseObject*>(&o)) return b->transition;
-    const auto* h = o.field<engine::TransitionHandle>(name);
-    return h ? *h : engine::TransitionHandle{};
+    const auto* p = find_piece(o);
+    if (!p) return {};
+    auto it = p->transitions.find(name);
+    return it == p->transitions.end() ? engine::TransitionHandle{} : it->second;
 }
 
 void keep_transition(engine::DisplayObject& o, const std::string& name, engine::TransitionHandle h) {
@@ -76,9 +98,9 @@ void keep_transition(engine::DisplayObject& o, const std::string& name, engine::
             return;
         }
     if (h) {
-        o.fields[name] = h;
-    } else {
-        o.fields.erase(name);
+        piece(o).transitions[name] = h;
+    } else if (auto* p = find_piece(o)) {
+        p->transitions.erase(name);
     }
 }
 
@@ -92,8 +114,10 @@ void cancel_transition_of(engine::DisplayObject& o, const std::string& name) {
 engine::TimerHandle timer_of(engine::DisplayObject& o, const std::string& name) {
     if (name == "timer")
         if (auto* b = dynamic_cast<BaseObject*>(&o)) return b->timer;
-    const auto* h = o.field<engine::TimerHandle>(name);
-    return h ? *h : engine::TimerHandle{};
+    const auto* p = find_piece(o);
+    if (!p) return {};
+    auto it = p->timers.find(name);
+    return it == p->timers.end() ? engine::TimerHandle{} : it->second;
 }
 
 void keep_timer(engine::DisplayObject& o, const std::string& name, engine::TimerHandle h) {
@@ -103,9 +127,9 @@ void keep_timer(engine::DisplayObject& o, const std::string& name, engine::Timer
             return;
         }
     if (h) {
-        o.fields[name] = h;
-    } else {
-        o.fields.erase(name);
+        piece(o).timers[name] = h;
+    } else if (auto* p = find_piece(o)) {
+        p->timers.erase(name);
     }
 }
 
@@ -284,7 +308,7 @@ void BaseObject::destroy_item(const std::string& name) {
         if (auto* d = dynamic_cast<Destroyable*>(item.get())) {
             d->destroy();
         } else {
-            stop_field_sound(*item);
+            stop_piece_sound(*item);
             item->mask.reset();
             item->remove_self();
         }
@@ -341,7 +365,7 @@ void BaseObject::pause(bool flag) {
     for (auto& [name, h] : timers) pause_tm(h);
     for (auto& [name, item] : items) {
         if (!item) continue;
-        const bool ignore = field_flag(*item, "ignore_pause");
+        const bool ignore = ignores_pause(*item);
         if (auto* sprite = dynamic_cast<engine::Sprite*>(item.get())) {
             if (!ignore) flag ? sprite->pause() : sprite->play();
             pause_handles(*item, flag);
@@ -466,7 +490,7 @@ AddedImage BaseObject::add_image(const ImageDescription& d, const std::shared_pt
         o.tint = {c[0], c[1], c[2], c[3]};
     }
     if (d.path) o.path = {d.path->x1, d.path->y1, d.path->x2, d.path->y2, d.path->x3, d.path->y3, d.path->x4, d.path->y4};
-    for (const auto& [k, v] : d.params) o.fields[k] = v;
+    if (d.ignore_pause) piece(o).ignore_pause = true;
     if (!d.filter.empty() && fill) {
         fill->effect = d.filter;
         if (d.filter_params.is_object())

@@ -104,7 +104,7 @@ struct ImageDescription {
     std::optional<engine::BlendMode> blend;
     std::optional<std::vector<double>> tint;  // components 0..255
     std::optional<Path> path;
-    std::map<std::string, std::any> params;   // copied into the object's fields
+    bool ignore_pause = false;                // its owner's pause leaves it alone
     std::string filter;                       // fill effect name, e.g. "filter.custom.water_shader"
     nlohmann::json filter_params;             // key -> number, or key -> {inner key -> number}
 };
@@ -174,8 +174,21 @@ using BaseObjectPtr = std::shared_ptr<BaseObject>;
 
 std::shared_ptr<BaseObject> new_object(Options options = {});
 
-// Handles kept on any display object under a name: a base object's own `transition` and `timer`, or the
-// object's fields for every other name and for plain objects. Cancelling clears the slot.
+// What a base object keeps about a display object that is not one (and about itself under names other than its
+// own `transition` and `timer`): handles by name, the sound it plays as its own, and whether pause leaves it alone.
+struct PieceRecord {
+    std::map<std::string, engine::TransitionHandle> transitions;
+    std::map<std::string, engine::TimerHandle> timers;
+    std::optional<int> sound_channel;
+    bool ignore_pause = false;
+};
+// The object's record in this run, made on first use.
+PieceRecord& piece(const engine::DisplayObject& o);
+// Null when the object has none (or no run is up).
+PieceRecord* find_piece(const engine::DisplayObject& o);
+
+// Handles kept on any display object under a name: a base object's own `transition` and `timer`, or its piece
+// record for every other name and for plain objects. Cancelling clears the slot.
 engine::TransitionHandle transition_of(engine::DisplayObject& o, const std::string& name = "transition");
 void keep_transition(engine::DisplayObject& o, const std::string& name, engine::TransitionHandle h);
 void cancel_transition_of(engine::DisplayObject& o, const std::string& name = "transition");

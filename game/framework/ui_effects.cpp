@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/lib_object.hpp"
+#include "game/framework/piece_table.hpp"
 
 namespace ui_effects {
 
@@ -287,36 +288,38 @@ void shake(const DisplayPtr& object, const ShakeOptions& options) {
 
 // ---- the persistent shake
 
-ShakeParams* shake_params(DisplayObject& object) {
-    auto* p = object.field<std::shared_ptr<ShakeParams>>("shake_params");
-    return p ? p->get() : nullptr;
-}
-
 namespace {
+// Per run, as the transitions they name are.
+struct Shakes {
+    explicit Shakes(engine::Engine&) {}
+    lib_object::PieceTable<ShakeParams> table;
+};
+Shakes& shakes() { return eng().service<Shakes>(); }
+
 std::string shake_name(DisplayObject& object) {
-    const auto* n = object.field<std::string>("shake_effect_name");
-    return n ? *n : "shake";
+    const auto* p = shake_params(object);
+    return p ? p->name : "shake";
 }
 }  // namespace
+
+ShakeParams* shake_params(DisplayObject& object) { return shakes().table.find(object); }
 
 void add_shake_effect(const DisplayPtr& object, const ShakeEffectOptions& o) {
     if (!object) {
         say("No object!");
         return;
     }
-    auto p = std::make_shared<ShakeParams>();
-    p->angle = o.angle;
-    p->time_min = o.time_min;
-    p->time_max = o.time_max;
-    p->loops = o.loops;
-    p->xReference_offset = o.xReference_offset;
-    p->yReference_offset = o.yReference_offset;
-    p->callback = o.callback;
-    p->orig_angle = object->rotation;
-    p->orig_xReference = object->anchorX;
-    p->orig_yReference = object->anchorY;
-    object->fields["shake_params"] = p;
-    object->fields["shake_effect_name"] = o.name;
+    shakes().table.of(*object) = {.name = o.name,
+                                  .angle = o.angle,
+                                  .time_min = o.time_min,
+                                  .time_max = o.time_max,
+                                  .loops = o.loops,
+                                  .xReference_offset = o.xReference_offset,
+                                  .yReference_offset = o.yReference_offset,
+                                  .callback = o.callback,
+                                  .orig_angle = object->rotation,
+                                  .orig_xReference = object->anchorX,
+                                  .orig_yReference = object->anchorY};
 }
 
 void start_shake(const DisplayPtr& object) {

@@ -68,6 +68,7 @@ struct ShakeOptions {
 
 // The persistent shake kept on an object by add_shake_effect.
 struct ShakeParams {
+    std::string name = "shake";  // of its transition
     double angle = 10;
     int time_min = 500;
     std::optional<int> time_max;

@@ -20,7 +20,6 @@ AmbulancePtr new_ambulance() {
     auto front = a->add_layer("front");
     auto sheet = engine::ImageSheet::make(e.resources(), kSheetImage, images::getSpriteSheetData(kSheetModule));
     auto bird = engine::Sprite::make(e, sheet, {{.name = "fly", .frames = {1, 2, 3, 4, 5, 6}, .time = kFlyTime}});
-    bird->fields["time"] = kFlyTime;
     bird->play();
     front->insert(bird);
     a->items["seagul"] = bird;

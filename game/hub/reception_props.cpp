@@ -75,10 +75,12 @@ std::shared_ptr<Doors> new_doors(const ScenePtr& scene) {
         const char* image;
         double closed_x;
     };
-    for (const Panel& p : {Panel{"doors_left", "bg_door_2.png", 54}, Panel{"doors_right", "bg_door_1.png", -54}}) {
+    d->left_closed_x_ = 54;
+    d->right_closed_x_ = -54;
+    for (const Panel& p : {Panel{"doors_left", "bg_door_2.png", d->left_closed_x_},
+                           Panel{"doors_right", "bg_door_1.png", d->right_closed_x_}}) {
         auto img = engine::Image::make(e.resources(), std::string(kFolder) + p.image, 113, 285);
         img->x = p.closed_x;
-        img->fields["closed_x"] = p.closed_x;
         d->insert(img);
         d->items[p.item] = img;
     }
@@ -101,12 +103,8 @@ void Doors::open_doors(bool open, bool instant) {
     if (destroyed()) return;
     auto left = items["doors_left"], right = items["doors_right"];
     if (!left || !right) return;
-    auto closed = [](engine::DisplayObject& o) {
-        const double* v = o.field<double>("closed_x");
-        return v ? *v : o.x;
-    };
-    const double left_x = closed(*left) + (open ? kDoorTravel : 0);
-    const double right_x = closed(*right) - (open ? kDoorTravel : 0);
+    const double left_x = left_closed_x_ + (open ? kDoorTravel : 0);
+    const double right_x = right_closed_x_ - (open ? kDoorTravel : 0);
     const bool sliding = transitions.count("doors_slide_left") || transitions.count("doors_slide_right");
     if (!instant && !sliding) sfx(open ? "lift_open" : "lift_close");
     cancel_transition("doors_slide_left");
@@ -306,7 +304,6 @@ void new_clouds(const ScenePtr& scene) {
         auto img = engine::Image::make(eng().resources(), std::string(kFolder) + c.image, c.w, c.h);
         img->x = 160 + random_range(-c.spread, c.spread);
         img->y = c.y;
-        img->fields["id"] = id;
         back->second->insert(img);
         scene->items["cloud_" + std::to_string(id)] = img;
         float_clouds(scene, img, id);

@@ -27,6 +27,7 @@ private:
     bool on_touch(engine::TouchEvent& ev);
     void set_rain_volume(double volume);
     std::weak_ptr<lib_object::BaseObject> scene_;
+    double left_closed_x_ = 0, right_closed_x_ = 0;  // the panels' x when shut
 };
 
 // Opened at once and then sliding shut, so every visit begins with the doors closing. A touch holds them

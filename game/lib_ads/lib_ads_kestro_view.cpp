@@ -308,7 +308,7 @@ public:
         if (flag(it, "fix_coords")) fix_coords(*o, view_.W, view_.H);
 
         if (auto id = text(it, "touch_id")) {
-            o->fields["touch_id"] = *id;
+            view_.touch_ids.of(*o) = *id;
             std::weak_ptr<CreativeView> weak = view_.shared_from_this();
             std::weak_ptr<engine::DisplayObject> target = o;
             o->add_touch([weak, target, id = *id](engine::TouchEvent& ev) {
@@ -619,8 +619,8 @@ std::shared_ptr<CreativeView> new_creative_view(const json& creative, const json
     Builder builder(e, *view, creative, make_blocks(layout, W, H));
     int index = 0;
     for (const Item& it : ordered_items(field(layout, "items"))) builder.item(it.record, ++index);
-    const bool has_close = std::any_of(view->obj->items.begin(), view->obj->items.end(), [](const auto& entry) {
-        const auto* id = entry.second ? entry.second->template field<std::string>("touch_id") : nullptr;
+    const bool has_close = std::any_of(view->obj->items.begin(), view->obj->items.end(), [&](const auto& entry) {
+        const auto* id = entry.second ? view->touch_ids.find(*entry.second) : nullptr;
         return id && *id == "close" && entry.second->isVisible;
     });
     // A template without its own close button still lets the child out.
@@ -629,7 +629,7 @@ std::shared_ptr<CreativeView> new_creative_view(const json& creative, const json
         button->name = "kestro_close_button";
         button->x = W / 2 - kCloseButtonMargin - kCloseButtonSize / 2;
         button->y = -H / 2 + kCloseButtonMargin + kCloseButtonSize / 2;
-        button->fields["touch_id"] = std::string("close");
+        view->touch_ids.of(*button) = "close";
         std::weak_ptr<engine::DisplayObject> target = button;
         button->add_touch([weak, target](engine::TouchEvent& ev) {
             auto v = weak.lock();

@@ -11,6 +11,7 @@
 #include "engine/core/owner.hpp"
 #include "engine/display/display_object.hpp"
 #include "game/framework/lib_object.hpp"
+#include "game/framework/piece_table.hpp"
 
 // The full-screen house ad. The maker's server designs each creative through a template: items laid over
 // the visible area in blocks, layers and groups, drawn from the cached images, rectangles and a rating
@@ -40,6 +41,8 @@ public:
     std::function<void(bool action)> on_close;
     bool back_button_enabled = false;
     const double W, H;
+    // The `touch_id` of each object that has one ("close" closes the view).
+    lib_object::PieceTable<std::string> touch_ids;
 
     // on_close, then the view is destroyed; once per view.
     void close(bool action = false);

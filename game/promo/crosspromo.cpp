@@ -17,6 +17,7 @@
 #include "game/framework/lib_loading.hpp"
 #include "game/framework/load_save.hpp"
 #include "game/framework/parental_gate.hpp"
+#include "game/framework/piece_table.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 #include "game/promo/lib_crosspromo_v2.hpp"
@@ -58,10 +59,20 @@ std::string text_of(const json& v) {
 
 }  // namespace
 
+// What an icon of the row stands for, and where a touch that began on it took hold (own units).
+struct Icon {
+    int index = 0;       // its place in the row, from 1
+    int data_index = 0;  // its entry in the list, from 1
+    std::string app_name;
+    bool isFocus = false;
+    double xStart = 0, yStart = 0;
+};
+
 struct State : std::enable_shared_from_this<State> {
     bool active = false;
     std::shared_ptr<engine::Group> parent, row;
     std::vector<std::shared_ptr<engine::Image>> icons;
+    lib_object::PieceTable<Icon> icon_records;
     json games = json::array();  // the shown row's list; kept after destroy for openDownloadURL
     double size_x = 96, size_y = 130;
     std::function<void(const json&)> item_callback;
@@ -262,10 +273,9 @@ void start_slide(State& st) {
 void tapped(State& st, engine::Image& icon) {
     if (auto* s = game::G().sounds.get()) s->buttonSound();
     st.velocity = 0;
-    const int* data_index = icon.field<int>("data_index");
-    const json index = data_index ? *data_index : 0;
-    const std::string* app_name = icon.field<std::string>("app_name");
-    utils::logEvent("crosspromo", "crosspromo icon touched", "App name: " + (app_name ? *app_name : std::string()));
+    const Icon* record = st.icon_records.find(icon);
+    const json index = record ? record->data_index : 0;
+    utils::logEvent("crosspromo", "crosspromo icon touched", "App name: " + (record ? record->app_name : std::string()));
     if (st.item_callback) {
         auto callback = st.item_callback;  // the callback may end the view
         callback(index);
@@ -280,29 +290,28 @@ bool onItemTouch(const std::weak_ptr<State>& weak, const std::weak_ptr<engine::I
     auto icon = weak_icon.lock();
     if (!st || !icon || !st->active) return true;
     stop_slide(*st);
-    bool* focus = icon->field<bool>("isFocus");
+    Icon& record = st->icon_records.of(*icon);
     if (ev.phase == "began") {
         eng().input().set_focus(icon);
-        icon->fields["isFocus"] = true;
+        record.isFocus = true;
         const engine::Vec2 own = icon->content_to_local({ev.x, ev.y});
-        icon->fields["xStart"] = own.x;
-        icon->fields["yStart"] = own.y;
+        record.xStart = own.x;
+        record.yStart = own.y;
         st->touch_start_x = ev.x;
         st->touch_start_time = ev.time;
-        const int* index = icon->field<int>("index");
-        st->anchor = index ? static_cast<size_t>(*index - 1) : 0;
+        st->anchor = record.index ? static_cast<size_t>(record.index - 1) : 0;
         st->velocity = 0;
-    } else if (ev.phase == "moved" && focus && *focus) {
-        const double x_start = *icon->field<double>("xStart");
+    } else if (ev.phase == "moved" && record.isFocus) {
+        const double x_start = record.xStart;
         const engine::Group* parent = icon->parent();
         const double local = parent ? parent->content_to_local({ev.x, ev.y}).x : ev.x;
         icon->x = local - x_start;
         layoutItems(*st, st->anchor);
         clamp_first(*st);
         clamp_last(*st);
-    } else if (ev.phase == "ended" && focus && *focus) {
+    } else if (ev.phase == "ended" && record.isFocus) {
         eng().input().set_focus(nullptr);
-        icon->fields["isFocus"] = false;
+        record.isFocus = false;
         const double dt = static_cast<double>(std::max<int64_t>(ev.time - st->touch_start_time, 1));
         const double dx = ev.x - st->touch_start_x;
         const engine::Bounds b = icon->content_bounds();
@@ -347,9 +356,8 @@ void create_cross_slider(State& st, engine::BaseDir dir = engine::BaseDir::Docum
         icon->anchorY = 0.72;
         icon->x = st.next_x;
         icon->y = st.icons_y;
-        icon->fields["index"] = position;
-        icon->fields["data_index"] = position;
-        icon->fields["app_name"] = text_of(game.value("app_name", json()));
+        st.icon_records.of(*icon) = {.index = position, .data_index = position,
+                                     .app_name = text_of(game.value("app_name", json()))};
         st.row->insert(icon);
         st.next_x += st.size_x + kGap;
         std::weak_ptr<engine::Image> weak_icon = icon;

@@ -61,6 +61,7 @@ struct Banner {
     lib_object::BaseObjectPtr obj;
     std::vector<Entry> data;
     int current_id = 0;
+    std::string shown_url;
     bool enabled = false;
 };
 
@@ -278,9 +279,7 @@ void load_banner(Banner& b, const std::string& direction) {
             b.obj->destroy_item("banner");
             auto image = engine::Image::make(eng().resources(), e.image, kBannerWidth, kBannerHeight, e.image_dir);
             image->name = "banner";
-            image->fields["data_index"] = id;
-            image->fields["app_name"] = e.app_name;
-            image->fields["url"] = e.url;
+            b.shown_url = e.url;
             image->add_touch([url = e.url, app_name = e.app_name](engine::TouchEvent& ev) {
                 if (ev.phase == "began") banner_touched(url, app_name);
                 return true;
@@ -328,7 +327,6 @@ void create(State& st, const std::shared_ptr<Banner>& self) {
                         arrow_touch(weak, ev.phase, d);
                     }});
         if (next) arrow->xScale = -1;
-        arrow->fields["direction"] = std::string(direction);
         ui->insert(arrow);
         b.obj->items[name] = arrow;
     }
@@ -625,7 +623,8 @@ std::optional<BannerInfo> banner_info() {
     return BannerInfo{.entries = st->banner->data.size(),
                       .current_id = st->banner->current_id,
                       .enabled = st->banner->enabled,
-                      .rotate_time = st->rotate_time};
+                      .rotate_time = st->rotate_time,
+                      .url = st->banner->shown_url};
 }
 
 }  // namespace lib_crosspromo_v2

@@ -72,6 +72,7 @@ struct BannerInfo {
     int current_id = 0;  // 1-based
     bool enabled = false;
     double rotate_time = 0;  // s between two banners
+    std::string url;         // the store address of the banner last put on show
 };
 std::optional<BannerInfo> banner_info();
 

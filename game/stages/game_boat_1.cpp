@@ -242,7 +242,6 @@ void Game::new_obstacle(int id, double x, double y) {
     auto obstacle = put(k, key("obstacle_", type) + ".png", w, h, "middle");
     obstacle->rotation = rnd(1, 360);
     obstacle->name = "obstacle";
-    obstacle->fields["type"] = type;
     obstacle->x = x;
     obstacle->y = y;
     const engine::FixtureDef loose{.density = 0, .friction = 0, .bounce = 2};

@@ -39,7 +39,7 @@ void place(lib_object::BaseObject& o, const PieceOptions& params) {
 
 // ---- the monitor
 
-std::shared_ptr<engine::Sprite> get_mesure_sprite(bool result) {
+MeasureSprite get_mesure_sprite(bool result) {
     auto sheet = engine::ImageSheet::make(eng().resources(), std::string(kFolder) + "sprite/blood_presure_screen.png",
                                           images::getSpriteSheetData("images.3_cardio.sprite.blood_presure_screen"));
     auto data = images::getAnimationSequences(result ? "images.3_cardio.sprite.result" : "images.3_cardio.sprite.mesure");
@@ -48,8 +48,7 @@ std::shared_ptr<engine::Sprite> get_mesure_sprite(bool result) {
         for (const auto& [name, seq] : data.keyed) sequences.push_back(seq);
     auto sprite = engine::Sprite::make(eng(), sheet, sequences);
     sprite->name = "lcd";
-    sprite->fields["time"] = sequences.empty() ? 0.0 : sequences.front().time;
-    return sprite;
+    return {sprite, sequences.empty() ? 0.0 : sequences.front().time};
 }
 
 std::shared_ptr<engine::Sprite> HeartRateMonitor::lcd() const {
@@ -61,7 +60,8 @@ std::shared_ptr<engine::Sprite> HeartRateMonitor::show_lcd(bool result) {
     auto it = layers.find("front");
     if (it == layers.end()) return nullptr;
     destroy_item("lcd");
-    auto sprite = get_mesure_sprite(result);
+    auto [sprite, time] = get_mesure_sprite(result);
+    lcd_time_ = time;
     sprite->x = kLcdX;
     sprite->y = kLcdY;
     it->second->insert(sprite);
@@ -73,8 +73,7 @@ std::shared_ptr<engine::Sprite> HeartRateMonitor::show_lcd(bool result) {
 void HeartRateMonitor::start_measure(std::function<void()> callback) {
     auto sprite = show_lcd(false);
     if (!sprite) return;
-    const double* time = sprite->field<double>("time");
-    const auto ms = static_cast<int64_t>(std::lround(time ? *time : 0));
+    const auto ms = static_cast<int64_t>(std::lround(lcd_time_));
     cancel_timer("mes_time");
     timers["mes_time"] = owner.timer(ms, [this, callback = std::move(callback)](const engine::TimerEvent&) {
         timers.erase("mes_time");

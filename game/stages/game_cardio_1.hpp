@@ -40,10 +40,16 @@ public:
 private:
     // Replaces the screen sprite by a new one, playing.
     std::shared_ptr<engine::Sprite> show_lcd(bool result);
+    double lcd_time_ = 0;  // ms of the screen sprite's first sequence
 };
 
-// The screen animation: measuring once without a result, the blinking result for ever with one.
-std::shared_ptr<engine::Sprite> get_mesure_sprite(bool result = false);
+// The screen animation: measuring once without a result, the blinking result for ever with one; `time` is the
+// length of its first sequence in ms.
+struct MeasureSprite {
+    std::shared_ptr<engine::Sprite> sprite;
+    double time = 0;
+};
+MeasureSprite get_mesure_sprite(bool result = false);
 
 class Game : public stage_template::StageGame {
 public:

@@ -164,8 +164,7 @@ std::shared_ptr<engine::Sprite> Game::new_enemy_sprite(std::optional<int> index)
     std::vector<engine::SequenceData> sequences = seq.list;
     for (auto& [name, s] : seq.keyed) sequences.push_back(s);
     auto germ = engine::Sprite::make(eng(), sheet, sequences);
-    germ->fields["color"] = word;
-    germ->fields["time"] = sequences.empty() ? 0.0 : sequences.front().time;
+    germs_.of(*germ).color = word;
     return germ;
 }
 
@@ -178,7 +177,7 @@ void Game::place_enemy(int id, int colour_index, double radius, double angle_deg
     const double a = angle_deg * M_PI / 180;
     germ->x = m.center_x + radius * std::cos(a);
     germ->y = m.center_y + radius * std::sin(a);
-    germ->fields["id"] = id;
+    germs_.of(*germ).id = id;
     germ->name = "enemy";
     eng().service<engine::Physics>().add_body(
         germ, {.fixtures = {{.isSensor = true, .radius = 25.0}}, .isSensor = true});
@@ -217,9 +216,9 @@ void Game::spawn_enemy(int id, int position) {
 
 void Game::animate_enemy(const std::shared_ptr<engine::Sprite>& germ) {
     if (!germ) return;
-    const int* idp = germ->field<int>("id");
-    if (!idp) return;
-    const std::string k = std::to_string(*idp);
+    const auto* record = germs_.find(*germ);
+    if (!record || !record->id) return;
+    const std::string k = std::to_string(record->id);
     const int dx = rnd(-300, 300), dy = rnd(-300, 300), t = rnd(5000, 10000);
     const double x0 = germ->x, y0 = germ->y;
     std::weak_ptr<engine::Sprite> gw = germ;
@@ -252,7 +251,7 @@ bool Game::enemy_touch(int id, engine::TouchEvent& ev) {
     auto germ = enemy(id);
     if (!germ) return true;
     show_white_splash(id, germ->x, germ->y);
-    if (const auto* colour = germ->field<std::string>("color")) burst_fragments(*colour, germ->x, germ->y);
+    if (const auto* record = germs_.find(*germ)) burst_fragments(record->color, germ->x, germ->y);
     sfx("monster_smash_0" + std::to_string(rnd(1, 6)));
     if (score < kWinScore) {
         ++score;
@@ -297,7 +296,7 @@ void Game::burst(int id) {
     cancel_enemy_animations(id);
     auto germ = enemy(id);
     if (!germ) return;
-    if (const auto* colour = germ->field<std::string>("color")) burst_fragments(*colour, germ->x, germ->y);
+    if (const auto* record = germs_.find(*germ)) burst_fragments(record->color, germ->x, germ->y);
     sfx("monster_smash_0" + std::to_string(rnd(1, 6)));
     heart_contacts_.erase(germ.get());
     germ->remove_self();

@@ -7,6 +7,7 @@
 #include "engine/core/event_bus.hpp"
 #include "engine/media/sprite.hpp"
 #include "game/framework/lib_object.hpp"
+#include "game/framework/piece_table.hpp"
 #include "game/stages/ambulance_progress_bar.hpp"
 #include "game/stages/stage_template.hpp"
 
@@ -55,6 +56,13 @@ public:
     ambulance_progress_bar::AmbulanceProgressBarPtr prog_bar() const { return prog_bar_; }
     // Germ `id` (1..10), or null.
     std::shared_ptr<engine::Sprite> enemy(int id) const;
+    // What a germ's sprite stands for: its place 1..10 (0 until placed) and its colour's word.
+    struct GermRecord {
+        int id = 0;
+        std::string color;
+    };
+    // Null for a sprite that is no germ of this stage.
+    const GermRecord* germ_record(const engine::DisplayObject& germ) { return germs_.find(germ); }
 
     std::shared_ptr<Heart> new_heart(const HeartOptions& options);
     // A germ of colour index 1..5; any other index draws a colour.
@@ -89,6 +97,7 @@ private:
     // Touching fixture pairs of each germ with the heart's outline, which has two fixtures: a germ touches
     // the heart anew only when its count rises from 0.
     std::map<const engine::DisplayObject*, int> heart_contacts_;
+    lib_object::PieceTable<GermRecord> germs_;
 };
 
 }  // namespace game_cardio_2

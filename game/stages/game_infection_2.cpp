@@ -44,21 +44,6 @@ void add_circle(const engine::DisplayPtr& object, double radius) {
     physics().add_body(object, {.fixtures = {{.isSensor = true, .radius = radius}}, .isSensor = true});
 }
 
-std::string slot_of(const engine::DisplayObject& object) {
-    auto it = object.fields.find("id");
-    if (it == object.fields.end()) return {};
-    if (const int* k = std::any_cast<int>(&it->second)) return std::to_string(*k);
-    if (const std::string* s = std::any_cast<std::string>(&it->second)) return *s;
-    return {};
-}
-
-std::string colour_of(const engine::DisplayObject& object) {
-    auto it = object.fields.find("color");
-    if (it == object.fields.end()) return {};
-    const std::string* s = std::any_cast<std::string>(&it->second);
-    return s ? *s : std::string{};
-}
-
 // Keeps dx, or redraws it from [lo, hi], until x + dx lies in [70, 240].
 double sway(double x, double dx, int lo, int hi) {
     for (int i = 0; i < kMaxDraws; ++i) {
@@ -154,7 +139,7 @@ void Game::build() {
         auto cell = image("red_bloodcell.png", 40, 40);
         cell->x = rnd(70, 300);
         cell->y = 70.0 * k - 300;
-        cell->fields["id"] = k;
+        pieces_.of(*cell).slot = std::to_string(k);
         cell->name = "blood" + std::to_string(k);
         back->insert(cell);
         items[cell->name] = cell;
@@ -229,8 +214,7 @@ engine::DisplayPtr Game::new_enemy_sprite(std::optional<std::string> colour) {
     d.image = in_folder("sprites/" + c + "/" + c + "_" + c + ".png");
     d.no_autoplay = true;
     auto sprite = lib_object::BaseObject::add_image(d).object;
-    sprite->fields["color"] = c;
-    sprite->fields["time"] = sequences.list.empty() ? 0.0 : sequences.list.front().time;
+    pieces_.of(*sprite).colour = c;
     return sprite;
 }
 
@@ -251,7 +235,7 @@ void Game::add_enemy(int k, double x, double y) {
     e->y = y;
     middle->insert(e);
     if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(e)) sprite->play();
-    e->fields["id"] = k;
+    pieces_.of(*e).slot = std::to_string(k);
     e->name = "enemy";
     items["enemy" + std::to_string(k)] = e;
     animate_enemy(e);
@@ -293,7 +277,7 @@ std::shared_ptr<Bonus> Game::new_bonus(double x, double y, bool fast) {
     b->y = y;
     b->fast = fast;
     b->name = "bonus";
-    b->fields["id"] = std::string(kBonusId);
+    pieces_.of(*b).slot = kBonusId;
     auto back = b->add_layer("back");
     auto fr = b->add_layer("front");
     auto add = [&](const std::string& key, const std::string& file, double size) {
@@ -343,6 +327,16 @@ void Game::breathe(const engine::DisplayPtr& object, const std::string& first, c
                      if (!o) return;
                      transitions[second] = owner.to(o, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
                  }});
+}
+
+std::string Game::slot_of(const engine::DisplayObject& object) {
+    const auto* p = pieces_.find(object);
+    return p ? p->slot : std::string{};
+}
+
+std::string Game::colour_of(const engine::DisplayObject& object) {
+    const auto* p = pieces_.find(object);
+    return p ? p->colour : std::string{};
 }
 
 void Game::animate_enemy(const engine::DisplayPtr& object) {

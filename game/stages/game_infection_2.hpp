@@ -8,6 +8,7 @@
 #include "engine/display/display_object.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/framework/lib_object.hpp"
+#include "game/framework/piece_table.hpp"
 #include "game/stages/ambulance_progress_bar.hpp"
 #include "game/stages/stage_template.hpp"
 
@@ -97,11 +98,20 @@ private:
     void restart_timer(const std::string& name, int delay, int iterations, std::function<void(Game&)> fn);
     void stop_listening();
     engine::Vec2 in_front(const engine::DisplayObject& object) const;
+    // The slot that names a piece's tweens, timers and body ("1".."5", a blood cell's number, the bonus's
+    // name) and a germ's colour; empty for anything else.
+    std::string slot_of(const engine::DisplayObject& object);
+    std::string colour_of(const engine::DisplayObject& object);
 
     std::shared_ptr<Probe> probe_;
     std::shared_ptr<Bonus> bonus_;
     ambulance_progress_bar::AmbulanceProgressBarPtr prog_bar_;
     uint64_t frame_listener_ = 0, collision_listener_ = 0;
+    struct Piece {
+        std::string slot;
+        std::string colour;
+    };
+    lib_object::PieceTable<Piece> pieces_;
 };
 
 }  // namespace game_infection_2

@@ -61,8 +61,8 @@ engine::DisplayPtr Game::germ(const std::string& colour) const {
     return it == items.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<lib_object::BaseObject> Game::new_arrow(const std::string& kind) {
-    auto dart = lib_object::new_object();
+std::shared_ptr<Dart> Game::new_arrow(const std::string& kind) {
+    auto dart = std::make_shared<Dart>(engine_);
     auto img = engine::Image::make(engine_.resources(), folder("shot.png"), 24, 52);
     dart->insert(img);
     dart->items["image"] = img;
@@ -76,7 +76,7 @@ std::shared_ptr<lib_object::BaseObject> Game::new_arrow(const std::string& kind)
         img->rotation = 90;
     }
     dart->on_destroy = [](lib_object::BaseObject& o) {
-        if (auto* joint = o.field<engine::JointPtr>("joint"); joint && *joint) (*joint)->remove();
+        if (auto& joint = static_cast<Dart&>(o).joint) joint->remove();
     };
     return dart;
 }
@@ -177,7 +177,7 @@ void Game::add_dart(const std::string& key, const std::string& body_name, double
     if (!w || !game_layer) return;
     auto dart = new_arrow("target");
     dart->name = body_name;
-    dart->fields["key"] = key;
+    dart->key = key;
     dart->isVisible = false;
     // Straight below the centre with the wheel turned to `angle`, then carried round to the rest angle.
     const double d = wheel_config.wheelRadius - below;
@@ -194,7 +194,7 @@ void Game::add_dart(const std::string& key, const std::string& body_name, double
                     : std::vector<engine::Vec2>{{-30, 10}, {0, 0}, {30, 10}};
     auto body = physics().add_body(dart, {.fixtures = {f}, .gravityScale = 0});
     if (!body || !wheel_body_) return;
-    dart->fields["joint"] = physics().add_weld_joint(wheel_body_, body, dart->x, dart->y, {.dampingRatio = 0, .frequency = 0});
+    dart->joint = physics().add_weld_joint(wheel_body_, body, dart->x, dart->y, {.dampingRatio = 0, .frequency = 0});
 }
 
 void Game::add_germs() {
@@ -288,7 +288,7 @@ std::shared_ptr<engine::Sprite> Game::get_projectile_destroy_sprite() {
                                           images::getSpriteSheetData("images.1_respiration.sprites.white_sprite.white_splash"));
     auto sequences = images::getAnimationSequences("images.1_respiration.sprites.white_sprite.1").list;
     auto sprite = engine::Sprite::make(engine_, sheet, sequences);
-    sprite->fields["time"] = sequences.empty() ? 0.0 : sequences.front().time;
+    projectile_destroy_time = sequences.empty() ? 0.0 : sequences.front().time;
     return sprite;
 }
 
@@ -340,7 +340,8 @@ void Game::destroy_shot(const engine::DisplayPtr& shot) {
 
 void Game::outgrowth_struck(const engine::DisplayPtr& shot, const engine::DisplayPtr& outgrowth) {
     if (auto body = physics().body_of(shot.get())) body->setLinearVelocity(0, 0);
-    const std::string* key = outgrowth->field<std::string>("key");
+    const auto* dart = dynamic_cast<const Dart*>(outgrowth.get());
+    const std::string* key = dart ? &dart->key : nullptr;
     const int k = key && key->size() > 10 ? (*key)[10] - '0' : 0;
     if (k >= 1 && k <= 6) {
         const size_t index = static_cast<size_t>(guarded_germ[static_cast<size_t>(k - 1)]);
@@ -412,9 +413,8 @@ void Game::splash(const engine::DisplayPtr& shot) {
     layer("front")->insert(sprite);
     items["dest_sprite"] = sprite;
     sprite->play();
-    const double* time = sprite->field<double>("time");
     if (auto it = timers.find("dest_timer"); it != timers.end()) engine_.timers().cancel(it->second);
-    timers["dest_timer"] = owner.timer(static_cast<int64_t>(time ? *time : 0), [this](const engine::TimerEvent&) {
+    timers["dest_timer"] = owner.timer(static_cast<int64_t>(projectile_destroy_time), [this](const engine::TimerEvent&) {
         destroy_item("dest_sprite");
         timers.erase("dest_timer");
         can_shoot = true;

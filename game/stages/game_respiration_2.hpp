@@ -52,6 +52,14 @@ inline constexpr Filter shot_filter{1, 7};
 inline constexpr Filter wheel_filter{2, 3};
 inline constexpr Filter outgrowth_filter{4, 5};
 
+// A dart: the shot, or one of the hidden bodies welded to the wheel under the name of its germ slot.
+class Dart : public lib_object::BaseObject {
+public:
+    explicit Dart(engine::Engine& e) : BaseObject(e) {}
+    std::string key;          // "outgrowth_" + slot 1..6, or the thorn's; empty on a shot
+    engine::JointPtr joint;   // the weld to the wheel, removed with the dart
+};
+
 class Game : public stage_template::StageGame {
 public:
     int times_hit = 0;
@@ -60,9 +68,10 @@ public:
     int spin_direction = 1;
 
     // "floor": the shot, at scale 0.75; "target": a hidden body, below the wheel's centre, image turned 90.
-    std::shared_ptr<lib_object::BaseObject> new_arrow(const std::string& kind);
+    std::shared_ptr<Dart> new_arrow(const std::string& kind);
     void set_level_speed(int level);
     std::shared_ptr<engine::Sprite> get_projectile_destroy_sprite();
+    double projectile_destroy_time = 0;  // ms of the splash sprite's sequence
     void set_new_level();
     // Fires a dart when the gun is ready; every touch is handled.
     bool shoot_touch(engine::TouchEvent& ev);

@@ -33,7 +33,7 @@ std::shared_ptr<engine::Sprite> Game::get_inhaler_sprite() {
     std::vector<engine::SequenceData> sequences = images::getAnimationSequences(kSequenceModule).list;
     auto sprite = engine::Sprite::make(engine_, sheet, sequences);
     sprite->name = "inhaler_spray";
-    sprite->fields["time"] = sequences.empty() ? 0.0 : sequences.front().time;
+    spray_time = sequences.empty() ? 0.0 : sequences.front().time;
     return sprite;
 }
 
@@ -65,8 +65,7 @@ void Game::deliver(const engine::DisplayPtr& copy) {
                    spray->isVisible = true;
                    sfx("lung_ventolin");
                    spray->play();
-                   const double* time = spray->field<double>("time");
-                   const double ms = time ? *time : 0.0;
+                   const double ms = spray_time;
                    timers["spray"] = owner.timer(static_cast<int64_t>(ms), [this, copy, mouth](const engine::TimerEvent&) {
                        sprayed(copy, mouth);
                    });

@@ -14,8 +14,9 @@ inline constexpr int kBackMs = 1000;
 
 class Game : public stage_shelf::ShelfGame {
 public:
-    // A new spray sprite; its field "time" (double, ms) is the length of its first sequence.
+    // A new spray sprite; sets spray_time to the length of its first sequence.
     std::shared_ptr<engine::Sprite> get_inhaler_sprite();
+    double spray_time = 0;  // ms
 
 protected:
     void build() override;

@@ -37,13 +37,6 @@ int img_index(int color) { return color >= 1 && color <= 12 ? kImgIndex[color] :
 std::string word_of(int color) { return kWords[std::clamp(img_index(color), 1, 5)]; }
 std::string plain_image(int color) { return std::string(kFolder) + "bubble_" + std::to_string(img_index(color)) + ".png"; }
 
-int color_of(const engine::DisplayObject& o) {
-    auto it = o.fields.find("color_index");
-    if (it == o.fields.end()) return 0;
-    const int* v = std::any_cast<int>(&it->second);
-    return v ? *v : 0;
-}
-
 double bottom() { return stage_template::measures().bottom; }
 
 }  // namespace
@@ -240,7 +233,7 @@ void MinigameBubbles::start_game() {
         sore->fill.image = std::string(kFolder) + "troat.png";
         sore->fill.image2 = std::string(kFolder) + "troat_glow-23.png";
         sore->fill.composite_blend = "reflect";
-        sore->fields["color_index"] = kSoreMarker;
+        colors_.of(*sore) = kSoreMarker;
     }
     board.cell(kSoreRow, kSoreColumn).color = 0;
     start_throat_glow();
@@ -281,7 +274,6 @@ engine::DisplayPtr MinigameBubbles::build_sprite(int color, bool pop) {
              .sheet = images::getSpriteSheetData("images.2_troat.sprites.troat_bubbles"), .sequenceData = sequences},
          .image = std::string(kFolder) + "sprites/troat_bubbles.png"},
         balls_);
-    if (added.object) added.object->fields["seq"] = module;
     return added.object;
 }
 
@@ -302,7 +294,7 @@ engine::DisplayPtr MinigameBubbles::new_bubble(const std::string& key, std::opti
     }
     bubble->x = x;
     bubble->y = y;
-    bubble->fields["color_index"] = c;
+    colors_.of(*bubble) = c;
     bubble->name = key;
     if (group) group->insert(bubble);
     items[key] = bubble;
@@ -330,6 +322,11 @@ void MinigameBubbles::destroy_sprite(const engine::DisplayPtr& bubble) {
     if (auto s = std::dynamic_pointer_cast<engine::Sprite>(sprite)) s->play();
     bubble->isVisible = false;
     start_timer(key + "timer", 450, [this, key] { remove_key(key); });
+}
+
+int MinigameBubbles::color_of(const engine::DisplayObject& o) const {
+    const int* c = colors_.find(o);
+    return c ? *c : 0;
 }
 
 std::optional<int> MinigameBubbles::tube_color() const {
@@ -697,8 +694,8 @@ bool MinigameBubbles::ball_switch_touch(engine::TouchEvent& e) {
         if (!tube || !bowl || flying() || loading()) return true;
         const int old_tube = color_of(*tube), old_bowl = color_of(*bowl);
         next_color = old_tube;
-        tube->fields["color_index"] = old_bowl;
-        bowl->fields["color_index"] = old_tube;
+        colors_.of(*tube) = old_bowl;
+        colors_.of(*bowl) = old_tube;
         if (auto img = std::dynamic_pointer_cast<engine::Image>(tube)) img->fill = engine::Paint::with_image(plain_image(old_bowl));
         if (auto img = std::dynamic_pointer_cast<engine::Image>(bowl)) img->fill = engine::Paint::with_image(plain_image(old_tube));
         set_anim_dots();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/display/display_object.hpp"
+#include "game/framework/piece_table.hpp"
 #include "game/stages/game_throat_2_board.hpp"
 #include "game/stages/stage_template.hpp"
 
@@ -68,6 +69,8 @@ private:
                                   const std::shared_ptr<engine::Group>& group);
     engine::DisplayPtr build_sprite(int color, bool pop);
     void destroy_sprite(const engine::DisplayPtr& bubble);
+    // A bubble's colour index (1..12, or the sore's marker); 0 for anything else.
+    int color_of(const engine::DisplayObject& o) const;
     void start_throat_glow();
     void set_anim_dots();
     void show_aim_dots(bool flag);
@@ -94,6 +97,7 @@ private:
     engine::TransitionHandle ball_add_;
     bool won_ = false;
     int restarts_ = 0;
+    lib_object::PieceTable<int> colors_;
 };
 
 }  // namespace game_throat_2

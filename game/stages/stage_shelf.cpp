@@ -32,10 +32,8 @@ const ShelfRow* row(std::string_view scene) {
     return nullptr;
 }
 
-int ShelfGame::id_of(const engine::DisplayObject& object) {
-    auto it = object.fields.find("id");
-    if (it == object.fields.end()) return 0;
-    const int* id = std::any_cast<int>(&it->second);
+int ShelfGame::id_of(const engine::DisplayObject& object) const {
+    const int* id = ids_.find(object);
     return id ? *id : 0;
 }
 
@@ -92,13 +90,13 @@ void ShelfGame::build_shelf() {
         group->name = "ic_group" + k;
         group->x = r.slot_x[i - 1];
         group->y = r.slot_y;
-        group->fields["id"] = i;
+        ids_.of(*group) = i;
         view->insert(group);
         groups[group->name] = group;
         if (static_cast<size_t>(i) <= r.pictures.size()) {
             auto picture = make_picture(engine_, r.pictures[i - 1]);
             picture->name = "icecream" + k;
-            picture->fields["id"] = i;
+            ids_.of(*picture) = i;
             group->insert(picture);
             items[picture->name] = picture;
             if (static_cast<size_t>(i) <= r.shadows.size()) {
@@ -176,7 +174,7 @@ void ShelfGame::pull_out(int i, engine::TouchEvent& ev) {
     auto front = layer("front");
     auto c = make_picture(engine_, row_->copies[i - 1]);
     c->name = "c";
-    c->fields["id"] = i;
+    ids_.of(*c) = i;
     const engine::Vec2 p = front ? front->content_to_local({ev.x, ev.y}) : engine::Vec2{ev.x, ev.y};
     c->x = p.x;
     c->y = p.y;

@@ -8,6 +8,7 @@
 
 #include "engine/display/display_object.hpp"
 #include "engine/widgets/scroll_view.hpp"
+#include "game/framework/piece_table.hpp"
 #include "game/stages/stage_template.hpp"
 
 // The shelf of the third stages: a strip above the table that scrolls sideways only. Pulling a thing up or
@@ -58,8 +59,8 @@ public:
     std::shared_ptr<engine::ScrollView> icecream_menu() const;
     std::shared_ptr<engine::Group> slot(int i) const;
     engine::DisplayPtr copy() const;
-    // The "id" field of an object; 0 without one.
-    static int id_of(const engine::DisplayObject& object);
+    // The slot number (from 1) of a slot's group, its picture or the copy pulled out of it; 0 for anything else.
+    int id_of(const engine::DisplayObject& object) const;
 
     // Whether the slots take touches (false while a copy is delivered).
     bool slots_listening() const { return !slot_listeners_.empty(); }
@@ -100,6 +101,7 @@ private:
     uint64_t copy_listener_ = 0;
     int held_slot_ = 0;       // the slot marked as holding the touch
     bool copy_held_ = false;  // the copy marked as holding the touch
+    lib_object::PieceTable<int> ids_;
 };
 
 }  // namespace stage_shelf

@@ -72,8 +72,8 @@ TEST_F(LibObjectTest, DestroyRunsHookFirstThenHandlesThenItemsThenGroups) {
 
     auto plain = engine::Rect::make(10, 10);
     shelf->insert(plain);
-    plain->fields["transition"] = idle_tween(plain);
-    plain->fields["timer"] = idle_timer();
+    lib_object::keep_transition(*plain, "transition", idle_tween(plain));
+    lib_object::keep_timer(*plain, "timer", idle_timer());
     o->items["plain"] = plain;
 
     auto nested = new_object();
@@ -98,13 +98,13 @@ TEST_F(LibObjectTest, DestroyRunsHookFirstThenHandlesThenItemsThenGroups) {
         EXPECT_FALSE(e.timers().exists(own_timer));
         EXPECT_EQ(shelf->parent(), back.get());       // groups go after items
     };
-    const auto plain_tween = *plain->field<engine::TransitionHandle>("transition");
+    const auto plain_tween = lib_object::transition_of(*plain);
 
     o->destroy();
 
     EXPECT_EQ(seen, (std::vector<std::string>{"hook", "nested"}));
     EXPECT_FALSE(e.transitions().exists(plain_tween));
-    EXPECT_TRUE(plain->fields.empty());
+    EXPECT_TRUE(lib_object::piece(*plain).transitions.empty() && lib_object::piece(*plain).timers.empty());
     EXPECT_TRUE(plain->removed());
     EXPECT_TRUE(nested->destroyed());
     EXPECT_TRUE(o->removed());
@@ -126,7 +126,7 @@ TEST_F(LibObjectTest, DestroyItemStopsBounceAndForgetsName) {
     auto img = engine::Rect::make(10, 10);
     layer->insert(img);
     img->xScale = img->yScale = 1.3;
-    img->fields["bounce"] = idle_tween(img);
+    lib_object::keep_transition(*img, "bounce", idle_tween(img));
     img->mask = engine::Mask{.image = "m.png"};
     o->items["img"] = img;
 
@@ -136,7 +136,7 @@ TEST_F(LibObjectTest, DestroyItemStopsBounceAndForgetsName) {
     EXPECT_EQ(o->items.count("img"), 0u);
     EXPECT_TRUE(img->removed());
     EXPECT_FALSE(img->mask.has_value());
-    EXPECT_EQ(img->field<engine::TransitionHandle>("bounce"), nullptr);
+    EXPECT_FALSE(lib_object::transition_of(*img, "bounce"));
     EXPECT_DOUBLE_EQ(img->xScale, 1.0);
     EXPECT_DOUBLE_EQ(img->yScale, 1.0);
 }
@@ -189,7 +189,7 @@ TEST_F(LibObjectTest, PauseTwiceRunsHookOnceAndHoldsTimers) {
     nested->on_pause = [&](BaseObject&, bool) { ++nested_hooks; };
     o->items["nested"] = nested;
     auto still = new_object();
-    still->fields["ignore_pause"] = true;
+    lib_object::piece(*still).ignore_pause = true;
     o->items["still"] = still;
 
     o->pause(true);
@@ -218,8 +218,8 @@ TEST_F(LibObjectTest, PauseStopsSpritesUnlessTheyIgnoreIt) {
         return s;
     };
     auto runner = make_sprite(), still = make_sprite();
-    still->fields["ignore_pause"] = true;
-    still->fields["transition"] = idle_tween(still);
+    lib_object::piece(*still).ignore_pause = true;
+    lib_object::keep_transition(*still, "transition", idle_tween(still));
     o->items["runner"] = runner;
     o->items["still"] = still;
 
@@ -227,7 +227,7 @@ TEST_F(LibObjectTest, PauseStopsSpritesUnlessTheyIgnoreIt) {
     EXPECT_FALSE(runner->isPlaying());
     EXPECT_TRUE(still->isPlaying());
     // Its own tween is held all the same: only a paused tween can be resumed.
-    EXPECT_TRUE(h.engine().transitions().resume(*still->field<engine::TransitionHandle>("transition")));
+    EXPECT_TRUE(h.engine().transitions().resume(lib_object::transition_of(*still)));
     o->pause(false);
     EXPECT_TRUE(runner->isPlaying());
 }
@@ -238,7 +238,7 @@ TEST_F(LibObjectTest, AddImageAppliesTheDescription) {
                                                                                   .grid_x = 4, .grid_y = 2},
                                         .width = 80, .height = 40, .anchor_x = 0, .x = 5, .scale = 2, .scale_y = 3,
                                         .tint = std::vector<double>{255, 0},
-                                        .params = {{"ignore_pause", true}},
+                                        .ignore_pause = true,
                                         .filter = "filter.custom.flag_shader",
                                         .filter_params = {{"amount", 0.004}, {"horizontal", {{"blurSize", 3}}}}},
                                        parent);
@@ -254,7 +254,7 @@ TEST_F(LibObjectTest, AddImageAppliesTheDescription) {
     EXPECT_DOUBLE_EQ(rect->tint.r, 1);
     EXPECT_DOUBLE_EQ(rect->tint.g, 0);
     EXPECT_DOUBLE_EQ(rect->tint.b, 1);
-    EXPECT_TRUE(*rect->field<bool>("ignore_pause"));
+    EXPECT_TRUE(lib_object::piece(*rect).ignore_pause);
     EXPECT_EQ(rect->fill.effect, "filter.custom.flag_shader");
     EXPECT_DOUBLE_EQ(rect->fill.params.numbers.at("amount"), 0.004);
     EXPECT_DOUBLE_EQ(rect->fill.params.records.at("horizontal").at("blurSize"), 3);

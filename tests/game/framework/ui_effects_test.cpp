@@ -152,7 +152,7 @@ TEST_F(UiEffectsTest, StopResetsScaleAndHandleOnBaseObjectUsesItsTransition) {
     auto o = lib_object::new_object();
     ui_effects::bounce(o, {.name = "transition", .times = {100}, .scales = {3}});
     EXPECT_TRUE(o->transition);
-    EXPECT_TRUE(o->fields.empty());
+    EXPECT_EQ(lib_object::find_piece(*o), nullptr);
     h.advance(50);
     ui_effects::bounce(o, {.name = "transition", .end_scale_x = 2, .action = "stop"});
     EXPECT_FALSE(o->transition);

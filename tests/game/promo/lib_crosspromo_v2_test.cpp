@@ -84,9 +84,8 @@ struct BannerWorld : promo_test::World {
     }
     std::shared_ptr<engine::DisplayObject> banner() { return h.find("banner"); }
     std::string banner_url() {
-        auto b = banner();
-        auto* url = b ? b->field<std::string>("url") : nullptr;
-        return url ? *url : std::string();
+        auto info = v2::banner_info();
+        return banner() && info ? info->url : std::string();
     }
     size_t entries() {
         auto info = v2::banner_info();

@@ -81,9 +81,11 @@ TEST_F(CardioTwoTest, BuildsTheHeartAndTenGermsOnTheRing) {
             auto germ = g.enemy(id);
             ASSERT_TRUE(germ) << id;
             EXPECT_EQ(germ->name, "enemy");
-            EXPECT_EQ(*germ->field<int>("id"), id);
+            const auto* record = g.germ_record(*germ);
+            ASSERT_TRUE(record) << id;
+            EXPECT_EQ(record->id, id);
             if (id <= 5) {
-                EXPECT_EQ(*germ->field<std::string>("color"), colours[id - 1]);
+                EXPECT_EQ(record->color, colours[id - 1]);
             }
             EXPECT_TRUE(run.h.engine().service<engine::Physics>().body_of(germ.get()));
         }

@@ -28,8 +28,7 @@ TEST_F(RespirationThree, BuildsFiveInhalersAndTheDefaultPatient) {
     for (int i = 1; i <= 5; ++i) EXPECT_TRUE(g.slot(i));
     auto spray = g.get_inhaler_sprite();
     EXPECT_EQ(spray->numFrames(), 9);
-    ASSERT_TRUE(spray->field<double>("time"));
-    EXPECT_NEAR(*spray->field<double>("time"), 450, 0.01);
+    EXPECT_NEAR(g.spray_time, 450, 0.01);
 }
 
 TEST_F(RespirationThree, EveryPuffSpraysButOnlyTheFirstCompletes) {

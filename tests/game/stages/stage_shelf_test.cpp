@@ -97,11 +97,11 @@ TEST_P(ShelfTest, BuildsTheSlotsAndGlidesToRest) {
         const std::string k = std::to_string(i);
         auto slot = g.slot(i);
         ASSERT_TRUE(slot);
-        EXPECT_EQ(ShelfGame::id_of(*slot), i);
+        EXPECT_EQ(g.id_of(*slot), i);
         EXPECT_EQ(slot->x, 100 * i);
         EXPECT_EQ(slot->y, 80);
         auto picture = g.items.at("icecream" + k), shadow = g.items.at("shadow" + k);
-        EXPECT_EQ(ShelfGame::id_of(*picture), i);
+        EXPECT_EQ(g.id_of(*picture), i);
         EXPECT_GT(slot->index_of(picture.get()), slot->index_of(shadow.get()));  // in front of its shadow
         EXPECT_EQ(shadow->y, 30);
         // Content x 100 i at the rest offset -20, from the view's left edge.
@@ -161,7 +161,7 @@ TEST_P(ShelfTest, APullMakesACopyThatIsDeliveredWhereverItIsLetGo) {
         run.h.touch("moved", p.x + pull.x, p.y + pull.y);
         auto c = g.copy();
         ASSERT_TRUE(c);
-        EXPECT_EQ(ShelfGame::id_of(*c), 3);
+        EXPECT_EQ(g.id_of(*c), 3);
         EXPECT_EQ(c->parent(), g.layer("front").get());
         EXPECT_EQ(std::static_pointer_cast<engine::Image>(c)->filename(), "images/test/copy_3.png");
         EXPECT_NEAR(c->x, p.x + pull.x, 1e-9);
