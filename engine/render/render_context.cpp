@@ -27,7 +27,10 @@ SDL_BlendMode sdl_blend(BlendMode m) {
 Uint8 to8(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 }  // namespace
 
-RenderContext::RenderContext(SDL_Renderer* renderer, Resources& res) : renderer_(renderer), res_(res) {}
+RenderContext::RenderContext(SDL_Renderer* renderer, Resources& res) : renderer_(renderer), res_(res) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 RenderContext::~RenderContext() {
     masks_.reset();
@@ -101,12 +104,19 @@ void RenderContext::draw_triangles(const SurfacePtr& tex, const Vertex* v, size_
     batch_tex_ = tex;
     batch_blend_ = blend;
     int base = static_cast<int>(xy_.size() / 2);
+    // The software rasteriser samples a mesh's texture at u * width without clamping, so a coordinate of 1 reads
+    // one texel past the picture (and past its memory at a page's end): meshes keep half a texel inside.
+    double u_lo = 0, u_hi = 1, v_lo = 0, v_hi = 1;
+    if (software_ && nv > 4 && tex && tex->sdl && tex->sdl->w > 0 && tex->sdl->h > 0) {
+        u_lo = 0.5 / tex->sdl->w, u_hi = 1 - u_lo;
+        v_lo = 0.5 / tex->sdl->h, v_hi = 1 - v_lo;
+    }
     for (size_t i = 0; i < nv; ++i) {
         Vec2 p = view_.apply(v[i].pos);
         xy_.push_back(to_render_float(p.x));
         xy_.push_back(to_render_float(p.y));
-        uv_.push_back(to_render_float(v[i].uv.x));
-        uv_.push_back(to_render_float(v[i].uv.y));
+        uv_.push_back(to_render_float(std::clamp(v[i].uv.x, u_lo, u_hi)));
+        uv_.push_back(to_render_float(std::clamp(v[i].uv.y, v_lo, v_hi)));
         rgba_.push_back(to8(v[i].color.r));
         rgba_.push_back(to8(v[i].color.g));
         rgba_.push_back(to8(v[i].color.b));

@@ -86,6 +86,7 @@ private:
     friend class MaskLayers;
     void apply_clip();
     SDL_Renderer* renderer_;
+    bool software_ = false;
     Resources& res_;
     Affine view_;
     double ppu_ = 1;
