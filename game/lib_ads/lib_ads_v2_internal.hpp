@@ -63,6 +63,12 @@ inline double number_field(const json& hook, const char* key, double def) {
     return it == hook.end() ? def : as_number(*it).value_or(def);
 }
 
+// A hook whose last try failed rests a minute (ten seconds in debug) before it is asked again.
+inline bool resting(const json& hook, int64_t now, bool debug) {
+    return !success_of(hook) && hook.contains("last_try") &&
+           static_cast<double>(now) - number_field(hook, "last_try", 0) < (debug ? 10 : 60);
+}
+
 inline std::optional<std::string> unit_of_type(const std::string& ty) {
     if (ty == "interstitial" || ty == "interstitial_video") return "interstitial";
     if (ty == "rewarded_video") return "video";

@@ -151,9 +151,7 @@ bool LibAds::show_banner(bool next, bool keep_state) {
         if (!u->starting_id) u->starting_id = n;
     }
     const json& hook = u->hooks[u->counter - 1];
-    const double failed_pause = config_.debug ? 10 : 60;
-    if (!success_of(hook) && hook.contains("last_try") &&
-        static_cast<double>(now_s()) - number_field(hook, "last_try", 0) < failed_pause)
+    if (resting(hook, now_s(), config_.debug))
         return show_banner(true, true);
     ProviderRecord* r = ready_provider(hook);
     if (!r || str(hook, "ty") != "banner") return show_banner(true, true);
@@ -223,9 +221,7 @@ void LibAds::preload_panel(bool next) {
         if (!u->starting_id) u->starting_id = n;
     }
     const json& hook = u->hooks[u->counter - 1];
-    const double failed_pause = config_.debug ? 10 : 60;
-    if (!success_of(hook) && hook.contains("last_try") &&
-        static_cast<double>(now_s()) - number_field(hook, "last_try", 0) < failed_pause)
+    if (resting(hook, now_s(), config_.debug))
         return preload_panel(true);
     ProviderRecord* r = ready_provider(hook);
     if (!r || str(hook, "ty") != "panel") return preload_panel(true);

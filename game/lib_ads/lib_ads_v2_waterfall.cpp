@@ -100,7 +100,6 @@ void LibAds::preload_video() { waterfall_step("video"); }
 
 void LibAds::waterfall_step(const std::string& name) {
     const bool video = name == "video";
-    const double failed_pause = config_.debug ? 10 : 60;
     for (;;) {
         if (!video && interstitials_disabled_) return;
         if (!can_serve(name)) return;
@@ -133,8 +132,7 @@ void LibAds::waterfall_step(const std::string& name) {
         bool passed = false;
         if (number_field(hook, "displayed", 0) >= number_field(hook, "cap", 1)) {
             passed = true;
-        } else if (!success_of(hook) && hook.contains("last_try") &&
-                   static_cast<double>(now_s()) - number_field(hook, "last_try", 0) < failed_pause) {
+        } else if (resting(hook, now_s(), config_.debug)) {
             passed = true;
         } else if (auto fpe = hook.find("fpe");
                    fpe != hook.end() && fpe->is_number() && fpe->get<double>() == 1 && u->last_provider_shown == key) {

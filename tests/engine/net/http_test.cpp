@@ -178,8 +178,11 @@ TEST_F(HttpTest, DestroyingDropsPendingAnswers) {
 }
 
 TEST_F(HttpTest, CallbacksMayCancelAndRequestDuringDispatch) {
-    // Downloads into a missing folder fail before any traffic, so both answers are due in the same poll.
+    // The first answer's callback cancels the second transfer, which the server holds back so it is still
+    // under way then however the machine's load spreads the answers over polls.
     server.serve("/doc", "fresh");
+    server.serve("/held", "late");
+    server.set_behaviour("/held", FixtureServer::Behaviour::Slow, 1500);
     fs::path nowhere = dir / "missing" / "file";
     uint64_t second = 0;
     bool second_answered = false;
@@ -189,7 +192,7 @@ TEST_F(HttpTest, CallbacksMayCancelAndRequestDuringDispatch) {
         http.cancel(second);
         http.request({.url = server.url("/doc")}, [&](const HttpResponse& f) { follow_up = f; });
     });
-    second = http.download({.url = server.url("/doc")}, nowhere, [&](const HttpResponse&) { second_answered = true; });
+    second = http.download({.url = server.url("/held")}, nowhere, [&](const HttpResponse&) { second_answered = true; });
     ASSERT_TRUE(pump_until([&] { return follow_up.has_value(); }));
     EXPECT_EQ(follow_up->body, "fresh");
     EXPECT_FALSE(second_answered);
