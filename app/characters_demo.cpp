@@ -19,7 +19,7 @@ public:
         view->insert(bg);
         constexpr double kColumns[] = {32, 96, 160, 224, 288};
         for (int id = 1; id <= 10; ++id) {
-            auto c = lib_characters::new_character({.id = id});
+            auto c = game::lib_characters::new_character({.id = id});
             if (!c) continue;
             view->insert(c);
             c->set_scale(0.2);
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<lib_characters::Character>> cast_;
+    std::vector<std::shared_ptr<game::lib_characters::Character>> cast_;
 };
 }  // namespace
 

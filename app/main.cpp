@@ -142,9 +142,9 @@ int main(int argc, char** argv) {
         if (demo == "characters") {
             // The rig needs the game's records and sound service, not the rest of start-up.
             auto& g = game::make_globals(e);
-            g.kestro_settings = settings::build(start.constants, e.system());
+            g.kestro_settings = game::settings::build(start.constants, e.system());
             g.session = {{"sound", true}, {"music", false}};
-            sounds::start();
+            game::sounds::start();
             e.scenes().register_scene("characters", [&e] { return app::make_characters_demo(e); });
             e.scenes().go_to("characters");
         } else if (!demo.empty()) {

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     nlohmann::json out = nlohmann::json::object();
-    for (const std::string& module : images::sheet_modules()) {
-        const engine::SheetData data = images::getSpriteSheetData(module);
+    for (const std::string& module : game::images::sheet_modules()) {
+        const engine::SheetData data = game::images::getSpriteSheetData(module);
         std::string path = module;
         for (char& c : path)
             if (c == '.') c = '/';

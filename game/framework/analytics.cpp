@@ -9,7 +9,7 @@
 #include "plugins/analytics.hpp"
 #include "plugins/registry.hpp"
 
-namespace analytics {
+namespace game::analytics {
 
 namespace {
 
@@ -153,4 +153,4 @@ bool log(const nlohmann::json& event, const std::string& category) {
     return true;
 }
 
-}  // namespace analytics
+}  // namespace game::analytics

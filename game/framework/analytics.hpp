@@ -5,7 +5,7 @@
 
 // The analytics front behind `utils`: reports go to every service that has been started; none runs in
 // builds without ads. A null argument stands for an absent one.
-namespace analytics {
+namespace game::analytics {
 
 // Google Analytics: needs `showAds`, `google_analytics` and a tracking id `gaId`. True when started.
 bool init_google_analytics();
@@ -27,4 +27,4 @@ constexpr size_t kFirebaseNameBytes = 40;
 constexpr size_t kFirebaseValueBytes = 100;
 std::string firebase_prep_string(const nlohmann::json& value, size_t max_bytes);
 
-}  // namespace analytics
+}  // namespace game::analytics

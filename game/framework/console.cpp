@@ -7,7 +7,7 @@
 #include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 
-namespace console {
+namespace game::console {
 
 namespace {
 
@@ -101,4 +101,4 @@ void Console::info() {
     print("---------------------------------------------------------");
 }
 
-}  // namespace console
+}  // namespace game::console

@@ -14,7 +14,7 @@ class Engine;
 
 // Lines of text over the game, newest at the bottom of the visible area, scrolling upward; debug builds print
 // unhandled errors into it.
-namespace console {
+namespace game::console {
 
 using Rgb = std::array<double, 3>;  // each 0..1
 
@@ -52,4 +52,4 @@ private:
     engine::Engine& engine_;
 };
 
-}  // namespace console
+}  // namespace game::console

@@ -7,7 +7,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/load_save.hpp"
 
-namespace database {
+namespace game::database {
 
 namespace {
 
@@ -57,4 +57,4 @@ bool setGift(const nlohmann::json& date) {
 
 nlohmann::json getGift() { return field("gift_last_show_date"); }
 
-}  // namespace database
+}  // namespace game::database

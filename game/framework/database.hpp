@@ -3,7 +3,7 @@
 
 // The options record "options.data" in the documents directory, in the text record format: the rate dialog's
 // choice (1 ask when due, 2 rated) and the date in whole seconds it was made or last answered.
-namespace database {
+namespace game::database {
 
 // The game's `new`, a C++ keyword: makes the record with choice 1 and now when the file is missing.
 bool new_();
@@ -16,4 +16,4 @@ RateDialog getRateDialog();
 bool setGift(const nlohmann::json& date);
 nlohmann::json getGift();
 
-}  // namespace database
+}  // namespace game::database

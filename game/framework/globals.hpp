@@ -10,17 +10,17 @@
 
 #include "engine/core/engine.hpp"
 
-namespace lib_ads_v2 { class LibAds; }
-namespace lib_ads_utils { class LibAdsUtils; }
-namespace sounds { class Sounds; }
-namespace console { class Console; }
-namespace lib_notification { class LibNotification; }
-namespace lib_gpgs { class LibGpgs; }
-namespace tq_object_browser { class Browser; }
-namespace utils { struct DevTools; }
-namespace crosspromo { struct State; }
-namespace lib_crosspromo_v2 { struct State; }
-namespace lib_gdpr_notice { struct State; }
+namespace game::lib_ads_v2 { class LibAds; }
+namespace game::lib_ads_utils { class LibAdsUtils; }
+namespace game::sounds { class Sounds; }
+namespace game::console { class Console; }
+namespace game::lib_notification { class LibNotification; }
+namespace game::lib_gpgs { class LibGpgs; }
+namespace game::tq_object_browser { class Browser; }
+namespace game::utils { struct DevTools; }
+namespace game::crosspromo { struct State; }
+namespace game::lib_crosspromo_v2 { struct State; }
+namespace game::lib_gdpr_notice { struct State; }
 namespace plugins { class KestroLib; }
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "plugins/game_services.hpp"
 #include "plugins/registry.hpp"
 
-namespace lib_gpgs {
+namespace game::lib_gpgs {
 
 using nlohmann::json;
 
@@ -479,4 +479,4 @@ bool delete_snapshot(const std::string& filename) {
     return true;
 }
 
-}  // namespace lib_gpgs
+}  // namespace game::lib_gpgs

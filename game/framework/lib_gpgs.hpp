@@ -17,7 +17,7 @@
 // outcome becomes one bus event "gameServicesEvent" {name, action, status, real_name, value}, the optional
 // fields as text, so callers never handle the plug-in's own answers. Every operation but init, login,
 // logout and is_connected needs a signed-in player.
-namespace lib_gpgs {
+namespace game::lib_gpgs {
 
 inline constexpr std::string_view kEvent = "gameServicesEvent";
 inline constexpr int64_t kAutoInitMs = 100;
@@ -80,4 +80,4 @@ bool delete_snapshot(const std::string& filename);
 // A plug-in answer as it is printed: secrets and tokens hidden.
 nlohmann::json redacted(const nlohmann::json& answer);
 
-}  // namespace lib_gpgs
+}  // namespace game::lib_gpgs

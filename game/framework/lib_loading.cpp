@@ -8,7 +8,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/ui_effects.hpp"
 
-namespace lib_loading {
+namespace game::lib_loading {
 
 std::shared_ptr<lib_object::BaseObject> new_loading_dots(LoadingDotsOptions o) {
     game::debug("LIB_LOADING", "new_loading_dots");
@@ -41,4 +41,4 @@ std::shared_ptr<lib_object::BaseObject> new_loading_dots(LoadingDotsOptions o) {
     return obj;
 }
 
-}  // namespace lib_loading
+}  // namespace game::lib_loading

@@ -4,7 +4,7 @@
 #include "game/framework/lib_object.hpp"
 
 // The row of dots that flash one after another while something loads.
-namespace lib_loading {
+namespace game::lib_loading {
 
 struct LoadingDotsOptions {
     int cnt = 3;
@@ -16,4 +16,4 @@ struct LoadingDotsOptions {
 // A base object holding the dots "dot_1".."dot_<cnt>", centred on its origin; its destroy stops them.
 std::shared_ptr<lib_object::BaseObject> new_loading_dots(LoadingDotsOptions options = {});
 
-}  // namespace lib_loading
+}  // namespace game::lib_loading

@@ -10,7 +10,7 @@
 #include "plugins/notifications.hpp"
 #include "plugins/registry.hpp"
 
-namespace lib_notification {
+namespace game::lib_notification {
 
 using nlohmann::json;
 
@@ -156,4 +156,4 @@ void cancel_notifications() {
     m.handles.clear();
 }
 
-}  // namespace lib_notification
+}  // namespace game::lib_notification

@@ -13,7 +13,7 @@
 // Local reminders that invite the player back: ten at fixed day offsets after the last registration, with the
 // settings' reminder texts in a random order. The Android builds with native plug-ins use the maker's
 // notification plug-in, "itunes" the platform's service; elsewhere, and in the simulator, nothing is scheduled.
-namespace lib_notification {
+namespace game::lib_notification {
 
 // Reminder offsets in day lengths.
 inline constexpr std::array<int, 10> kOffsets{1, 2, 3, 7, 14, 21, 28, 35, 42, 49};
@@ -52,4 +52,4 @@ double day_length();
 // four reminders before it, newest first, joined by "###", and "###..." past the fifth.
 std::string joined_text(const std::vector<std::string>& alerts, size_t i);
 
-}  // namespace lib_notification
+}  // namespace game::lib_notification

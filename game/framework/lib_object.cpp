@@ -12,7 +12,7 @@
 #include "game/framework/ui_effects.hpp"
 #include "game/framework/utils.hpp"
 
-namespace lib_object {
+namespace game::lib_object {
 
 namespace {
 
@@ -512,4 +512,4 @@ AddedImage BaseObject::add_image(const ImageDescription& d, const std::shared_pt
     return out;
 }
 
-}  // namespace lib_object
+}  // namespace game::lib_object

@@ -22,7 +22,7 @@ namespace engine {
 class Engine;
 }
 
-namespace lib_object {
+namespace game::lib_object {
 
 // Options of a sound that an object plays as its own.
 struct SoundOptions {
@@ -196,4 +196,4 @@ engine::TimerHandle timer_of(engine::DisplayObject& o, const std::string& name =
 void keep_timer(engine::DisplayObject& o, const std::string& name, engine::TimerHandle h);
 void cancel_timer_of(engine::DisplayObject& o, const std::string& name = "timer");
 
-}  // namespace lib_object
+}  // namespace game::lib_object

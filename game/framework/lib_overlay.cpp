@@ -3,7 +3,7 @@
 #include "engine/display/shapes.hpp"
 #include "game/framework/globals.hpp"
 
-namespace lib_overlay {
+namespace game::lib_overlay {
 
 std::vector<engine::Bounds> bars(const engine::ScreenFit& fit, double dw, double dh) {
     // The whole screen in content units, before the engine limits it to the design area.
@@ -41,4 +41,4 @@ void load() {
     }
 }
 
-}  // namespace lib_overlay
+}  // namespace game::lib_overlay

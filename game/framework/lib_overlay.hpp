@@ -4,7 +4,7 @@
 #include "engine/display/geometry2d.hpp"
 #include "engine/input/screen.hpp"
 
-namespace lib_overlay {
+namespace game::lib_overlay {
 
 // The black bars over the screen beyond the design area, in content units.
 std::vector<engine::Bounds> bars(const engine::ScreenFit& fit, double design_width, double design_height);
@@ -12,4 +12,4 @@ std::vector<engine::Bounds> bars(const engine::ScreenFit& fit, double design_wid
 // Fits the screen once at start: the bars go into the overlay layer, above every scene, for the run.
 void load();
 
-}  // namespace lib_overlay
+}  // namespace game::lib_overlay

@@ -8,7 +8,7 @@
 #include "game/framework/sounds.hpp"
 #include "game/framework/ui_effects.hpp"
 
-namespace lib_ui {
+namespace game::lib_ui {
 
 namespace {
 
@@ -82,4 +82,4 @@ bool NextButton::on_touch(engine::TouchEvent& ev) {
     return true;
 }
 
-}  // namespace lib_ui
+}  // namespace game::lib_ui

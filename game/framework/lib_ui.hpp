@@ -6,7 +6,7 @@
 #include "game/framework/lib_object.hpp"
 
 // A circular next button from two images, with the game's press feedback and a callback.
-namespace lib_ui {
+namespace game::lib_ui {
 
 struct NextButtonParams {
     std::function<void()> callback;  // after a completed press
@@ -36,4 +36,4 @@ using NextButtonPtr = std::shared_ptr<NextButton>;
 
 NextButtonPtr new_next_button(NextButtonParams params = {});
 
-}  // namespace lib_ui
+}  // namespace game::lib_ui

@@ -12,7 +12,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 
-namespace load_save {
+namespace game::load_save {
 
 namespace {
 
@@ -204,4 +204,4 @@ nlohmann::json parse(std::string_view all) {
     return listed(std::move(table));
 }
 
-}  // namespace load_save
+}  // namespace game::load_save

@@ -11,7 +11,7 @@
 // The plain-text record files: one entry per value, "key<=>value~", an inner table's entries as
 // "outer:inner<=>value~"; booleans, numbers and texts. Keys that read as numbers come back as numbers, so a
 // table keyed 1..n comes back as a list.
-namespace load_save {
+namespace game::load_save {
 
 // The pieces between separators. One leading separator and a trailing one give no empty piece; empty pieces
 // between two separators stay.
@@ -28,4 +28,4 @@ std::optional<nlohmann::json> Load(const std::string& name = "data.txt",
 // The table a file's text holds, as Load reads it.
 nlohmann::json parse(std::string_view text);
 
-}  // namespace load_save
+}  // namespace game::load_save

@@ -8,7 +8,7 @@
 #include "engine/display/text.hpp"
 #include "game/framework/globals.hpp"
 
-namespace osd {
+namespace game::osd {
 
 namespace {
 
@@ -120,4 +120,4 @@ void destroy() {
 size_t live_count() { return state().live.size(); }
 size_t pending_count() { return state().starts.size(); }
 
-}  // namespace osd
+}  // namespace game::osd

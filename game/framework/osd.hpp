@@ -7,7 +7,7 @@
 #include "engine/display/display_object.hpp"
 #include "engine/util/number_text.hpp"
 
-namespace osd {
+namespace game::osd {
 
 // What a pop-up says: a text, or a number shown in its text form ("10", "2.5").
 struct TextValue {
@@ -48,4 +48,4 @@ void init();
 size_t live_count();
 size_t pending_count();
 
-}  // namespace osd
+}  // namespace game::osd

@@ -6,7 +6,7 @@
 #include "engine/core/engine.hpp"
 #include "game/framework/globals.hpp"
 
-namespace parental_gate {
+namespace game::parental_gate {
 
 void show_dialog(const Options& options) {
     auto& g = game::G();
@@ -38,4 +38,4 @@ void show_dialog(const Options& options) {
     });
 }
 
-}  // namespace parental_gate
+}  // namespace game::parental_gate

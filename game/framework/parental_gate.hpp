@@ -3,7 +3,7 @@
 
 // Whatever leads a child out of the game goes through here first: an adult's sum where the setting
 // `parental_gate` is on, nothing elsewhere. The gate itself opens nothing.
-namespace parental_gate {
+namespace game::parental_gate {
 
 struct Options {
     std::function<void()> success_callback;
@@ -13,4 +13,4 @@ struct Options {
 // Gate off: success_callback before it returns. Gate on: an alert; the callbacks come with the answer.
 void show_dialog(const Options& options = {});
 
-}  // namespace parental_gate
+}  // namespace game::parental_gate

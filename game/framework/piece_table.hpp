@@ -6,7 +6,7 @@
 
 #include "engine/display/display_object.hpp"
 
-namespace lib_object {
+namespace game::lib_object {
 
 // Typed records that a module keeps about display objects it does not make as a class of its own (an engine
 // sprite, a plain image), found again from the object, as the one a touch or a contact names. A record lasts as
@@ -45,4 +45,4 @@ private:
     size_t sweep_at_ = kFirstSweep;
 };
 
-}  // namespace lib_object
+}  // namespace game::lib_object

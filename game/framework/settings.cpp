@@ -2,7 +2,7 @@
 
 #include "game/framework/globals.hpp"
 
-namespace settings {
+namespace game::settings {
 
 using nlohmann::json;
 
@@ -128,4 +128,4 @@ json build(const BuildConstants& c, [[maybe_unused]] const engine::DeviceProfile
 
 std::string privacy_url() { return game::setting_string("appURL", kMakerSite) + "privacy-policy"; }
 
-}  // namespace settings
+}  // namespace game::settings

@@ -5,7 +5,7 @@
 
 #include "engine/util/system_info.hpp"
 
-namespace settings {
+namespace game::settings {
 
 // The four constants every other key follows from. One build is made per store.
 struct BuildConstants {
@@ -25,4 +25,4 @@ nlohmann::json build(const BuildConstants& constants, const engine::DeviceProfil
 // notice, when its document names none, lead there.
 std::string privacy_url();
 
-}  // namespace settings
+}  // namespace game::settings

@@ -8,7 +8,7 @@
 #include "game/framework/osd.hpp"
 #include "game/framework/utils.hpp"
 
-namespace sounds {
+namespace game::sounds {
 
 namespace {
 
@@ -235,4 +235,4 @@ void sfx(const std::string& name) {
     if (auto* s = game::G().sounds.get()) s->play_sound(name);
 }
 
-}  // namespace sounds
+}  // namespace game::sounds

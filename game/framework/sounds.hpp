@@ -11,7 +11,7 @@ namespace engine {
 class Engine;
 }
 
-namespace sounds {
+namespace game::sounds {
 
 struct SoundDef {
     std::string filename;  // under resources, e.g. "sounds/popup.ogg"
@@ -66,4 +66,4 @@ Sounds& start();
 // Plays a catalogue sound through the run's service; nothing before the service exists.
 void sfx(const std::string& name);
 
-}  // namespace sounds
+}  // namespace game::sounds

@@ -4,7 +4,7 @@
 
 #include "game/images/sheet_table.hpp"
 
-namespace sprite_sheets_def {
+namespace game::sprite_sheets_def {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::vector<engine::SequenceData> getHelicopterSequences() { return def(Helicopt
 engine::SheetData getFireSheetData() { return def(Fire).sheet; }
 std::vector<engine::SequenceData> getFireSequences() { return def(Fire).sequences; }
 
-}  // namespace sprite_sheets_def
+}  // namespace game::sprite_sheets_def

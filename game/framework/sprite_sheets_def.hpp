@@ -5,7 +5,7 @@
 #include "engine/media/sprite.hpp"
 
 // Five sheets kept together with no image of their own; each getter builds a new record on every call.
-namespace sprite_sheets_def {
+namespace game::sprite_sheets_def {
 
 engine::SheetData getComputerSheetData();
 std::vector<engine::SequenceData> getComputerSequences();
@@ -22,4 +22,4 @@ std::vector<engine::SequenceData> getHelicopterSequences();
 engine::SheetData getFireSheetData();
 std::vector<engine::SequenceData> getFireSequences();
 
-}  // namespace sprite_sheets_def
+}  // namespace game::sprite_sheets_def

@@ -9,7 +9,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 
-namespace toggle {
+namespace game::toggle {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::shared_ptr<Toggle> new_(std::optional<Options> options) {
     return Toggle::make(std::move(*options));
 }
 
-}  // namespace toggle
+}  // namespace game::toggle

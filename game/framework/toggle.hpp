@@ -10,7 +10,7 @@
 #include "engine/display/display_object.hpp"
 
 // The two-state button: one of two pictures (or texts) shows, and the start of every touch flips it.
-namespace toggle {
+namespace game::toggle {
 
 class Toggle;
 
@@ -58,4 +58,4 @@ private:
 // The game's `new`, a C++ keyword. Without options it throws "You must supply parameters to make a new Toggle".
 std::shared_ptr<Toggle> new_(std::optional<Options> options);
 
-}  // namespace toggle
+}  // namespace game::toggle

@@ -11,7 +11,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 
-namespace tq_object_browser {
+namespace game::tq_object_browser {
 
 using nlohmann::json;
 
@@ -387,4 +387,4 @@ Browser& load() {
     return g.tq_object_browser ? *g.tq_object_browser : init();
 }
 
-}  // namespace tq_object_browser
+}  // namespace game::tq_object_browser

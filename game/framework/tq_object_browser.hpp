@@ -22,7 +22,7 @@ class Engine;
 
 // The developer's object browser of debug builds: a panel that slides in from the right edge over every scene
 // and shows a live tree of objects, one row per field, opened and closed level by level by taps.
-namespace tq_object_browser {
+namespace game::tq_object_browser {
 
 // A live value as the browser shows it. A table's fields are read afresh each time a row opens, so the tree
 // shows the object as it is at that moment.
@@ -127,4 +127,4 @@ Browser& init();
 // Loads the module once per run (start-up calls it in debug builds only).
 Browser& load();
 
-}  // namespace tq_object_browser
+}  // namespace game::tq_object_browser

@@ -5,7 +5,7 @@
 #include "game/framework/lib_object.hpp"
 #include "game/framework/piece_table.hpp"
 
-namespace ui_effects {
+namespace game::ui_effects {
 
 namespace {
 
@@ -381,4 +381,4 @@ void stop_shake(const DisplayPtr& object, bool keep_position) {
     object->y -= p->yReference_offset;
 }
 
-}  // namespace ui_effects
+}  // namespace game::ui_effects

@@ -10,7 +10,7 @@
 
 // Step animations: chains of short transitions kept on the object under a handle name, so that a new
 // effect of the same name replaces the old one and an absent handle means nothing of that name runs.
-namespace ui_effects {
+namespace game::ui_effects {
 
 struct BounceOptions {
     std::string name = "bounce";
@@ -106,4 +106,4 @@ ShakeParams* shake_params(engine::DisplayObject& object);
 // The standard press feedback of every button: 100, 50, 50, 50, 50 ms to 1.2, 0.9, 1.1, 0.95, 1.
 BounceOptions press_feedback();
 
-}  // namespace ui_effects
+}  // namespace game::ui_effects

@@ -18,7 +18,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/parental_gate.hpp"
 
-namespace utils {
+namespace game::utils {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -319,4 +319,4 @@ bool rateDialog() {
     return true;
 }
 
-}  // namespace utils
+}  // namespace game::utils

@@ -15,7 +15,7 @@
 #include "engine/display/text.hpp"
 #include "engine/render/resources.hpp"
 
-namespace utils {
+namespace game::utils {
 
 // Files. A name is relative to the directory and may hold folders ("xpcache/a.png"); an absolute name
 // or one holding "..", a backslash or a NUL forms no path. A name from downloaded or saved data must be
@@ -181,4 +181,4 @@ bool testNetworkConnection();
 // its value is never printed or shown in the clear.
 bool is_secret_key(std::string_view name);
 
-}  // namespace utils
+}  // namespace game::utils

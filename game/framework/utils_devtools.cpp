@@ -19,7 +19,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 
-namespace utils {
+namespace game::utils {
 
 using nlohmann::json;
 
@@ -524,4 +524,4 @@ bool is_secret_key(std::string_view name) {
     return false;
 }
 
-}  // namespace utils
+}  // namespace game::utils

@@ -1,6 +1,6 @@
 #include "game/hub/lib_characters.hpp"
 
-namespace lib_characters {
+namespace game::lib_characters {
 
 namespace {
 
@@ -328,4 +328,4 @@ void to_json(nlohmann::json& j, const CharacterRecord& r) {
     put(j, "photo", r.photo);
 }
 
-}  // namespace lib_characters
+}  // namespace game::lib_characters

@@ -7,7 +7,7 @@
 #include "engine/display/shapes.hpp"
 #include "game/framework/globals.hpp"
 
-namespace eyes {
+namespace game::eyes {
 
 namespace {
 
@@ -264,4 +264,4 @@ void Eyes::destroy() {
     remove_self();
 }
 
-}  // namespace eyes
+}  // namespace game::eyes

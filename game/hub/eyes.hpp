@@ -16,7 +16,7 @@ class Engine;
 
 // Eyes whose pupil looks toward a point: the last touch on the screen, the touches on one object, or an
 // object followed every frame.
-namespace eyes {
+namespace game::eyes {
 
 struct EyeOptions {
     double center_x = 0, center_y = 0;  // the pupil's rest point, in the eye's units
@@ -112,4 +112,4 @@ private:
 
 std::shared_ptr<Eyes> new_eyes(const EyesOptions& options);
 
-}  // namespace eyes
+}  // namespace game::eyes

@@ -5,7 +5,7 @@
 #include "game/framework/sounds.hpp"
 #include "game/images/sheet_modules.hpp"
 
-namespace lib_ambulance {
+namespace game::lib_ambulance {
 
 namespace {
 constexpr const char* kSheetModule = "images.reception.seagul.seagull_seagull";
@@ -65,4 +65,4 @@ void Ambulance::drive(DriveOptions o) {
                           }});
 }
 
-}  // namespace lib_ambulance
+}  // namespace game::lib_ambulance

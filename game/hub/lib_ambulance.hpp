@@ -9,7 +9,7 @@
 
 // The seagull that crosses the reception's sky: a flapping sprite whose object's position is the bottom
 // centre of the bird. A positive horizontal scale flies it to the left, a negative one to the right.
-namespace lib_ambulance {
+namespace game::lib_ambulance {
 
 struct DriveOptions {
     std::optional<std::string> direction;  // "ltr", "rtl", or absent: from start_x to end_x
@@ -42,4 +42,4 @@ using AmbulancePtr = std::shared_ptr<Ambulance>;
 // The prop with the seagull flapping ("fly", frames 1 to 6 over 600 ms, endless).
 AmbulancePtr new_ambulance();
 
-}  // namespace lib_ambulance
+}  // namespace game::lib_ambulance

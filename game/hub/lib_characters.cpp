@@ -14,7 +14,7 @@
 #include "game/framework/ui_effects.hpp"
 #include "game/hub/eyes.hpp"
 
-namespace lib_characters {
+namespace game::lib_characters {
 
 namespace {
 
@@ -818,4 +818,4 @@ void Character::build_debug_panel() {
     }
 }
 
-}  // namespace lib_characters
+}  // namespace game::lib_characters

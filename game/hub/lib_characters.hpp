@@ -14,7 +14,7 @@
 
 // The patients and doctors: the character table, the character rig with its faces and props, and the
 // open mouth with its teeth.
-namespace lib_characters {
+namespace game::lib_characters {
 
 // ---- the character table
 // Positions, offsets and sizes in content units, angles in degrees. Image names are files of the
@@ -231,4 +231,4 @@ private:
 // Null without an id, or for an id the table lacks.
 std::shared_ptr<Character> new_character(const CharacterOptions& options);
 
-}  // namespace lib_characters
+}  // namespace game::lib_characters

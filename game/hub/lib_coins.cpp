@@ -12,7 +12,7 @@
 #include "game/framework/ui_effects.hpp"
 #include "game/framework/utils.hpp"
 
-namespace lib_coins {
+namespace game::lib_coins {
 
 namespace {
 
@@ -296,4 +296,4 @@ void CoinsDisplay::show(bool visible) {
     }
 }
 
-}  // namespace lib_coins
+}  // namespace game::lib_coins

@@ -11,7 +11,7 @@
 
 // The player's coins, kept in memory and in "coins.dat" ({"coins": n}), and the coin counter: a tab at the
 // left edge with a star icon and the number, which receives the flying star of a cured patient.
-namespace lib_coins {
+namespace game::lib_coins {
 
 inline constexpr const char* kFilename = "coins.dat";
 inline constexpr int kMaxCoins = 999999;
@@ -85,4 +85,4 @@ using CoinsDisplayPtr = std::shared_ptr<CoinsDisplay>;
 // Built with its images from "images/interface/"; re-reads "coins.dat" first.
 CoinsDisplayPtr new_coins_display(CoinsOptions options = {});
 
-}  // namespace lib_coins
+}  // namespace game::lib_coins

@@ -15,7 +15,7 @@
 // and `next_button` (bottom right), each running its action when its 300 ms press feedback has ended. The
 // scoreboard: the department clipboard that swings in over a dimmed screen when a stage is won. The progress
 // bar: a row of lamps counting the child's actions. The assistant hand: a hand holding a tool out to the child.
-namespace lib_interface {
+namespace game::lib_interface {
 
 struct ButtonStyle {
     // True: the entry's action is called; false: the entry's scene is opened with effect_back.
@@ -251,4 +251,4 @@ using AssistantHandPtr = std::shared_ptr<AssistantHand>;
 // Turned away.
 AssistantHandPtr new_assistant_hand();
 
-}  // namespace lib_interface
+}  // namespace game::lib_interface

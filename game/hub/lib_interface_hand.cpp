@@ -4,7 +4,7 @@
 
 #include "game/hub/lib_interface_parts.hpp"
 
-namespace lib_interface {
+namespace game::lib_interface {
 
 using namespace parts;
 
@@ -80,4 +80,4 @@ void AssistantHand::pickup(const engine::DisplayPtr& object, bool animate, std::
     lib_object::keep_transition(*object, "transition", move);
 }
 
-}  // namespace lib_interface
+}  // namespace game::lib_interface

@@ -5,7 +5,7 @@
 #include "engine/input/screen.hpp"
 #include "game/hub/lib_interface_parts.hpp"
 
-namespace lib_interface {
+namespace game::lib_interface {
 
 using namespace parts;
 
@@ -164,4 +164,4 @@ void Navigation::press(const std::string& key) {
     }));
 }
 
-}  // namespace lib_interface
+}  // namespace game::lib_interface

@@ -10,7 +10,7 @@
 #include "game/framework/ui_effects.hpp"
 
 // What the interface pieces' files share; not for the rest of the game.
-namespace lib_interface::parts {
+namespace game::lib_interface::parts {
 
 constexpr const char* kFolder = "images/interface/";
 constexpr const char* kIcons = "images/interface/icons/";
@@ -38,4 +38,4 @@ inline std::shared_ptr<engine::Image> icon(const std::string& file, double w, do
     return img;
 }
 
-}  // namespace lib_interface::parts
+}  // namespace game::lib_interface::parts

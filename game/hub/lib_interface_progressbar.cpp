@@ -4,7 +4,7 @@
 
 #include "game/hub/lib_interface_parts.hpp"
 
-namespace lib_interface {
+namespace game::lib_interface {
 
 using namespace parts;
 
@@ -43,4 +43,4 @@ bool Progressbar::update(std::optional<int> value) {
     return v >= score_needed;
 }
 
-}  // namespace lib_interface
+}  // namespace game::lib_interface

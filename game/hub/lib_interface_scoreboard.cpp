@@ -8,7 +8,7 @@
 #include "game/framework/utils.hpp"
 #include "game/hub/lib_interface_parts.hpp"
 
-namespace lib_interface {
+namespace game::lib_interface {
 
 using namespace parts;
 
@@ -358,4 +358,4 @@ void Scoreboard::_dump_values() const {
     say(dashes);
 }
 
-}  // namespace lib_interface
+}  // namespace game::lib_interface

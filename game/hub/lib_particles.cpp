@@ -3,7 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "game/framework/globals.hpp"
 
-namespace lib_particles {
+namespace game::lib_particles {
 
 namespace {
 
@@ -196,4 +196,4 @@ std::shared_ptr<engine::ParticleEmitter> winning_stars(const Options& o) {
     return emitter;
 }
 
-}  // namespace lib_particles
+}  // namespace game::lib_particles

@@ -11,7 +11,7 @@
 
 // Three ready-made star effects on the particle package, each one particle type and one emitter by fixed
 // names, made on first use.
-namespace lib_particles {
+namespace game::lib_particles {
 
 struct Options {
     bool destroy = false;  // deletes the effect; nothing else happens
@@ -36,4 +36,4 @@ std::shared_ptr<engine::ParticleEmitter> progress_stars(const Options& options =
 // Slow, large stars drifting over the whole screen ("P_STARS_WINNING" on "E_STARS_WINNING").
 std::shared_ptr<engine::ParticleEmitter> winning_stars(const Options& options = {});
 
-}  // namespace lib_particles
+}  // namespace game::lib_particles

@@ -28,7 +28,7 @@
 #include "game/promo/lib_crosspromo_v2.hpp"
 #include "game/promo/lib_gdpr_notice.hpp"
 
-namespace menu {
+namespace game::menu {
 
 namespace {
 
@@ -517,4 +517,4 @@ void register_scene() {
     eng().scenes().register_scene("menu", [promo] { return std::make_unique<Menu>(promo); });
 }
 
-}  // namespace menu
+}  // namespace game::menu

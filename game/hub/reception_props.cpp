@@ -11,7 +11,7 @@
 #include "game/hub/lib_ambulance.hpp"
 #include "game/images/sheet_modules.hpp"
 
-namespace reception_props {
+namespace game::reception_props {
 
 namespace {
 
@@ -332,4 +332,4 @@ std::shared_ptr<engine::Sprite> new_wave_sprite(const ScenePtr& scene) {
     return wave;
 }
 
-}  // namespace reception_props
+}  // namespace game::reception_props

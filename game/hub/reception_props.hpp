@@ -10,7 +10,7 @@
 // ring for the boat rescue, the seagull's passes, the drifting clouds and the sea wave. Timers and
 // transitions named here belong to the scene object or to the prop that made them, so destroying the scene
 // object stops them all. Touch listeners here claim every touch they get.
-namespace reception_props {
+namespace game::reception_props {
 
 using ScenePtr = std::shared_ptr<lib_object::BaseObject>;
 
@@ -80,4 +80,4 @@ void float_clouds(const ScenePtr& scene, const engine::DisplayPtr& cloud, int id
 // The sea wave, started by the scene timer "d" 1 to 2000 ms later. The caller places and inserts it.
 std::shared_ptr<engine::Sprite> new_wave_sprite(const ScenePtr& scene);
 
-}  // namespace reception_props
+}  // namespace game::reception_props

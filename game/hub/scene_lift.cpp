@@ -16,7 +16,7 @@
 #include "game/hub/scene_reception.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 
-namespace scene_lift {
+namespace game::scene_lift {
 
 namespace {
 
@@ -280,4 +280,4 @@ void register_scene() {
     eng().scenes().register_scene("scene_lift", [] { return std::make_unique<Lift>(); });
 }
 
-}  // namespace scene_lift
+}  // namespace game::scene_lift

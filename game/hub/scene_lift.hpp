@@ -12,7 +12,7 @@
 // The lift, the scene "scene_lift": coming from the reception it rides up and opens the first stage of the
 // patient's department; coming from anywhere else it rides down, counts the cure (unless the stage was left
 // through its back button), lets one coin fly into the counter and returns to the reception.
-namespace scene_lift {
+namespace game::scene_lift {
 
 // The first stage of each department, by id from 1.
 const std::array<std::string_view, 5>& first_stages();
@@ -45,4 +45,4 @@ std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded);
 
 void register_scene();
 
-}  // namespace scene_lift
+}  // namespace game::scene_lift

@@ -20,7 +20,7 @@
 #include "game/hub/reception_props.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 
-namespace scene_reception {
+namespace game::scene_reception {
 
 namespace {
 
@@ -530,4 +530,4 @@ void register_scene() {
     eng().scenes().register_scene("scene_reception", [] { return std::make_unique<Reception>(); });
 }
 
-}  // namespace scene_reception
+}  // namespace game::scene_reception

@@ -14,7 +14,7 @@
 // that department's picture in a speech bubble and opens the lift when the child taps the matching one of the
 // five department buttons. It also shows the cured-patient counter and the coins, and carries the doors, the
 // ringing laptop and radio, the seagull, the clouds, the sea and the weather.
-namespace scene_reception {
+namespace game::scene_reception {
 
 // A department: its id everywhere in the game, the word its art is named by, and where its icon sits in
 // the speech bubble (units from the bubble's centre).
@@ -89,4 +89,4 @@ std::shared_ptr<SceneReception> new_scene_reception();
 
 void register_scene();
 
-}  // namespace scene_reception
+}  // namespace game::scene_reception

@@ -8,7 +8,7 @@
 #include "engine/particles/particles.hpp"
 #include "game/framework/globals.hpp"
 
-namespace weather {
+namespace game::weather {
 
 namespace {
 
@@ -156,4 +156,4 @@ void init_particles(const std::shared_ptr<engine::Group>& weather_group) {
     }
 }
 
-}  // namespace weather
+}  // namespace game::weather

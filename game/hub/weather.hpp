@@ -10,7 +10,7 @@
 
 // The day or night of the reception and the lift, and the weather particle effects. Kept between the two
 // scenes in the run-time record `current_weather` ({"night", "rain", "wind"}).
-namespace weather {
+namespace game::weather {
 
 struct WeatherOptions {
     // The scene object: its layer "back" takes the night shade, kept as its item "night_darkness".
@@ -55,4 +55,4 @@ WeatherPtr new_weather(WeatherOptions options);
 // weather group; defined anew on every build, after the scene has cleaned up the particle package.
 void init_particles(const std::shared_ptr<engine::Group>& weather_group);
 
-}  // namespace weather
+}  // namespace game::weather

@@ -7,7 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "game/images/sheet_table.hpp"
 
-namespace images {
+namespace game::images {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::vector<std::string> sequence_modules() {
     return names;
 }
 
-}  // namespace images
+}  // namespace game::images

@@ -16,7 +16,7 @@ class Engine;
 // The image-sheet and sequence data that goes with the art under images/. Modules are named by their image's
 // folder and file with points between ("images.6_boat.sprite.wave.sea_wave_sea"), so a stage can join a name
 // from a colour word at run time.
-namespace images {
+namespace game::images {
 
 // Where the modules' debug lines go (an unknown module's name); nowhere until the game sets it. The data
 // lies below the game's framework, so the framework hands its debug line in rather than being reached for.
@@ -45,4 +45,4 @@ std::shared_ptr<engine::Sprite> new_sprite(engine::Engine& e, const std::string&
 std::vector<std::string> sheet_modules();
 std::vector<std::string> sequence_modules();
 
-}  // namespace images
+}  // namespace game::images

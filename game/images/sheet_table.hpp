@@ -7,7 +7,7 @@
 #include "engine/media/sprite.hpp"
 
 // The rows the image folders' data tables are written in.
-namespace images::table {
+namespace game::images::table {
 
 struct SheetModule {
     std::string_view module;
@@ -46,4 +46,4 @@ const Folder& lice();
 const Folder& infection();
 const Folder& boat();
 
-}  // namespace images::table
+}  // namespace game::images::table

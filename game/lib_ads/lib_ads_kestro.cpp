@@ -9,7 +9,7 @@
 #include "game/framework/globals.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 
-namespace lib_ads_kestro {
+namespace game::lib_ads_kestro {
 
 using nlohmann::json;
 using lib_ads::Op;
@@ -144,4 +144,4 @@ std::shared_ptr<lib_ads::Provider> make(engine::Engine& e, const std::string&) {
     return std::make_shared<LibAdsKestro>(e);
 }
 
-}  // namespace lib_ads_kestro
+}  // namespace game::lib_ads_kestro

@@ -15,7 +15,7 @@ class Engine;
 // The provider of the maker's own house ads, key "kestro": full-screen interstitials only. It turns the
 // house-ad client's "KestroAdsEvent" into the manager's "interstitial_event", and announces each init as
 // "lib_ads_event" {action "initialize", provider, success, ADID, AAID, AppId, info}.
-namespace lib_ads_kestro {
+namespace game::lib_ads_kestro {
 
 class LibAdsKestro : public lib_ads::Provider, public std::enable_shared_from_this<LibAdsKestro> {
 public:
@@ -47,4 +47,4 @@ private:
 
 std::shared_ptr<lib_ads::Provider> make(engine::Engine& e, const std::string& key);
 
-}  // namespace lib_ads_kestro
+}  // namespace game::lib_ads_kestro

@@ -20,7 +20,7 @@
 #include "plugins/kestro_lib.hpp"
 #include "plugins/registry.hpp"
 
-namespace lib_ads_kestro_client {
+namespace game::lib_ads_kestro_client {
 
 using nlohmann::json;
 
@@ -365,4 +365,4 @@ std::string get_packages_string() {
     return out;
 }
 
-}  // namespace lib_ads_kestro_client
+}  // namespace game::lib_ads_kestro_client

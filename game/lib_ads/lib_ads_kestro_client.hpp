@@ -13,7 +13,7 @@ class Engine;
 struct HttpResponse;
 }
 
-namespace lib_ads_kestro_view {
+namespace game::lib_ads_kestro_view {
 class CreativeView;
 }
 
@@ -22,7 +22,7 @@ class CreativeView;
 // creative view, and the service told when it was loaded, displayed and clicked. Outcomes go out as the
 // bus event "KestroAdsEvent" {name, type "interstitial", provider "kestro", status, request_id, info?,
 // url?, details?} with status loaded, noads, displayed, clicked, closed or display_error.
-namespace lib_ads_kestro_client {
+namespace game::lib_ads_kestro_client {
 
 // The maker's house-ad host unless the setting `kestro_xp_host` names another.
 inline constexpr const char* kHost = "xp.kestro.example";
@@ -118,4 +118,4 @@ void check_referrer(const std::shared_ptr<const Common>& common);
 // kMaxInstalledLength characters; empty without the library.
 std::string get_packages_string();
 
-}  // namespace lib_ads_kestro_client
+}  // namespace game::lib_ads_kestro_client

@@ -20,7 +20,7 @@
 #include "game/framework/parental_gate.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 
-namespace lib_ads_kestro_view {
+namespace game::lib_ads_kestro_view {
 
 using nlohmann::json;
 
@@ -642,4 +642,4 @@ std::shared_ptr<CreativeView> new_creative_view(const json& creative, const json
     return view;
 }
 
-}  // namespace lib_ads_kestro_view
+}  // namespace game::lib_ads_kestro_view

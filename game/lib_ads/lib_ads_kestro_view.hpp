@@ -17,7 +17,7 @@
 // the visible area in blocks, layers and groups, drawn from the cached images, rectangles and a rating
 // widget, with three touch ids ("close", "action", "block") and the back key. Templates are data: an item
 // can only name the kinds, filters and display properties listed here; anything else is skipped.
-namespace lib_ads_kestro_view {
+namespace game::lib_ads_kestro_view {
 
 inline constexpr const char* kCacheFolder = "xpcache";
 inline constexpr const char* kArtFolder = "lib_ads/lib_ads_kestro/";
@@ -77,4 +77,4 @@ std::array<int, 5> star_frames(double rating);
 // The number as text with a space before each group of three digits of its whole part.
 std::string group_digits(double value);
 
-}  // namespace lib_ads_kestro_view
+}  // namespace game::lib_ads_kestro_view

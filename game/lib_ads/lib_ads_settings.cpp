@@ -3,7 +3,7 @@
 #include "engine/util/files.hpp"
 #include "game/framework/globals.hpp"
 
-namespace lib_ads_settings {
+namespace game::lib_ads_settings {
 
 std::string text() {
     auto path = game::G().engine.resources()->resolve("lib_ads/lib_ads_settings.json");
@@ -15,4 +15,4 @@ std::string text() {
     return *content;
 }
 
-}  // namespace lib_ads_settings
+}  // namespace game::lib_ads_settings

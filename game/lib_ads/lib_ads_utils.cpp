@@ -5,7 +5,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 
-namespace lib_ads_utils {
+namespace game::lib_ads_utils {
 
 namespace {
 
@@ -90,4 +90,4 @@ LibAdsUtils& get() {
     return *g.lib_ads_utils;
 }
 
-}  // namespace lib_ads_utils
+}  // namespace game::lib_ads_utils

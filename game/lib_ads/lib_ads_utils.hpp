@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lib_ads_utils {
+namespace game::lib_ads_utils {
 
 // What the ad manager, the house ads and the network adapters share: the analytics front of ad steps,
 // the store's test devices, the saved advertising id and the consent flags. Made on first use in a run
@@ -42,4 +42,4 @@ private:
 // The module of this run, made on first use.
 LibAdsUtils& get();
 
-}  // namespace lib_ads_utils
+}  // namespace game::lib_ads_utils

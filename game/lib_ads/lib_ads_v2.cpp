@@ -22,7 +22,7 @@
 #include "game/lib_ads/lib_ads_v2_internal.hpp"
 
 // The manager itself: start-up, the advertising id, the sequence of a run and the events of the networks.
-namespace lib_ads_v2 {
+namespace game::lib_ads_v2 {
 
 using nlohmann::json;
 using lib_ads::Op;
@@ -346,4 +346,4 @@ void LibAds::onSystemEvent(const engine::Event& event) {
     }
 }
 
-}  // namespace lib_ads_v2
+}  // namespace game::lib_ads_v2

@@ -17,7 +17,7 @@ namespace plugins {
 class NativeUtils;
 }
 
-namespace lib_ads_v2 {
+namespace game::lib_ads_v2 {
 
 // One provider key's module and how it is started.
 struct ProviderRecord {
@@ -208,4 +208,4 @@ bool validate_settings(nlohmann::json& doc, const std::string& store, const std:
 // A number or a text that reads wholly as one; nothing otherwise.
 std::optional<double> as_number(const nlohmann::json& value);
 
-}  // namespace lib_ads_v2
+}  // namespace game::lib_ads_v2

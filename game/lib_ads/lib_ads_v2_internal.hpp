@@ -10,7 +10,7 @@
 #include "game/framework/globals.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 
-namespace lib_ads_v2::internal {
+namespace game::lib_ads_v2::internal {
 
 using nlohmann::json;
 
@@ -82,4 +82,4 @@ inline std::string event_of_unit(const std::string& unit) {
     return unit + "_event";
 }
 
-}  // namespace lib_ads_v2::internal
+}  // namespace game::lib_ads_v2::internal

@@ -22,7 +22,7 @@
 #include "game/lib_ads/lib_ads_v2_internal.hpp"
 
 // The settings document: stored, downloaded, parsed into the road map, and the providers it names.
-namespace lib_ads_v2 {
+namespace game::lib_ads_v2 {
 
 using nlohmann::json;
 using lib_ads::Op;
@@ -284,4 +284,4 @@ void LibAds::init_providers() {
     }
 }
 
-}  // namespace lib_ads_v2
+}  // namespace game::lib_ads_v2

@@ -22,7 +22,7 @@
 #include "game/lib_ads/lib_ads_v2_internal.hpp"
 
 // Showing: interstitials, videos, the banner and the panel, and the ads of scene changes.
-namespace lib_ads_v2 {
+namespace game::lib_ads_v2 {
 
 using nlohmann::json;
 using lib_ads::Op;
@@ -284,4 +284,4 @@ std::optional<bool> LibAds::change_scene(const std::string& hook_name) {
     return true;
 }
 
-}  // namespace lib_ads_v2
+}  // namespace game::lib_ads_v2

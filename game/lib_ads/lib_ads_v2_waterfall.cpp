@@ -22,7 +22,7 @@
 #include "game/lib_ads/lib_ads_v2_internal.hpp"
 
 // The waterfall of each ad unit and its pacing: listeners, preload timers, the caps between shows.
-namespace lib_ads_v2 {
+namespace game::lib_ads_v2 {
 
 using nlohmann::json;
 using lib_ads::Op;
@@ -191,4 +191,4 @@ void LibAds::count_show(RoadMapUnit& u, int index, const std::string& provider) 
     u.counter = 0;
 }
 
-}  // namespace lib_ads_v2
+}  // namespace game::lib_ads_v2

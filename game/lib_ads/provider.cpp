@@ -20,7 +20,7 @@
 #include "game/lib_ads/adapters/lib_ads_vungle.hpp"
 #include "game/lib_ads/lib_ads_kestro.hpp"
 
-namespace lib_ads {
+namespace game::lib_ads {
 
 // The house ads and every network adapter, one line per provider key.
 void add_providers(ProviderTable& table) {
@@ -45,4 +45,4 @@ void add_providers(ProviderTable& table) {
     table["vungle"] = lib_ads_adapter::factory(lib_ads_vungle::profile());
 }
 
-}  // namespace lib_ads
+}  // namespace game::lib_ads

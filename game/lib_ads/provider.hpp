@@ -14,7 +14,7 @@ namespace engine {
 class Engine;
 }
 
-namespace lib_ads {
+namespace game::lib_ads {
 
 // The operations a provider may offer. The manager calls only those a provider says it offers; the rest
 // keep their do-nothing defaults.
@@ -82,4 +82,4 @@ using ProviderTable = std::map<std::string, ProviderFactory>;
 // The provider modules this game is built with (provider.cpp), the one place where they are chosen.
 void add_providers(ProviderTable& table);
 
-}  // namespace lib_ads
+}  // namespace game::lib_ads

@@ -22,7 +22,7 @@
 #include "game/framework/utils.hpp"
 #include "game/promo/lib_crosspromo_v2.hpp"
 
-namespace crosspromo {
+namespace game::crosspromo {
 
 using nlohmann::json;
 
@@ -563,4 +563,4 @@ std::optional<RowInfo> row_info() {
                    .checking = static_cast<bool>(st->check_timer)};
 }
 
-}  // namespace crosspromo
+}  // namespace game::crosspromo

@@ -12,7 +12,7 @@
 // ("crossPromo.data", "crossPromoVersion.data", text records); icons are fetched side by side into the
 // documents directory. When list and icons are not complete within 10 s, the build's own list in "cross/"
 // stands in.
-namespace crosspromo {
+namespace game::crosspromo {
 
 struct State;
 
@@ -60,4 +60,4 @@ struct RowInfo {
 };
 std::optional<RowInfo> row_info();
 
-}  // namespace crosspromo
+}  // namespace game::crosspromo

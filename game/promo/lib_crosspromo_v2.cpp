@@ -22,7 +22,7 @@
 #include "plugins/kestro_lib.hpp"
 #include "plugins/registry.hpp"
 
-namespace lib_crosspromo_v2 {
+namespace game::lib_crosspromo_v2 {
 
 using nlohmann::json;
 
@@ -627,4 +627,4 @@ std::optional<BannerInfo> banner_info() {
                       .url = st->banner->shown_url};
 }
 
-}  // namespace lib_crosspromo_v2
+}  // namespace game::lib_crosspromo_v2

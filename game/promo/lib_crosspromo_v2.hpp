@@ -14,7 +14,7 @@
 // another game of the maker at a time, changing by itself and through two arrows. The list of games comes
 // from the maker's service once a day ("crosspromo.json", "crosspromo_version.json"); the build's own list
 // in "cross_v2/" stands in. Banner images are fetched one at a time into the icon folder.
-namespace lib_crosspromo_v2 {
+namespace game::lib_crosspromo_v2 {
 
 struct State;
 
@@ -76,4 +76,4 @@ struct BannerInfo {
 };
 std::optional<BannerInfo> banner_info();
 
-}  // namespace lib_crosspromo_v2
+}  // namespace game::lib_crosspromo_v2

@@ -19,7 +19,7 @@
 #include "game/framework/utils.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 
-namespace lib_gdpr_notice {
+namespace game::lib_gdpr_notice {
 
 using nlohmann::json;
 
@@ -348,4 +348,4 @@ std::shared_ptr<lib_object::BaseObject> notice() {
 
 void set_banner_calls(BannerCalls calls) { ensure_state().banner = std::move(calls); }
 
-}  // namespace lib_gdpr_notice
+}  // namespace game::lib_gdpr_notice

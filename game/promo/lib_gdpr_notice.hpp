@@ -9,7 +9,7 @@
 // one. Tied to the scene on screen when it starts (the menu), it goes when that scene starts to hide. Once
 // shown, or once the service says the player is outside the European Union, the marker "gdpr_notice.json"
 // keeps it from asking again.
-namespace lib_gdpr_notice {
+namespace game::lib_gdpr_notice {
 
 struct State;
 
@@ -39,4 +39,4 @@ struct BannerCalls {
 };
 void set_banner_calls(BannerCalls calls);
 
-}  // namespace lib_gdpr_notice
+}  // namespace game::lib_gdpr_notice

@@ -5,7 +5,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/ui_effects.hpp"
 
-namespace ambulance_progress_bar {
+namespace game::ambulance_progress_bar {
 
 namespace {
 
@@ -80,4 +80,4 @@ void AmbulanceProgressBar::blink() {
                                    }});
 }
 
-}  // namespace ambulance_progress_bar
+}  // namespace game::ambulance_progress_bar

@@ -8,7 +8,7 @@
 // a blue filling growing from the left and a red copy of the filling that blinks when progress is lost.
 // Items in drawing order: frame_bg, bar_blue, bar_red, frame, all from "images/6_boat/"; the object's
 // origin is the frame's centre.
-namespace ambulance_progress_bar {
+namespace game::ambulance_progress_bar {
 
 // The horizontal scale of an empty filling.
 inline constexpr double kEmpty = 0.00001;
@@ -44,4 +44,4 @@ using AmbulanceProgressBarPtr = std::shared_ptr<AmbulanceProgressBar>;
 // Empty. The stage places it (usually at the content centre x and calcY(20)) and puts it into a layer.
 AmbulanceProgressBarPtr new_ambulance_progress_bar(Options options = {});
 
-}  // namespace ambulance_progress_bar
+}  // namespace game::ambulance_progress_bar

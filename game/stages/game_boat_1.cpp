@@ -14,7 +14,7 @@
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
 
-namespace game_boat_1 {
+namespace game::game_boat_1 {
 
 namespace {
 
@@ -727,4 +727,4 @@ void Game::clean_up() {
     prog_bar_.reset();
 }
 
-}  // namespace game_boat_1
+}  // namespace game::game_boat_1

@@ -19,7 +19,7 @@
 // the boat and stops the distance bar for a while; the island and the beach throw the boat back. When the
 // bar is full an end beach comes down with the patient lying on the sand and the boat docks there. The
 // stage makes up the patient of the whole rescue.
-namespace game_boat_1 {
+namespace game::game_boat_1 {
 
 inline constexpr int kStartDelay = 2000;    // ms before the sea starts to move
 inline constexpr double kStep = 5;          // units per 1/30 s frame at speed 1
@@ -106,4 +106,4 @@ private:
     std::map<std::pair<const engine::DisplayObject*, const engine::DisplayObject*>, int> contacts_;
 };
 
-}  // namespace game_boat_1
+}  // namespace game::game_boat_1

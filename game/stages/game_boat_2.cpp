@@ -9,7 +9,7 @@
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
 
-namespace game_boat_2 {
+namespace game::game_boat_2 {
 
 namespace {
 
@@ -499,4 +499,4 @@ void Game::clean_up() {
     spit_.reset();
 }
 
-}  // namespace game_boat_2
+}  // namespace game::game_boat_2

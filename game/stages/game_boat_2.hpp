@@ -16,7 +16,7 @@
 // flat line running leftwards while a red marker pulses on the chest. A push on the chest counts only while
 // the newest piece of the trace is flat, and draws a heartbeat there; each counted push makes the patient
 // spit water. The fifth wakes the patient, a fast heartbeat plays on and the board swings in.
-namespace game_boat_2 {
+namespace game::game_boat_2 {
 
 inline constexpr int kPushesNeeded = 5;
 inline constexpr int kPairs = 7;
@@ -133,4 +133,4 @@ private:
     uint64_t heart_playback_ = 0;
 };
 
-}  // namespace game_boat_2
+}  // namespace game::game_boat_2

@@ -5,7 +5,7 @@
 // let go anywhere flies into the backpack, which opens while the gift is held, bobs and shrinks away into
 // it; the backpack closes and the patient smiles. The first gift completes the rescue. The delivery is the
 // heart department's backpack one, with a quicker last shrink.
-namespace game_boat_3 {
+namespace game::game_boat_3 {
 
 inline constexpr int kShrinkMs = 500;
 
@@ -15,4 +15,4 @@ protected:
     int sink_ms() const override { return kShrinkMs; }
 };
 
-}  // namespace game_boat_3
+}  // namespace game::game_boat_3

@@ -11,7 +11,7 @@
 #include "game/framework/sounds.hpp"
 #include "game/images/sheet_modules.hpp"
 
-namespace game_cardio_1 {
+namespace game::game_cardio_1 {
 
 namespace {
 
@@ -214,4 +214,4 @@ void Game::build() {
 
 void Game::clean_up() { stop_heartbeat(); }
 
-}  // namespace game_cardio_1
+}  // namespace game::game_cardio_1

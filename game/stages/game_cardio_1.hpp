@@ -9,7 +9,7 @@
 // The heart department's first stage: the child drags the cuff pad off the table and lets go; the pad flies
 // onto the patient's arm and tightens, a heartbeat starts and the monitor measures for 6.8 s, then blinks the
 // result while the heartbeat turns fast, and the board swings in.
-namespace game_cardio_1 {
+namespace game::game_cardio_1 {
 
 inline constexpr const char* kScene = "game_cardio_1";
 inline constexpr int kFlyMs = 500, kTightenMs = 1000;  // from the drop until the measurement starts
@@ -71,4 +71,4 @@ private:
     void stop_heartbeat();
 };
 
-}  // namespace game_cardio_1
+}  // namespace game::game_cardio_1

@@ -15,7 +15,7 @@
 #include "game/images/sheet_modules.hpp"
 #include "game/stages/germ_burst.hpp"
 
-namespace game_cardio_2 {
+namespace game::game_cardio_2 {
 
 namespace {
 
@@ -366,4 +366,4 @@ void Game::on_beat_sound() {
     heart_handle = sfx(calm ? "heartbeat_fast" : "heartbeat_small", kHeartChannel);
 }
 
-}  // namespace game_cardio_2
+}  // namespace game::game_cardio_2

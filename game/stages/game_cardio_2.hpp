@@ -14,7 +14,7 @@
 // The heart defence: a big heart beats in the middle while ten germs grow on a ring around it and drift onto
 // it. A touch bursts a germ (one point, the bar fills by a fiftieth, the heart calms down) and a new one grows
 // further out; a germ reaching the heart costs a point. At 50 points the rest pop and the board swings in.
-namespace game_cardio_2 {
+namespace game::game_cardio_2 {
 
 inline constexpr int kWinScore = 50;
 inline constexpr int kEnemies = 10;
@@ -100,4 +100,4 @@ private:
     lib_object::PieceTable<GermRecord> germs_;
 };
 
-}  // namespace game_cardio_2
+}  // namespace game::game_cardio_2

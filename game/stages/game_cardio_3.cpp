@@ -4,7 +4,7 @@
 #include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
 
-namespace game_cardio_3 {
+namespace game::game_cardio_3 {
 
 namespace {
 
@@ -82,4 +82,4 @@ void Game::sunk() {
     attach_slot_touch();
 }
 
-}  // namespace game_cardio_3
+}  // namespace game::game_cardio_3

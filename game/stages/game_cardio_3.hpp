@@ -7,7 +7,7 @@
 // The accessories: the child pulls one off the shelf and lets it go; the patient's backpack opens, the
 // accessory flies onto it, hops and sinks in, the backpack closes and the patient smiles. The first one
 // completes the stage.
-namespace game_cardio_3 {
+namespace game::game_cardio_3 {
 
 inline constexpr int kToBackpackMs = 500;
 inline constexpr int kHopMs = 200;
@@ -33,4 +33,4 @@ private:
     void sunk();
 };
 
-}  // namespace game_cardio_3
+}  // namespace game::game_cardio_3

@@ -6,7 +6,7 @@
 #include "game/framework/sounds.hpp"
 #include "game/framework/ui_effects.hpp"
 
-namespace game_infection_1 {
+namespace game::game_infection_1 {
 
 namespace {
 
@@ -238,4 +238,4 @@ void Game::clean_up() {
     injection_playback_ = 0;
 }
 
-}  // namespace game_infection_1
+}  // namespace game::game_infection_1

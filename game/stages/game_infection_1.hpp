@@ -8,7 +8,7 @@
 // The injection: the child drags the small syringe off the table, it glides to the needle mark on the
 // patient's right arm, and pressing and holding it pushes the plunger; a push paused by lifting the finger
 // goes on from where it stopped.
-namespace game_infection_1 {
+namespace game::game_infection_1 {
 
 inline constexpr double kHandleStart = -1;
 inline constexpr double kHandleEnd = 31;
@@ -47,4 +47,4 @@ private:
     engine::Vec2 offset_{};
 };
 
-}  // namespace game_infection_1
+}  // namespace game::game_infection_1

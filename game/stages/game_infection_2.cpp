@@ -14,7 +14,7 @@
 #include "game/images/sheet_modules.hpp"
 #include "game/stages/germ_burst.hpp"
 
-namespace game_infection_2 {
+namespace game::game_infection_2 {
 
 namespace {
 
@@ -619,4 +619,4 @@ void Game::reach_goal() {
     });
 }
 
-}  // namespace game_infection_2
+}  // namespace game::game_infection_2

@@ -15,7 +15,7 @@
 // Inside the blood vessel: germs tumble down towards the probe, which fires upwards on its own while the
 // child slides it sideways. Shots burst germs; a germ reaching the probe takes a kill back. A white cell
 // now and then carries a badge for fast or triple fire. Every body is a sensor: physics only finds contacts.
-namespace game_infection_2 {
+namespace game::game_infection_2 {
 
 inline constexpr int kEnemies = 5;
 inline constexpr int kBloodCells = 10;
@@ -114,4 +114,4 @@ private:
     lib_object::PieceTable<Piece> pieces_;
 };
 
-}  // namespace game_infection_2
+}  // namespace game::game_infection_2

@@ -3,7 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "game/framework/globals.hpp"
 
-namespace game_infection_3 {
+namespace game::game_infection_3 {
 
 namespace {
 
@@ -68,4 +68,4 @@ void Game::landed(const engine::DisplayPtr& copy) {
     attach_slot_touch();
 }
 
-}  // namespace game_infection_3
+}  // namespace game::game_infection_3

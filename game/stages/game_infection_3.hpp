@@ -8,7 +8,7 @@
 
 // Plasters from the shelf: the child pulls a plaster off, lets it go anywhere, and it spins onto the
 // needle mark on the patient's right arm. The first plaster cures the patient; later ones stack on top.
-namespace game_infection_3 {
+namespace game::game_infection_3 {
 
 // The plaster colour of each slot, slot 1 first.
 inline constexpr std::array<const char*, 5> kColours = {"blue", "orange", "pink", "purple", "red"};
@@ -30,4 +30,4 @@ private:
     void landed(const engine::DisplayPtr& copy);
 };
 
-}  // namespace game_infection_3
+}  // namespace game::game_infection_3

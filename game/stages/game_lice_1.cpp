@@ -9,7 +9,7 @@
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
 
-namespace game_lice_1 {
+namespace game::game_lice_1 {
 
 namespace {
 
@@ -233,4 +233,4 @@ void Game::found() {
         owner.to(bug, {.time = 1000, .y = kLouseShown, .easing = "inSine", .on_complete = [this] { win(); }});
 }
 
-}  // namespace game_lice_1
+}  // namespace game::game_lice_1

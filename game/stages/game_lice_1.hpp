@@ -9,7 +9,7 @@
 // The magnifying glass: a louse hides in the patient's hair while fleas hop on the head. The child drags the
 // glass up; over the hiding place, or let go anywhere above the middle line, it glides there by itself and the
 // louse climbs out. The stage also hands the patient's hair colour on to the next lice stage.
-namespace game_lice_1 {
+namespace game::game_lice_1 {
 
 inline constexpr double kLensOffset = 100;  // the lens centre lies this far left of the glass image's centre
 inline constexpr double kLouseHidden = 90, kLouseShown = 35;  // the louse's y in its group
@@ -50,4 +50,4 @@ private:
     uint64_t glass_listener_ = 0;
 };
 
-}  // namespace game_lice_1
+}  // namespace game::game_lice_1

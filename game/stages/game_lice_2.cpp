@@ -16,7 +16,7 @@
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
 
-namespace game_lice_2 {
+namespace game::game_lice_2 {
 
 namespace {
 
@@ -435,4 +435,4 @@ void HospitalFleas::show_osd_score(const ScoreOptions& o) {
                .distance = static_cast<double>(o.distance)});
 }
 
-}  // namespace game_lice_2
+}  // namespace game::game_lice_2

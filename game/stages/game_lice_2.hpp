@@ -11,7 +11,7 @@
 // The fleas in the waving hair: fleas jump up out of five strips of hair in a random rhythm and fall back;
 // every tapped flea bursts and fills the treatment bar by a fiftieth, and a tapped queen leaves three
 // babies. The fiftieth hit cures the patient.
-namespace game_lice_2 {
+namespace game::game_lice_2 {
 
 struct Kind {
     const char* name;
@@ -79,4 +79,4 @@ private:
     void jump_sound();
 };
 
-}  // namespace game_lice_2
+}  // namespace game::game_lice_2

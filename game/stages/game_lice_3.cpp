@@ -9,7 +9,7 @@
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 
-namespace game_lice_3 {
+namespace game::game_lice_3 {
 
 namespace {
 
@@ -247,4 +247,4 @@ void Game::fly_back(const engine::DisplayPtr& c) {
             }});
 }
 
-}  // namespace game_lice_3
+}  // namespace game::game_lice_3

@@ -8,7 +8,7 @@
 
 // The shampoo: a bottle pulled up from the shelf and let go flies to the patient's head, tips over, foams
 // the hair in its colour with popping bubbles, squeezes, and flies back to its place on the shelf.
-namespace game_lice_3 {
+namespace game::game_lice_3 {
 
 // The foam colour of each bottle, 1..5, as fractions.
 engine::Color bottle_color(int id);
@@ -41,4 +41,4 @@ private:
     void fly_back(const engine::DisplayPtr& c);
 };
 
-}  // namespace game_lice_3
+}  // namespace game::game_lice_3

@@ -8,7 +8,7 @@
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 
-namespace game_respiration_1 {
+namespace game::game_respiration_1 {
 
 namespace {
 
@@ -166,4 +166,4 @@ void Game::squeeze_ended() {
     }
 }
 
-}  // namespace game_respiration_1
+}  // namespace game::game_respiration_1

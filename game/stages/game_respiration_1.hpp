@@ -8,7 +8,7 @@
 // The respiration department's first stage: an assistant's hand holds a respirator over the patient's mouth;
 // each tap on its bag squeezes it once and lights one lamp of five; at the fifth the hand takes the respirator
 // away and the board swings in.
-namespace game_respiration_1 {
+namespace game::game_respiration_1 {
 
 inline constexpr const char* kScene = "game_respiration_1";
 inline constexpr int kPushesNeeded = 5;
@@ -53,4 +53,4 @@ private:
     bool bag_touched_ = false;
 };
 
-}  // namespace game_respiration_1
+}  // namespace game::game_respiration_1

@@ -14,7 +14,7 @@
 #include "game/images/sheet_modules.hpp"
 #include "game/stages/germ_burst.hpp"
 
-namespace game_respiration_2 {
+namespace game::game_respiration_2 {
 
 namespace {
 
@@ -427,4 +427,4 @@ void Game::clean_up() {
     stage_template::reset_particles(true);
 }
 
-}  // namespace game_respiration_2
+}  // namespace game::game_respiration_2

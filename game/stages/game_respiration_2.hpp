@@ -13,7 +13,7 @@
 // Each touch fires a dart straight up from the air gun; a dart on an outgrowth knocks its germ off, one on
 // a thorn or the middle splashes, and every strike gives the wheel a new speed and direction. Once the six
 // germs are gone the wheel bursts and the board ticks the second step.
-namespace game_respiration_2 {
+namespace game::game_respiration_2 {
 
 struct WheelConfig {
     double centerRadius = 30;
@@ -102,4 +102,4 @@ private:
     engine::BodyPtr wheel_body_;
 };
 
-}  // namespace game_respiration_2
+}  // namespace game::game_respiration_2

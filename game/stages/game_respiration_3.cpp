@@ -7,7 +7,7 @@
 #include "game/framework/utils.hpp"
 #include "game/images/sheet_modules.hpp"
 
-namespace game_respiration_3 {
+namespace game::game_respiration_3 {
 
 namespace {
 
@@ -92,4 +92,4 @@ void Game::sprayed(const engine::DisplayPtr& copy, engine::Vec2 mouth) {
                }});
 }
 
-}  // namespace game_respiration_3
+}  // namespace game::game_respiration_3

@@ -7,7 +7,7 @@
 
 // The inhalers: the child pulls one off the shelf and lets it go; it flies to the patient's smiling open
 // mouth, puffs with "lung_ventolin" and flies back into its empty slot. The first puff completes the stage.
-namespace game_respiration_3 {
+namespace game::game_respiration_3 {
 
 inline constexpr int kToMouthMs = 500;
 inline constexpr int kBackMs = 1000;
@@ -29,4 +29,4 @@ private:
     void sprayed(const engine::DisplayPtr& copy, engine::Vec2 mouth);
 };
 
-}  // namespace game_respiration_3
+}  // namespace game::game_respiration_3

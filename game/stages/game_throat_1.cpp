@@ -10,7 +10,7 @@
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
 
-namespace game_throat_1 {
+namespace game::game_throat_1 {
 
 namespace {
 
@@ -306,4 +306,4 @@ void Game::stop_wipe() {
     if (eng().audio().playback_on(channel) == playback) eng().audio().stop(channel);
 }
 
-}  // namespace game_throat_1
+}  // namespace game::game_throat_1

@@ -9,7 +9,7 @@
 
 // The throat department's first stage: the patient opens the mouth on a glowing sore spot; the child uncaps a
 // swab and rubs its tip over the spot until the swab has taken enough, which fills the bar at the top.
-namespace game_throat_1 {
+namespace game::game_throat_1 {
 
 inline constexpr const char* kScene = "game_throat_1";
 inline constexpr double kRub = 0.008;           // what one rub adds to the swab and the bar
@@ -73,4 +73,4 @@ private:
     void stop_wipe();
 };
 
-}  // namespace game_throat_1
+}  // namespace game::game_throat_1

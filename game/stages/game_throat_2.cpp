@@ -14,7 +14,7 @@
 #include "game/framework/ui_effects.hpp"
 #include "game/images/sheet_modules.hpp"
 
-namespace game_throat_2 {
+namespace game::game_throat_2 {
 
 namespace {
 
@@ -708,4 +708,4 @@ bool MinigameBubbles::ball_switch_touch(engine::TouchEvent& e) {
     return false;
 }
 
-}  // namespace game_throat_2
+}  // namespace game::game_throat_2

@@ -14,7 +14,7 @@
 // The throat department's bubble shooter: a cluster of bubbles spinning about a sore, a cannon at the
 // bottom, three of a colour pop, cut-off bubbles fall, a bubble swept into the band above the cannon starts
 // the board again, and the sore alone left wins. Runs on the minigame scene.
-namespace game_throat_2 {
+namespace game::game_throat_2 {
 
 inline constexpr const char* kScene = "game_throat_2";
 inline constexpr double kSpeed = 23 * 0.55;  // units per frame
@@ -100,4 +100,4 @@ private:
     lib_object::PieceTable<int> colors_;
 };
 
-}  // namespace game_throat_2
+}  // namespace game::game_throat_2

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace game_throat_2 {
+namespace game::game_throat_2 {
 
 namespace {
 
@@ -227,4 +227,4 @@ std::optional<double> spin_step(double& vel) {
     return std::nullopt;
 }
 
-}  // namespace game_throat_2
+}  // namespace game::game_throat_2

@@ -7,7 +7,7 @@
 
 // The bubble shooter's hexagonal board, its colour bag and its spin rules, free of any display so that the
 // stage and the tests share them. Rows and columns count from 1; odd rows hold 14 cells, even rows 13.
-namespace game_throat_2 {
+namespace game::game_throat_2 {
 
 inline constexpr double kBubbleSize = 34;
 inline constexpr int kRows = 14;
@@ -88,4 +88,4 @@ double spin_push(double sx, double sy, double nx, double ny, const std::string& 
 // decays vel.
 std::optional<double> spin_step(double& vel);
 
-}  // namespace game_throat_2
+}  // namespace game::game_throat_2

@@ -6,7 +6,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 
-namespace game_throat_3 {
+namespace game::game_throat_3 {
 
 namespace {
 
@@ -75,4 +75,4 @@ void Game::eaten(engine::Vec2 mouth) {
     }, true);
 }
 
-}  // namespace game_throat_3
+}  // namespace game::game_throat_3

@@ -4,7 +4,7 @@
 
 // The ice creams: the child pulls one off the shelf and lets it go; it flies into the patient's open mouth
 // and dwindles away, the patient shakes the head and smiles. The first one completes the stage.
-namespace game_throat_3 {
+namespace game::game_throat_3 {
 
 inline constexpr double kFlightMsPerUnit = 2;  // the flight to the mouth lasts 2 ms a unit of distance
 inline constexpr int kShrinkMs = 1000;
@@ -27,4 +27,4 @@ private:
     void eaten(engine::Vec2 mouth);
 };
 
-}  // namespace game_throat_3
+}  // namespace game::game_throat_3

@@ -4,7 +4,7 @@
 #include "engine/particles/particles.hpp"
 #include "game/framework/globals.hpp"
 
-namespace germ_burst {
+namespace game::germ_burst {
 
 namespace {
 
@@ -66,4 +66,4 @@ void fire(const Burst& burst, const std::string& colour, engine::Vec2 at, const 
     particles().startEmitter(name, true);
 }
 
-}  // namespace germ_burst
+}  // namespace game::germ_burst

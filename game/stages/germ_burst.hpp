@@ -9,7 +9,7 @@
 // The fragments a popped germ flies apart into, in its colour: one emitter a colour ("<colour>Emitter")
 // that fires each kind of fragment ("<colour>Particles<n>") once, in a ring, for 3 s. The stages that pop
 // germs differ only in their kinds and the area they draw in.
-namespace germ_burst {
+namespace game::germ_burst {
 
 struct Kind {
     std::string image;  // "{colour}" stands for the germ's colour
@@ -30,4 +30,4 @@ struct Burst {
 // Fires the colour's emitter once at `at`, in the front layer's units, moving it into that layer.
 void fire(const Burst& burst, const std::string& colour, engine::Vec2 at, const std::shared_ptr<engine::Group>& front);
 
-}  // namespace germ_burst
+}  // namespace game::germ_burst

@@ -5,7 +5,7 @@
 
 #include "game/stages/stage_shelf.hpp"
 
-namespace stage_shelf {
+namespace game::stage_shelf {
 
 namespace {
 
@@ -114,4 +114,4 @@ const std::vector<ShelfRow>& rows() {
     return table;
 }
 
-}  // namespace stage_shelf
+}  // namespace game::stage_shelf

@@ -20,7 +20,7 @@
 #include "game/stages/game_throat_3.hpp"
 #include "game/stages/stage_template.hpp"
 
-namespace stage_template {
+namespace game::stage_template {
 
 namespace {
 
@@ -134,4 +134,4 @@ const StageConfig* stage(std::string_view scene) {
     return nullptr;
 }
 
-}  // namespace stage_template
+}  // namespace game::stage_template

@@ -7,7 +7,7 @@
 #include "engine/particles/particles.hpp"
 #include "game/framework/globals.hpp"
 
-namespace stage_shelf {
+namespace game::stage_shelf {
 
 namespace {
 
@@ -254,4 +254,4 @@ void ShelfGame::end_delivery() {
     attach_slot_touch();
 }
 
-}  // namespace stage_shelf
+}  // namespace game::stage_shelf

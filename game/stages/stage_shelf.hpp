@@ -15,7 +15,7 @@
 // down out of it makes a copy under the finger, which the child drags and lets go anywhere; the stage then
 // delivers the copy to the patient. The first delivery completes the stage. A shelf stage derives its game
 // object from ShelfGame and writes deliver(); the shelf is built right after the background and the table.
-namespace stage_shelf {
+namespace game::stage_shelf {
 
 // A picture inside a slot (or the copy, whose place is the finger's): position from the slot's point.
 struct Picture {
@@ -104,4 +104,4 @@ private:
     lib_object::PieceTable<int> ids_;
 };
 
-}  // namespace stage_shelf
+}  // namespace game::stage_shelf

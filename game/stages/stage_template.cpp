@@ -11,7 +11,7 @@
 #include "game/framework/ui_effects.hpp"
 #include "game/framework/utils.hpp"
 
-namespace stage_template {
+namespace game::stage_template {
 
 namespace {
 
@@ -454,4 +454,4 @@ void register_stages() {
     for (const Stage& s : stages()) register_scene(s.row, s.factory);
 }
 
-}  // namespace stage_template
+}  // namespace game::stage_template

@@ -25,7 +25,7 @@
 // builds the game object anew on every visit. A stage derives its game object from StageGame, adds its own
 // pieces in build() and its clean-up in clean_up(); its row and its factory join the table in stage_rows,
 // from which start-up registers every stage.
-namespace stage_template {
+namespace game::stage_template {
 
 inline constexpr const char* kLift = "scene_lift";
 inline constexpr const char* kReception = "scene_reception";
@@ -286,4 +286,4 @@ void register_stage(const StageConfig& config) {
     register_scene(config, factory_of<T>());
 }
 
-}  // namespace stage_template
+}  // namespace game::stage_template

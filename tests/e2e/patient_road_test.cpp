@@ -29,7 +29,7 @@ json saved(testsupport::Harness& h, const char* file, const char* key) {
 }
 
 int shown_patient(testsupport::Harness& h) {
-    auto patient = std::dynamic_pointer_cast<lib_characters::Character>(h.find("patient"));
+    auto patient = std::dynamic_pointer_cast<game::lib_characters::Character>(h.find("patient"));
     return patient ? patient->id : 0;
 }
 
@@ -63,7 +63,7 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
 
         ASSERT_TRUE(h.tap(department_button(department)));
         ASSERT_TRUE(reach(h, "scene_lift"));
-        const std::string stage = scene_lift::first_stage(department);
+        const std::string stage = game::scene_lift::first_stage(department);
         ASSERT_TRUE(reach(h, stage));
 
         if (r.back) {

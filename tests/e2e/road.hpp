@@ -18,7 +18,7 @@ inline bool reach(testsupport::Harness& h, const std::string& scene, int limit =
 }
 
 inline std::string department_button(int id) {
-    for (const auto& d : scene_reception::departments())
+    for (const auto& d : game::scene_reception::departments())
         if (d.id == id) return "button_" + std::string(d.name);
     return {};
 }
@@ -33,7 +33,7 @@ inline std::string play_road(testsupport::Harness& h) {
     if (!g.run.last_disease_id) return "a department asked";
     const int department = *g.run.last_disease_id;
     if (!h.tap(department_button(department)) || !reach(h, "scene_lift")) return "scene_lift";
-    const std::string stage = scene_lift::first_stage(department);
+    const std::string stage = game::scene_lift::first_stage(department);
     if (!reach(h, stage)) return stage;
     const std::string family = stage.substr(0, stage.size() - 1);
     for (const std::string& next : {family + "2", family + "3", std::string("scene_lift")})

@@ -61,7 +61,7 @@ struct Counts {
 const std::vector<std::string>& targets() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n = {"start_button", "next_button", "next_button", "back_button", "computer"};
-        for (const auto& d : scene_reception::departments()) n.push_back("button_" + std::string(d.name));
+        for (const auto& d : game::scene_reception::departments()) n.push_back("button_" + std::string(d.name));
         return n;
     }();
     return names;
@@ -115,7 +115,7 @@ TEST(Soak, AnHourOfRandomPlayLeaksNothingAndReportsNoError) {
         h.advance(rng.range(100, 1500));
     }
 
-    const int cured = static_cast<int>(utils::session_number("patient_count", 0));
+    const int cured = static_cast<int>(game::utils::session_number("patient_count", 0));
     std::printf("soak: %d simulated seconds (%llu frames), %d scene visits over %zu scenes, %d patients cured\n",
                 soak_seconds(), static_cast<unsigned long long>(e.frame()), visits, visited.size(), cured);
     EXPECT_EQ(e.errors_reported(), 0);

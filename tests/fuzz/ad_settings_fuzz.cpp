@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto doc = engine::parse_json(fuzz::text(data, size))) {
         for (const char* store : {"play", "itunes"}) {
             nlohmann::json copy = *doc;
-            lib_ads_v2::validate_settings(copy, store, "medlings3");
+            game::lib_ads_v2::validate_settings(copy, store, "medlings3");
         }
     }
     return 0;

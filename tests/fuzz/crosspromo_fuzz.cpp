@@ -9,16 +9,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view t = fuzz::text(data, size);
     auto parent = engine::Group::make();
     r.engine.stage()->insert(parent);
-    r.put(lib_crosspromo_v2::kListFile, t);
-    r.put(lib_crosspromo_v2::kVersionFile, "{\"version\":1,\"last_update\":4102444800}");
-    lib_crosspromo_v2::init({.parent_group = parent});
+    r.put(game::lib_crosspromo_v2::kListFile, t);
+    r.put(game::lib_crosspromo_v2::kVersionFile, "{\"version\":1,\"last_update\":4102444800}");
+    game::lib_crosspromo_v2::init({.parent_group = parent});
     r.engine.step();
-    lib_crosspromo_v2::destroy();
-    r.put(crosspromo::kListFile, t);
-    r.put(crosspromo::kVersionFile, "version<=>1~last_update<=>4102444800~");
-    crosspromo::init({.parent_group = parent});
+    game::lib_crosspromo_v2::destroy();
+    r.put(game::crosspromo::kListFile, t);
+    r.put(game::crosspromo::kVersionFile, "version<=>1~last_update<=>4102444800~");
+    game::crosspromo::init({.parent_group = parent});
     r.engine.step();
-    crosspromo::destroy();
+    game::crosspromo::destroy();
     parent->remove_self();
     return 0;
 }

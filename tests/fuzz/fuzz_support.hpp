@@ -18,7 +18,7 @@ struct Run {
     engine::Engine engine{engine::EngineOptions{.resources = MEDLINGS_RESOURCE_DIR}};
     Run() {
         auto& g = game::make_globals(engine);
-        g.kestro_settings = settings::build({.targetPlatform = "play"}, engine.system());
+        g.kestro_settings = game::settings::build({.targetPlatform = "play"}, engine.system());
         g.kestro_settings["network_mode"] = "https://";
     }
     ~Run() { game::drop_globals(); }

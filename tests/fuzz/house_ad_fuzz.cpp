@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto creative = engine::parse_json(t.substr(0, cut));
     auto tpl = cut == std::string_view::npos ? std::nullopt : engine::parse_json(t.substr(cut + 1));
     if (!creative || !tpl) return 0;
-    if (auto view = lib_ads_kestro_view::new_creative_view(*creative, *tpl)) {
+    if (auto view = game::lib_ads_kestro_view::new_creative_view(*creative, *tpl)) {
         r.engine.overlay()->insert(view->obj);
         for (int i = 0; i < 3; ++i) r.engine.step();
         view->destroy();

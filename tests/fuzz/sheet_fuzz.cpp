@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view t = fuzz::text(data, size);
     const size_t line = t.find('\n');
     const std::string_view name = t.substr(0, line);
-    images::getSpriteSheetData(name);
-    images::getAnimationSequences(name);
+    game::images::getSpriteSheetData(name);
+    game::images::getAnimationSequences(name);
     if (line == std::string_view::npos) return 0;
 
     // The rest: doubles, two for the content size, then four per frame.

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view t = fuzz::text(data, size);
     if (auto doc = engine::parse_json(t)) {
         engine::dump_json(*doc);
-        utils::copy_table(*doc);
+        game::utils::copy_table(*doc);
         for (const char* key : {"coins", "patient_count", "last_update", "adid", "version"}) {
             engine::json_number(*doc, key);
             engine::json_int(*doc, key);
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.put("session.dat", t);
     game::main::load_session();
     r.put("coins.dat", t);
-    lib_coins::_load_coins();
+    game::lib_coins::_load_coins();
     r.put("adid.json", t);
-    lib_ads_utils::get().load_adid();
+    game::lib_ads_utils::get().load_adid();
     return 0;
 }

@@ -5,8 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::run();
     const std::string_view t = fuzz::text(data, size);
-    load_save::parse(t);
-    load_save::split(t, "~");
-    load_save::split(t, t.substr(0, t.size() % 4));
+    game::load_save::parse(t);
+    game::load_save::split(t, "~");
+    game::load_save::split(t, t.substr(0, t.size() % 4));
     return 0;
 }

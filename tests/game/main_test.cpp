@@ -58,7 +58,7 @@ TEST(SessionBootstrap, FromWhatTheFileHolds) {
         SCOPED_TRACE(r.what);
         testsupport::Harness h;
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings = settings::build({}, h.engine().system());
+        g.kestro_settings = game::settings::build({}, h.engine().system());
         const fs::path file = h.engine().dirs().documents / "session.dat";
         if (r.file) std::ofstream(file) << *r.file;
 
@@ -117,7 +117,7 @@ TEST(KeyHandler, ClaimsOnlyTheBackKey) {
     e.scenes().register_scene("handles", [&] { return std::make_unique<Probe>(true, told); });
     e.scenes().register_scene("plain", [&] { return std::make_unique<Probe>(false, told); });
     auto& g = game::make_globals(e);
-    g.kestro_settings = settings::build({.debug = true}, e.system());
+    g.kestro_settings = game::settings::build({.debug = true}, e.system());
     g.debug_state.keep_log = true;
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.device) + " " + r.key + " " + r.phase + (r.blocked ? " blocked" : "") +
@@ -155,7 +155,7 @@ TEST(Start, PublishesTheRunAndOpensTheMenu) {
     EXPECT_EQ(g.effect_time, 100);
     ASSERT_NE(g.lib_ads, nullptr);
     EXPECT_TRUE(g.session.contains("first_run"));
-    EXPECT_TRUE(utils::fileExists("session.dat"));
+    EXPECT_TRUE(game::utils::fileExists("session.dat"));
     EXPECT_NE(g.sounds, nullptr);
     EXPECT_TRUE(e.service<engine::Particles>().autoUpdating());
     for (const char* fx : {"filter.custom.flag_shader", "filter.custom.water_shader", "filter.custom.flag_shader_h"})
@@ -166,7 +166,7 @@ TEST(Start, PublishesTheRunAndOpensTheMenu) {
     EXPECT_NE(h.find("start_button"), nullptr);
     EXPECT_TRUE(h.key("q"));          // claimed through the engine's key event
     EXPECT_FALSE(h.key("volumeUp"));
-    h.advance(lib_ads_v2::LibAds::kStartDelayMs);
+    h.advance(game::lib_ads_v2::LibAds::kStartDelayMs);
     EXPECT_TRUE(g.lib_ads->started());
     game::drop_globals();
 }

@@ -22,13 +22,13 @@ void ask_next(int department) {
 }
 
 std::string button_of(int department) {
-    for (const auto& d : scene_reception::departments())
+    for (const auto& d : game::scene_reception::departments())
         if (d.id == department) return "button_" + std::string(d.name);
     return {};
 }
 
 std::string name_of(int department) {
-    for (const auto& d : scene_reception::departments())
+    for (const auto& d : game::scene_reception::departments())
         if (d.id == department) return std::string(d.name);
     return {};
 }
@@ -88,7 +88,7 @@ bool ArtTour::hub() {
         seagull = seagull || h_.find("menu_seagull");
         doctor = doctor || h_.find("menu_doctor");
     }
-    const auto& departments = scene_reception::departments();
+    const auto& departments = game::scene_reception::departments();
     ask_next(departments.front().id);
     if (!tap("start_button") || !reach("scene_reception")) return false;
     for (size_t i = 0; i < departments.size(); ++i) {
@@ -103,7 +103,7 @@ bool ArtTour::hub() {
         if (!tap(button_of(asked)) || !reach("scene_lift")) return false;
         settle(700);
         if (i == 0) at_("lift_up");
-        if (!reach(scene_lift::first_stage(asked))) return false;
+        if (!reach(game::scene_lift::first_stage(asked))) return false;
         settle(300);
         const bool last = i + 1 == departments.size();
         ask_next(departments[last ? 0 : i + 1].id);
@@ -129,7 +129,7 @@ bool ArtTour::characters() {
     e.stage()->insert(backdrop);
     struct Expression {
         const char* name;
-        std::function<void(lib_characters::Character&)> show;
+        std::function<void(game::lib_characters::Character&)> show;
     };
     const Expression expressions[] = {
         {"normal", [](auto&) {}},
@@ -152,7 +152,7 @@ bool ArtTour::characters() {
     };
     for (int id = 1; id <= 10; ++id) {
         for (const Expression& x : expressions) {
-            auto c = lib_characters::new_character({.id = id});
+            auto c = game::lib_characters::new_character({.id = id});
             if (!c) return false;
             e.stage()->insert(c);
             c->set_scale(0.9);  // larger than in the scenes, to be looked at

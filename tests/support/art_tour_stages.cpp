@@ -54,8 +54,8 @@ struct ArtTour::Play {
     template <class G>
     G* game() {
         auto* scenes = &h().engine().scenes();
-        stage_template::StageGamePtr g;
-        if (auto* s = dynamic_cast<stage_template::StageScene*>(scenes->get(scene))) g = s->game();
+        game::stage_template::StageGamePtr g;
+        if (auto* s = dynamic_cast<game::stage_template::StageScene*>(scenes->get(scene))) g = s->game();
         return dynamic_cast<G*>(g.get());
     }
     // Pulls the shelf's thing of slot i up and lets it go at `drop`.
@@ -71,7 +71,7 @@ struct ArtTour::Play {
     // Waits for the win's board and leads on by its next button; false when the stage was not won in time.
     bool next(int limit_ms = 20000) {
         for (int waited = 0; waited <= limit_ms; waited += 100) {
-            auto* g = game<stage_template::StageGame>();
+            auto* g = game<game::stage_template::StageGame>();
             if (g && g->navigation && g->navigation->is_visible("next_button") && g->scoreboard &&
                 g->scoreboard->is_displayed) {
                 settle(600);  // the board has swung in
@@ -105,7 +105,7 @@ bool respiration_1(Play& p) {
 }
 
 bool respiration_2(Play& p) {
-    auto* g = p.game<game_respiration_2::Game>();
+    auto* g = p.game<game::game_respiration_2::Game>();
     for (int shot = 0; g && shot < 300 && g->times_hit < 7; ++shot) {
         p.tap_at({40, 300});
         p.settle(800, shot == 4, 200);
@@ -114,7 +114,7 @@ bool respiration_2(Play& p) {
 }
 
 bool throat_1(Play& p) {
-    auto* g = p.game<game_throat_1::Game>();
+    auto* g = p.game<game::game_throat_1::Game>();
     if (!g || !g->stick) return false;
     p.settle(1000);  // the mouth opens on the sore spot
     p.touch("began", p.centre(*g->stick->item("cap")));
@@ -134,8 +134,8 @@ bool throat_1(Play& p) {
 }
 
 // Leaves the sore and two bubbles of one colour below it, and shoots the third: the stage tests' win.
-void pop_the_sore(Play& p, game_throat_2::MinigameBubbles& g) {
-    using namespace game_throat_2;
+void pop_the_sore(Play& p, game::game_throat_2::MinigameBubbles& g) {
+    using namespace game::game_throat_2;
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= cells_in_row(r); ++c)
             if (r != kSoreRow || c != kSoreColumn) g.set_cell(r, c, std::nullopt);
@@ -149,7 +149,7 @@ void pop_the_sore(Play& p, game_throat_2::MinigameBubbles& g) {
 }
 
 bool throat_2(Play& p) {
-    auto* g = p.game<game_throat_2::MinigameBubbles>();
+    auto* g = p.game<game::game_throat_2::MinigameBubbles>();
     if (!g) return false;
     p.settle(1100);
     // A few shots of a child's, to each side and up.
@@ -162,7 +162,7 @@ bool throat_2(Play& p) {
 }
 
 bool cardio_1(Play& p) {
-    auto* g = p.game<game_cardio_1::Game>();
+    auto* g = p.game<game::game_cardio_1::Game>();
     if (!g || !g->cable) return false;
     p.settle(500);
     const auto from = p.centre(*g->cable->items.at("pad"));
@@ -173,11 +173,11 @@ bool cardio_1(Play& p) {
 }
 
 bool cardio_2(Play& p) {
-    auto* g = p.game<game_cardio_2::Game>();
+    auto* g = p.game<game::game_cardio_2::Game>();
     if (!g) return false;
     p.settle(1000);
     for (int guard = 0; guard < 500 && !g->game_done; ++guard) {
-        for (int id = 1; id <= game_cardio_2::kEnemies; ++id)
+        for (int id = 1; id <= game::game_cardio_2::kEnemies; ++id)
             if (auto germ = g->enemy(id)) {
                 p.tap_at(germ->local_to_content({0, 0}));
                 break;
@@ -188,7 +188,7 @@ bool cardio_2(Play& p) {
 }
 
 bool lice_1(Play& p) {
-    auto* g = p.game<game_lice_1::Game>();
+    auto* g = p.game<game::game_lice_1::Game>();
     if (!g || !g->m_glass()) return false;
     p.settle(1000);
     const auto at = g->m_glass()->local_to_content({0, 0});
@@ -203,7 +203,7 @@ bool lice_1(Play& p) {
 }
 
 bool lice_2(Play& p) {
-    auto* g = p.game<game_lice_2::HospitalFleas>();
+    auto* g = p.game<game::game_lice_2::HospitalFleas>();
     if (!g) return false;
     p.settle(1000);
     bool shown = false;
@@ -227,7 +227,7 @@ bool lice_2(Play& p) {
 }
 
 bool infection_1(Play& p) {
-    auto* g = p.game<game_infection_1::Game>();
+    auto* g = p.game<game::game_infection_1::Game>();
     if (!g || !g->syringe()) return false;
     p.settle(1000);
     const auto from = p.centre(*g->syringe());
@@ -245,7 +245,7 @@ bool infection_1(Play& p) {
 }
 
 bool infection_2(Play& p) {
-    auto* g = p.game<game_infection_2::Game>();
+    auto* g = p.game<game::game_infection_2::Game>();
     auto probe = p.h().find("probe");
     if (!g || !probe) return false;
     p.settle(1100);
@@ -277,9 +277,9 @@ bool infection_2(Play& p) {
 }
 
 bool boat_1(Play& p) {
-    auto* g = p.game<game_boat_1::Game>();
+    auto* g = p.game<game::game_boat_1::Game>();
     if (!g) return false;
-    p.settle(game_boat_1::kStartDelay + 100);
+    p.settle(game::game_boat_1::kStartDelay + 100);
     // Steers from side to side, as a child drives, until the boat has docked at the end beach.
     if (!g->boat()) return false;
     engine::Vec2 finger = p.centre(*g->boat());  // the boat answers only its own touch
@@ -298,17 +298,17 @@ bool boat_1(Play& p) {
 }
 
 bool boat_2(Play& p) {
-    auto* g = p.game<game_boat_2::Game>();
+    auto* g = p.game<game::game_boat_2::Game>();
     if (!g || !g->sensor()) return false;
-    p.settle(game_boat_2::kGlideMs + 1000);
+    p.settle(game::game_boat_2::kGlideMs + 1000);
     const auto at = p.centre(*g->sensor());
     p.touch("began", at);
     p.touch("moved", {at.x - 150, at.y - 100});
     p.touch("ended", {20, 20});
-    p.settle(game_boat_2::kGlideMs + 50);
+    p.settle(game::game_boat_2::kGlideMs + 50);
     // A push counts while the newest heartbeat piece is still flat.
     auto newest = [&] {
-        for (int i = 1; i <= game_boat_2::kPairs; ++i)
+        for (int i = 1; i <= game::game_boat_2::kPairs; ++i)
             if (g->ekg()->sinus(i)->x > 30) return i;
         return 1;
     };
@@ -365,12 +365,12 @@ bool ArtTour::play_stages(const std::string& first) {
 // while a stage is made, so that, as a child meets it, the next button shows once the stage is won.
 bool ArtTour::stages() {
     auto fast = [](bool on) { game::G().kestro_settings["fast_forward"] = on; };
-    for (const auto& d : scene_reception::departments()) {
+    for (const auto& d : game::scene_reception::departments()) {
         if (h_.current_scene() != "scene_reception" && !reach("scene_reception")) return false;
         fast(true);
         if (!tap("button_" + std::string(d.name))) return false;
         fast(false);
-        if (!play_stages(scene_lift::first_stage(d.id))) return false;
+        if (!play_stages(game::scene_lift::first_stage(d.id))) return false;
         fast(true);
         if (!reach("scene_lift") || !reach("scene_reception")) return false;
     }

@@ -5,7 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/effects/fill_effects.hpp"
 
-namespace shaders {
+namespace game::shaders {
 
 engine::EffectParams ShaderDefinition::defaults() const {
     engine::EffectParams p;
@@ -44,4 +44,4 @@ std::vector<ShaderParam> flag_params() {
     return {{"amount", 0.25, 0, 1}, {"intensity", 1, 0, 100}, {"speed", 1, 0, 100}, {"offset", 0, 0, 100}};
 }
 
-}  // namespace shaders
+}  // namespace game::shaders

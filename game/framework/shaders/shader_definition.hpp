@@ -10,7 +10,7 @@ namespace engine {
 class Engine;
 }
 
-namespace shaders {
+namespace game::shaders {
 
 struct ShaderParam {
     std::string name;
@@ -47,4 +47,4 @@ std::vector<ShaderParam> flag_params();
 // Hands a definition to the run's renderer; false when it was refused.
 bool define_effect(engine::Engine& e, const ShaderDefinition& d);
 
-}  // namespace shaders
+}  // namespace game::shaders

@@ -1,6 +1,6 @@
 #include "game/framework/shaders/shader_flag.hpp"
 
-namespace shaders::shader_flag {
+namespace game::shaders::shader_flag {
 
 engine::Vec2 displace(engine::Vec2 uv, double t, const Slots& slots) {
     return flag_wave(uv, t, slots, 0.1, 0.75);
@@ -15,4 +15,4 @@ const ShaderDefinition& definition() {
     return d;
 }
 
-}  // namespace shaders::shader_flag
+}  // namespace game::shaders::shader_flag

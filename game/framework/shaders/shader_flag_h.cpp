@@ -1,6 +1,6 @@
 #include "game/framework/shaders/shader_flag_h.hpp"
 
-namespace shaders::shader_flag_h {
+namespace game::shaders::shader_flag_h {
 
 engine::Vec2 displace(engine::Vec2 uv, double t, const Slots& slots) {
     return flag_wave(uv, t, slots, 0.75, 0.1);
@@ -15,4 +15,4 @@ const ShaderDefinition& definition() {
     return d;
 }
 
-}  // namespace shaders::shader_flag_h
+}  // namespace game::shaders::shader_flag_h

@@ -2,9 +2,9 @@
 #include "game/framework/shaders/shader_definition.hpp"
 
 // The flag wave with its strong and weak directions swapped.
-namespace shaders::shader_flag_h {
+namespace game::shaders::shader_flag_h {
 
 engine::Vec2 displace(engine::Vec2 uv, double t, const Slots& slots);
 const ShaderDefinition& definition();
 
-}  // namespace shaders::shader_flag_h
+}  // namespace game::shaders::shader_flag_h

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace shaders::shader_water {
+namespace game::shaders::shader_water {
 
 engine::Vec2 displace(engine::Vec2 uv, double t, const Slots&) {
     const double dx = 0.005 * std::cos(-2 * t + 60 * uv.y) + 0.009 * std::cos(-2.3 * t + 5 * uv.y);
@@ -19,4 +19,4 @@ const ShaderDefinition& definition() {
     return d;
 }
 
-}  // namespace shaders::shader_water
+}  // namespace game::shaders::shader_water

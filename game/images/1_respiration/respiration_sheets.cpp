@@ -1,6 +1,6 @@
 #include "game/images/sheet_table.hpp"
 
-namespace images::table {
+namespace game::images::table {
 
 const Folder& respiration() {
     static const Folder folder{
@@ -79,4 +79,4 @@ const Folder& respiration() {
     return folder;
 }
 
-}  // namespace images::table
+}  // namespace game::images::table

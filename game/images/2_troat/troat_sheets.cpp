@@ -1,6 +1,6 @@
 #include "game/images/sheet_table.hpp"
 
-namespace images::table {
+namespace game::images::table {
 
 // Seven frames per colour, in the order blue, green, orange, pink, purple; three columns of twelve rows.
 const Folder& troat() {
@@ -46,4 +46,4 @@ const Folder& troat() {
     return folder;
 }
 
-}  // namespace images::table
+}  // namespace game::images::table

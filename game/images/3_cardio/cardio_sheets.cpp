@@ -1,6 +1,6 @@
 #include "game/images/sheet_table.hpp"
 
-namespace images::table {
+namespace game::images::table {
 
 const Folder& cardio() {
     static const Folder folder{
@@ -68,4 +68,4 @@ const Folder& cardio() {
     return folder;
 }
 
-}  // namespace images::table
+}  // namespace game::images::table

@@ -1,6 +1,6 @@
 #include "game/images/sheet_table.hpp"
 
-namespace images::table {
+namespace game::images::table {
 
 const Folder& lice() {
     static const Folder folder{
@@ -21,4 +21,4 @@ const Folder& lice() {
     return folder;
 }
 
-}  // namespace images::table
+}  // namespace game::images::table

@@ -1,6 +1,6 @@
 #include "game/images/sheet_table.hpp"
 
-namespace images::table {
+namespace game::images::table {
 
 // The germ sheets bear their colour alone, not their image's doubled name.
 const Folder& infection() {
@@ -43,4 +43,4 @@ const Folder& infection() {
     return folder;
 }
 
-}  // namespace images::table
+}  // namespace game::images::table

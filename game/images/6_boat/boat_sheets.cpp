@@ -1,6 +1,6 @@
 #include "game/images/sheet_table.hpp"
 
-namespace images::table {
+namespace game::images::table {
 
 const Folder& boat() {
     static const Folder folder{
@@ -38,4 +38,4 @@ const Folder& boat() {
     return folder;
 }
 
-}  // namespace images::table
+}  // namespace game::images::table

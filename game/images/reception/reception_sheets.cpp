@@ -1,6 +1,6 @@
 #include "game/images/sheet_table.hpp"
 
-namespace images::table {
+namespace game::images::table {
 
 const Folder& reception() {
     static const Folder folder{
@@ -27,4 +27,4 @@ const Folder& reception() {
     return folder;
 }
 
-}  // namespace images::table
+}  // namespace game::images::table

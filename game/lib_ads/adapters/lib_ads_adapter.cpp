@@ -12,7 +12,7 @@
 #include "plugins/kestro_lib.hpp"
 #include "plugins/registry.hpp"
 
-namespace lib_ads_adapter {
+namespace game::lib_ads_adapter {
 
 using lib_ads::Op;
 
@@ -495,4 +495,4 @@ lib_ads::ProviderFactory factory(const Profile& profile) {
     };
 }
 
-}  // namespace lib_ads_adapter
+}  // namespace game::lib_ads_adapter

@@ -21,7 +21,7 @@ class KestroLib;
 // The frame every ad network adapter is built from: a Profile (data, one per network) and small hooks where
 // a network differs. An adapter chooses its carrier once when it is made, passes each provider operation on
 // to it, and turns the carrier's status events into the manager's ad events.
-namespace lib_ads_adapter {
+namespace game::lib_ads_adapter {
 
 using nlohmann::json;
 class Adapter;
@@ -275,4 +275,4 @@ lib_ads::ProviderFactory factory(const Profile& profile);
 // The carrier a profile gets in this build (the settings as they stand).
 Carrier carrier_for(const CarrierRule& rule);
 
-}  // namespace lib_ads_adapter
+}  // namespace game::lib_ads_adapter

@@ -3,7 +3,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
 
-namespace lib_ads_adcolony {
+namespace game::lib_ads_adcolony {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -80,4 +80,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_adcolony
+}  // namespace game::lib_ads_adcolony

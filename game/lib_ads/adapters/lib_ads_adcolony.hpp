@@ -1,9 +1,9 @@
 #pragma once
 #include "game/lib_ads/adapters/lib_ads_adapter.hpp"
 
-namespace lib_ads_adcolony {
+namespace game::lib_ads_adcolony {
 
 // The adcolony network's row of the adapter frame.
 const lib_ads_adapter::Profile& profile();
 
-}  // namespace lib_ads_adcolony
+}  // namespace game::lib_ads_adcolony

@@ -2,7 +2,7 @@
 
 #include "game/framework/globals.hpp"
 
-namespace lib_ads_admob {
+namespace game::lib_ads_admob {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -122,4 +122,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_admob
+}  // namespace game::lib_ads_admob

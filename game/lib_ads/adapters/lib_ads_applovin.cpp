@@ -1,6 +1,6 @@
 #include "game/lib_ads/adapters/lib_ads_applovin.hpp"
 
-namespace lib_ads_applovin {
+namespace game::lib_ads_applovin {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -41,4 +41,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_applovin
+}  // namespace game::lib_ads_applovin

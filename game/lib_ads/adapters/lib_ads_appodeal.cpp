@@ -4,7 +4,7 @@
 #include "game/framework/utils.hpp"
 #include "plugins/appodeal.hpp"
 
-namespace lib_ads_appodeal {
+namespace game::lib_ads_appodeal {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -122,4 +122,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_appodeal
+}  // namespace game::lib_ads_appodeal

@@ -1,6 +1,6 @@
 #include "game/lib_ads/adapters/lib_ads_avocarrot.hpp"
 
-namespace lib_ads_avocarrot {
+namespace game::lib_ads_avocarrot {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -43,4 +43,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_avocarrot
+}  // namespace game::lib_ads_avocarrot

@@ -3,7 +3,7 @@
 #include "game/framework/globals.hpp"
 #include "plugins/ad_network.hpp"
 
-namespace lib_ads_chartboost {
+namespace game::lib_ads_chartboost {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -85,4 +85,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_chartboost
+}  // namespace game::lib_ads_chartboost

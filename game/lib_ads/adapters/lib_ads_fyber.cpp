@@ -1,6 +1,6 @@
 #include "game/lib_ads/adapters/lib_ads_fyber.hpp"
 
-namespace lib_ads_fyber {
+namespace game::lib_ads_fyber {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -62,4 +62,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_fyber
+}  // namespace game::lib_ads_fyber

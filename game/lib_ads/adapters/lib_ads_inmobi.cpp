@@ -3,7 +3,7 @@
 #include "game/framework/globals.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 
-namespace lib_ads_inmobi {
+namespace game::lib_ads_inmobi {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -50,4 +50,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_inmobi
+}  // namespace game::lib_ads_inmobi

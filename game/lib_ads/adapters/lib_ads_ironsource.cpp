@@ -1,6 +1,6 @@
 #include "game/lib_ads/adapters/lib_ads_ironsource.hpp"
 
-namespace lib_ads_ironsource {
+namespace game::lib_ads_ironsource {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -57,4 +57,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_ironsource
+}  // namespace game::lib_ads_ironsource

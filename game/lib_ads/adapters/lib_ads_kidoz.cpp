@@ -2,7 +2,7 @@
 
 #include "plugins/ad_network.hpp"
 
-namespace lib_ads_kidoz {
+namespace game::lib_ads_kidoz {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -75,4 +75,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_kidoz
+}  // namespace game::lib_ads_kidoz

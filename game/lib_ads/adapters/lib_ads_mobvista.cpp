@@ -1,6 +1,6 @@
 #include "game/lib_ads/adapters/lib_ads_mobvista.hpp"
 
-namespace lib_ads_mobvista {
+namespace game::lib_ads_mobvista {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -49,4 +49,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_mobvista
+}  // namespace game::lib_ads_mobvista

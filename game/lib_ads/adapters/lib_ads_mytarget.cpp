@@ -1,6 +1,6 @@
 #include "game/lib_ads/adapters/lib_ads_mytarget.hpp"
 
-namespace lib_ads_mytarget {
+namespace game::lib_ads_mytarget {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -34,4 +34,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_mytarget
+}  // namespace game::lib_ads_mytarget

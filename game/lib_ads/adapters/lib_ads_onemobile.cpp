@@ -1,6 +1,6 @@
 #include "game/lib_ads/adapters/lib_ads_onemobile.hpp"
 
-namespace lib_ads_onemobile {
+namespace game::lib_ads_onemobile {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -45,4 +45,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_onemobile
+}  // namespace game::lib_ads_onemobile

@@ -3,7 +3,7 @@
 
 #include "game/lib_ads/adapters/lib_ads_adapter.hpp"
 
-namespace lib_ads_onemobile {
+namespace game::lib_ads_onemobile {
 
 // The onemobile network's row of the adapter frame.
 const lib_ads_adapter::Profile& profile();
@@ -14,4 +14,4 @@ lib_ads_adapter::CarrierRule android_only();
 lib_ads_adapter::Init start_with_pid();
 std::vector<lib_ads_adapter::Step> interstitial_and_banner();
 
-}  // namespace lib_ads_onemobile
+}  // namespace game::lib_ads_onemobile

@@ -2,7 +2,7 @@
 
 #include "game/lib_ads/adapters/lib_ads_onemobile.hpp"
 
-namespace lib_ads_smaato {
+namespace game::lib_ads_smaato {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -37,4 +37,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_smaato
+}  // namespace game::lib_ads_smaato

@@ -1,9 +1,9 @@
 #pragma once
 #include "game/lib_ads/adapters/lib_ads_adapter.hpp"
 
-namespace lib_ads_smaato {
+namespace game::lib_ads_smaato {
 
 // The smaato network's row of the adapter frame.
 const lib_ads_adapter::Profile& profile();
 
-}  // namespace lib_ads_smaato
+}  // namespace game::lib_ads_smaato

@@ -2,7 +2,7 @@
 
 #include "game/lib_ads/adapters/lib_ads_onemobile.hpp"
 
-namespace lib_ads_startapp {
+namespace game::lib_ads_startapp {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -41,4 +41,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_startapp
+}  // namespace game::lib_ads_startapp

@@ -2,7 +2,7 @@
 
 #include "game/framework/globals.hpp"
 
-namespace lib_ads_superawesome {
+namespace game::lib_ads_superawesome {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -56,4 +56,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_superawesome
+}  // namespace game::lib_ads_superawesome

@@ -1,6 +1,6 @@
 #include "game/lib_ads/adapters/lib_ads_unityads.hpp"
 
-namespace lib_ads_unityads {
+namespace game::lib_ads_unityads {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -70,4 +70,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_unityads
+}  // namespace game::lib_ads_unityads

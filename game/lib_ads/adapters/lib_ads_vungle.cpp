@@ -4,7 +4,7 @@
 #include "game/framework/utils.hpp"
 #include "plugins/ad_network.hpp"
 
-namespace lib_ads_vungle {
+namespace game::lib_ads_vungle {
 
 using namespace lib_ads_adapter;
 using lib_ads::Op;
@@ -98,4 +98,4 @@ const Profile& profile() {
     return p;
 }
 
-}  // namespace lib_ads_vungle
+}  // namespace game::lib_ads_vungle

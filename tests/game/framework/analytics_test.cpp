@@ -33,8 +33,8 @@ struct Analytics : ::testing::Test {
     }
     ~Analytics() override { game::drop_globals(); }
     void start() {
-        ASSERT_TRUE(analytics::init_google_analytics());
-        ASSERT_TRUE(analytics::init_firebase_analytics());
+        ASSERT_TRUE(game::analytics::init_google_analytics());
+        ASSERT_TRUE(game::analytics::init_firebase_analytics());
         ga.clear_calls();
         fb.clear_calls();
     }
@@ -51,11 +51,11 @@ std::vector<json> args(const plugins::StandIn& s, const std::string& method) {
 TEST_F(Analytics, BuildsWithoutAdsReportNothing) {
     g.kestro_settings["showAds"] = false;
     g.kestro_settings["debug"] = true;
-    EXPECT_FALSE(analytics::init_google_analytics());
-    EXPECT_FALSE(analytics::init_firebase_analytics());
-    EXPECT_FALSE(analytics::logEvent("errors", "a", "b"));
-    EXPECT_FALSE(analytics::logScreen("menu"));
-    EXPECT_FALSE(analytics::log({{"event_id", "x"}}));
+    EXPECT_FALSE(game::analytics::init_google_analytics());
+    EXPECT_FALSE(game::analytics::init_firebase_analytics());
+    EXPECT_FALSE(game::analytics::logEvent("errors", "a", "b"));
+    EXPECT_FALSE(game::analytics::logScreen("menu"));
+    EXPECT_FALSE(game::analytics::log({{"event_id", "x"}}));
     EXPECT_TRUE(ga.calls().empty());
     EXPECT_TRUE(fb.calls().empty());
     EXPECT_TRUE(g.debug_state.log.empty());
@@ -80,8 +80,8 @@ TEST_F(Analytics, ServicesStartOnlyWhereTheSettingsAndDeviceAllow) {
         game::Globals& rg = game::make_globals(run.engine());
         rg.kestro_settings = play_settings();
         rg.kestro_settings.merge_patch(c.settings);
-        EXPECT_EQ(analytics::init_google_analytics(), c.google) << c.what;
-        EXPECT_EQ(analytics::init_firebase_analytics(), c.firebase) << c.what;
+        EXPECT_EQ(game::analytics::init_google_analytics(), c.google) << c.what;
+        EXPECT_EQ(game::analytics::init_firebase_analytics(), c.firebase) << c.what;
         auto& r = run.engine().service<plugins::Registry>();
         EXPECT_EQ(r.get(plugins::GoogleAnalytics::kName)->calls("init").size(), c.google ? 1u : 0u) << c.what;
         EXPECT_EQ(r.get(plugins::FirebaseAnalytics::kName)->calls("init").size(), c.firebase ? 1u : 0u) << c.what;
@@ -90,11 +90,11 @@ TEST_F(Analytics, ServicesStartOnlyWhereTheSettingsAndDeviceAllow) {
 }
 
 TEST_F(Analytics, MissingPlugInsAndEarlyReportsReachNothing) {
-    EXPECT_TRUE(analytics::logEvent("menu", "touch", "start"));
-    EXPECT_TRUE(analytics::logScreen("menu"));
+    EXPECT_TRUE(game::analytics::logEvent("menu", "touch", "start"));
+    EXPECT_TRUE(game::analytics::logScreen("menu"));
     reg.set_available(plugins::FirebaseAnalytics::kName, false);
-    EXPECT_FALSE(analytics::init_firebase_analytics());
-    EXPECT_TRUE(analytics::logEvent("menu", "touch", "start"));
+    EXPECT_FALSE(game::analytics::init_firebase_analytics());
+    EXPECT_TRUE(game::analytics::logEvent("menu", "touch", "start"));
     EXPECT_TRUE(fb.calls().empty());
     EXPECT_TRUE(ga.calls().empty());
 }
@@ -131,7 +131,7 @@ TEST_F(Analytics, EventsReachEveryRunningServiceInItsForm) {
     for (const Case& c : cases) {
         ga.clear_calls();
         fb.clear_calls();
-        EXPECT_TRUE(analytics::logEvent(c.category, c.action, c.label)) << c.category;
+        EXPECT_TRUE(game::analytics::logEvent(c.category, c.action, c.label)) << c.category;
         std::string action_text = c.action.is_string() ? c.action.get<std::string>() : c.action.dump();
         EXPECT_EQ(args(ga, "log_event"),
                   (std::vector<json>{{{"category", c.category}, {"action", action_text}, {"label", c.google}}}))
@@ -140,18 +140,18 @@ TEST_F(Analytics, EventsReachEveryRunningServiceInItsForm) {
         EXPECT_EQ(fb.calls()[0].method, c.firebase_method) << c.category;
         EXPECT_EQ(fb.calls()[0].args, c.firebase) << c.category;
     }
-    EXPECT_FALSE(analytics::logEvent(nullptr, "a"));
-    EXPECT_FALSE(analytics::logEvent("c", nullptr));
+    EXPECT_FALSE(game::analytics::logEvent(nullptr, "a"));
+    EXPECT_FALSE(game::analytics::logEvent("c", nullptr));
 }
 
 TEST_F(Analytics, ScreensAndDebugLines) {
     start();
     g.kestro_settings["debug"] = true;
-    EXPECT_TRUE(analytics::logScreen("scene_reception"));
-    EXPECT_FALSE(analytics::logScreen(nullptr));
+    EXPECT_TRUE(game::analytics::logScreen("scene_reception"));
+    EXPECT_FALSE(game::analytics::logScreen(nullptr));
     EXPECT_EQ(args(ga, "log_screen"), (std::vector<json>{{{"name", "scene_reception"}}}));
     EXPECT_EQ(args(fb, "log_screen"), (std::vector<json>{{{"name", "scene_reception"}}}));
-    EXPECT_TRUE(analytics::logEvent("menu", "touch", nullptr));
+    EXPECT_TRUE(game::analytics::logEvent("menu", "touch", nullptr));
     auto has = [&](const std::string& tail) {
         for (const auto& line : g.debug_state.log)
             if (line.rfind("UTILS (", 0) == 0 && line.size() >= tail.size() &&
@@ -166,16 +166,16 @@ TEST_F(Analytics, ScreensAndDebugLines) {
 
 TEST_F(Analytics, DesignEventsNeedGameAnalyticsAndAnEventId) {
     auto& gan = *reg.get<plugins::GameAnalytics>(plugins::GameAnalytics::kName);
-    EXPECT_FALSE(analytics::init_gameanalytics());
-    EXPECT_FALSE(analytics::log({{"event_id", "server_request:crosspromo:data"}}));
+    EXPECT_FALSE(game::analytics::init_gameanalytics());
+    EXPECT_FALSE(game::analytics::log({{"event_id", "server_request:crosspromo:data"}}));
     g.kestro_settings["gameanalytics_game_key"] = "gk";
     g.kestro_settings["gameanalytics_secret_key"] = "sk";
-    ASSERT_TRUE(analytics::init_gameanalytics());
+    ASSERT_TRUE(game::analytics::init_gameanalytics());
     EXPECT_EQ(args(gan, "init"), (std::vector<json>{{{"game_key", "gk"}, {"secret_key", "sk"}, {"build", "1.13"}}}));
     EXPECT_TRUE(gan.calls("use_vendor_identifier").empty());
-    EXPECT_TRUE(analytics::log({{"event_id", "crosspromo:medlings2:play"}}));
-    EXPECT_TRUE(analytics::log({{"event_id", "server_request:crosspromo:data"}}, "server"));
-    EXPECT_FALSE(analytics::log({{"value", 1}}));
+    EXPECT_TRUE(game::analytics::log({{"event_id", "crosspromo:medlings2:play"}}));
+    EXPECT_TRUE(game::analytics::log({{"event_id", "server_request:crosspromo:data"}}, "server"));
+    EXPECT_FALSE(game::analytics::log({{"value", 1}}));
     EXPECT_EQ(args(gan, "add_design_event"),
               (std::vector<json>{{{"category", "design"}, {"event", {{"event_id", "crosspromo:medlings2:play"}}}},
                                  {{"category", "server"}, {"event", {{"event_id", "server_request:crosspromo:data"}}}}}));

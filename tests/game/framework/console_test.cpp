@@ -26,8 +26,8 @@ struct Errors : ::testing::Test {
         *h.engine().service<plugins::Registry>().get<plugins::FirebaseAnalytics>(plugins::FirebaseAnalytics::kName);
     Errors() {
         g.kestro_settings = {{"showAds", true}, {"google_firebase", true}, {"nativeBuild", true}, {"debug", false}};
-        analytics::init_firebase_analytics();
-        utils::handleErrors();
+        game::analytics::init_firebase_analytics();
+        game::utils::handleErrors();
     }
     ~Errors() override { game::drop_globals(); }
     void raise_in_timer(const std::string& message) {
@@ -42,7 +42,7 @@ TEST_F(Errors, ReleaseBuildsReportEveryErrorAndPlayOn) {
     auto errors = fb.calls("log_error");
     ASSERT_EQ(errors.size(), 12u);
     EXPECT_EQ(errors.back().args["message"], "errorMessage: boom 12 stackTrace: engine dispatch");
-    EXPECT_TRUE(utils::unhandled_error("late", "here"));
+    EXPECT_TRUE(game::utils::unhandled_error("late", "here"));
     ASSERT_NE(g.console, nullptr);
     EXPECT_TRUE(g.console->enabled);
     EXPECT_TRUE(g.console->lines.empty());
@@ -56,7 +56,7 @@ TEST_F(Errors, ReleaseBuildsReportEveryErrorAndPlayOn) {
 
 TEST_F(Errors, BuildsWithoutAdsSwallowUnreported) {
     g.kestro_settings["showAds"] = false;
-    EXPECT_TRUE(utils::unhandled_error("boom", "here"));
+    EXPECT_TRUE(game::utils::unhandled_error("boom", "here"));
     EXPECT_EQ(reports(), 0u);
 }
 
@@ -64,7 +64,7 @@ TEST_F(Errors, DebugBuildsSwallowTheFirstTenAndCountDownOnTheConsole) {
     g.kestro_settings["debug"] = true;
     for (int i = 1; i <= 12; ++i) {
         const std::string message = "boom " + std::to_string(i);
-        const bool handled = utils::unhandled_error(message, "trace " + std::to_string(i));
+        const bool handled = game::utils::unhandled_error(message, "trace " + std::to_string(i));
         const int shown = i <= 10 ? 10 - i : -1;
         EXPECT_EQ(handled, i <= 10) << i;
         const auto& lines = g.console->lines;
@@ -85,11 +85,11 @@ TEST_F(Errors, DebugBuildsSwallowTheFirstTenAndCountDownOnTheConsole) {
 }
 
 TEST_F(Errors, StopRemovesTheHandler) {
-    utils::handleErrors(true);
+    game::utils::handleErrors(true);
     raise_in_timer("unheard");
     EXPECT_EQ(reports(), 0u);
     EXPECT_EQ(h.engine().errors_reported(), 1);
-    utils::handleErrors();
+    game::utils::handleErrors();
     raise_in_timer("heard");
     EXPECT_EQ(reports(), 1u);
 }
@@ -113,7 +113,7 @@ TEST_F(Errors, ConsoleLinesScrollUpAndLeaveAtTheTop) {
     const double bottom = 480 - screen.screenOriginY;
     size_t most = 0;
     for (int i = 0; i < 60; ++i) {
-        c.print("line " + std::to_string(i), console::Rgb{0, 0, 1});
+        c.print("line " + std::to_string(i), game::console::Rgb{0, 0, 1});
         most = std::max(most, c.lines.size());
         const auto& last = *c.lines.back();
         EXPECT_DOUBLE_EQ(c.group->y + last.y + last.get_height(), bottom);

@@ -37,15 +37,15 @@ TEST(Layout, ScreensFitTheDesignArea) {
         SCOPED_TRACE(r.what);
         testsupport::Harness h({.width = r.px_w, .height = r.px_h});
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings = settings::build({.targetPlatform = "play"}, h.engine().system());
-        EXPECT_NEAR(utils::calcY(10), r.calcY10, 1e-9);
-        EXPECT_NEAR(utils::calcYBottom(480), r.calcYBottom480, 1e-9);
-        const auto s = utils::getSuffix();
+        g.kestro_settings = game::settings::build({.targetPlatform = "play"}, h.engine().system());
+        EXPECT_NEAR(game::utils::calcY(10), r.calcY10, 1e-9);
+        EXPECT_NEAR(game::utils::calcYBottom(480), r.calcYBottom480, 1e-9);
+        const auto s = game::utils::getSuffix();
         EXPECT_EQ(s.suffix, r.suffix);
         EXPECT_EQ(s.multiplier, r.suffix.empty() ? 1 : 0.5);
         EXPECT_NEAR(s.scale, r.scale, 1e-12);
 
-        const auto bars = lib_overlay::bars(h.engine().screen(), 360, 570);
+        const auto bars = game::lib_overlay::bars(h.engine().screen(), 360, 570);
         ASSERT_EQ(bars.size(), r.bars.size());
         for (size_t i = 0; i < bars.size(); ++i) {
             EXPECT_NEAR(bars[i].xMin, r.bars[i].xMin, 1e-9) << i;
@@ -53,7 +53,7 @@ TEST(Layout, ScreensFitTheDesignArea) {
             EXPECT_NEAR(bars[i].xMax, r.bars[i].xMax, 1e-9) << i;
             EXPECT_NEAR(bars[i].yMax, r.bars[i].yMax, 1e-9) << i;
         }
-        lib_overlay::load();
+        game::lib_overlay::load();
         size_t made = 0;
         for (const auto& c : h.engine().overlay()->children()) made += c->name == "lib_overlay_bar";
         EXPECT_EQ(made, r.bars.size());
@@ -64,7 +64,7 @@ TEST(Layout, ScreensFitTheDesignArea) {
 TEST(Layout, SuffixRoundsToTenDecimals) {
     struct Row { double scale; const char* suffix; };
     for (const Row& r : std::vector<Row>{{1.75, "-hd"}, {1.74999999996, "-hd"}, {1.7499999999, ""}, {1.0, ""}, {2, "-hd"}})
-        EXPECT_EQ(utils::getSuffix(r.scale).suffix, r.suffix) << r.scale;
+        EXPECT_EQ(game::utils::getSuffix(r.scale).suffix, r.suffix) << r.scale;
 }
 
 TEST(Layout, CalcYReservesTheBannerOnlyWhenAdsShow) {
@@ -72,9 +72,9 @@ TEST(Layout, CalcYReservesTheBannerOnlyWhenAdsShow) {
     auto& g = game::make_globals(h.engine());
     struct Row { const char* store; bool drop_offset; double expect; };
     for (const Row& r : std::vector<Row>{{"play", false, 10}, {"play", true, 60}, {"itunes", true, 10}, {"windows", true, 10}}) {
-        g.kestro_settings = settings::build({.targetPlatform = r.store}, h.engine().system());
+        g.kestro_settings = game::settings::build({.targetPlatform = r.store}, h.engine().system());
         if (r.drop_offset) g.kestro_settings.erase("ads_offset");
-        EXPECT_EQ(utils::calcY(10), r.expect) << r.store << " " << r.drop_offset;
+        EXPECT_EQ(game::utils::calcY(10), r.expect) << r.store << " " << r.drop_offset;
     }
     game::drop_globals();
 }
@@ -83,15 +83,15 @@ TEST(Layout, SoundSuffixAndColours) {
     testsupport::Harness h;
     auto& g = game::make_globals(h.engine());
     for (const char* store : {"play", "itunes", "amazon", "windows"}) {
-        g.kestro_settings = settings::build({.targetPlatform = store}, h.engine().system());
-        EXPECT_EQ(utils::get_sfx_suffix(), std::string(store) == "itunes" ? ".caf" : ".ogg") << store;
+        g.kestro_settings = game::settings::build({.targetPlatform = store}, h.engine().system());
+        EXPECT_EQ(game::utils::get_sfx_suffix(), std::string(store) == "itunes" ? ".caf" : ".ogg") << store;
     }
     struct Row { nlohmann::json colour; std::array<double, 4> expect; };
     for (const Row& r : std::vector<Row>{{{255, 0, 128}, {1, 0, 128 / 255.0, 1}},
                                          {nullptr, {1, 1, 1, 1}},
                                          {"red", {1, 1, 1, 1}},
                                          {{51, 102, 153, 0}, {0.2, 0.4, 0.6, 0}}}) {
-        const auto got = utils::rgb2unit(r.colour);
+        const auto got = game::utils::rgb2unit(r.colour);
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], r.expect[i], 1e-12) << r.colour.dump() << " " << i;
     }
     game::drop_globals();

@@ -21,14 +21,14 @@ using nlohmann::json;
 struct Game {
     explicit Game(const std::string& store, const json& plugin_config = json::object()) : h({.profile = "android"}) {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings = settings::build({.targetPlatform = store, .debug = true}, h.engine().system());
+        g.kestro_settings = game::settings::build({.targetPlatform = store, .debug = true}, h.engine().system());
         g.debug_state.keep_log = true;
         gs().configure(plugin_config);
-        h.engine().events().add(std::string(lib_gpgs::kEvent), [this](const engine::Event& ev) {
+        h.engine().events().add(std::string(game::lib_gpgs::kEvent), [this](const engine::Event& ev) {
             sent.push_back(ev.data);
             return false;
         });
-        lib_gpgs::load();
+        game::lib_gpgs::load();
         h.advance(200);
     }
     ~Game() { game::drop_globals(); }
@@ -92,9 +92,9 @@ TEST(LibGpgs, OnlyThePlayBuildReachesThePlugin) {
         }
 
         run.gs().clear_calls();
-        lib_gpgs::login(true);
-        lib_gpgs::submit_leaderboard_score("board", 10);
-        lib_gpgs::save_snapshot("slot", std::string("data"));
+        game::lib_gpgs::login(true);
+        game::lib_gpgs::submit_leaderboard_score("board", 10);
+        game::lib_gpgs::save_snapshot("slot", std::string("data"));
         run.h.frames(3);
         EXPECT_EQ(run.gs().calls("login").size(), r.started ? 1u : 0u);
         if (!r.started) {
@@ -112,20 +112,29 @@ TEST(LibGpgs, WithoutSignInOperationsReportFalseWhereTheyReportAtAll) {
         std::vector<json> expect;
     };
     const std::vector<Row> rows = {
-        {"score", [] { lib_gpgs::submit_leaderboard_score("b", 5, "Best"); }, {event("set_high_score", "false", "Best", "5")}},
-        {"increment", [] { lib_gpgs::increment_achievement("a", 2, "Ach"); },
+        {"score",
+         [] { game::lib_gpgs::submit_leaderboard_score("b", 5, "Best"); },
+         {event("set_high_score", "false", "Best", "5")}},
+        {"increment",
+         [] { game::lib_gpgs::increment_achievement("a", 2, "Ach"); },
          {event("increment_achievement", "false", "Ach", "2")}},
-        {"unlock", [] { lib_gpgs::unlock_achievement("a", "U"); }, {event("unlock_achievement", "false", "U")}},
-        {"achievements", [] { lib_gpgs::load_achievements(); }, {event("get_achievements", "false")}},
-        {"event", [] { lib_gpgs::submit_event("e", 3, "Ev"); }, {event("submit_event", "false", "Ev", "3")}},
-        {"save", [] { lib_gpgs::save_snapshot("f", std::string("d")); }, {event("save_game", "false")}},
-        {"automatic save", [] { lib_gpgs::save_snapshot("f", std::string("d"), "", true); }, {}},
-        {"open", [] { lib_gpgs::open_snapshot("f"); }, {event("load_game", "false")}},
-        {"check", [] { lib_gpgs::open_snapshot("f", true); }, {event("check_load_game", "false")}},
-        {"delete", [] { lib_gpgs::delete_snapshot("f"); }, {event("delete_game", "false")}},
-        {"screens", [] { lib_gpgs::show_leaderboard("b"); lib_gpgs::show_achievements(); lib_gpgs::show_snapshots_dialog(); }, {}},
-        {"check sign-in", [] { lib_gpgs::is_connected(true); }, {event("check_signin", "false")}},
-        {"logout", [] { lib_gpgs::logout(); }, {}},
+        {"unlock", [] { game::lib_gpgs::unlock_achievement("a", "U"); }, {event("unlock_achievement", "false", "U")}},
+        {"achievements", [] { game::lib_gpgs::load_achievements(); }, {event("get_achievements", "false")}},
+        {"event", [] { game::lib_gpgs::submit_event("e", 3, "Ev"); }, {event("submit_event", "false", "Ev", "3")}},
+        {"save", [] { game::lib_gpgs::save_snapshot("f", std::string("d")); }, {event("save_game", "false")}},
+        {"automatic save", [] { game::lib_gpgs::save_snapshot("f", std::string("d"), "", true); }, {}},
+        {"open", [] { game::lib_gpgs::open_snapshot("f"); }, {event("load_game", "false")}},
+        {"check", [] { game::lib_gpgs::open_snapshot("f", true); }, {event("check_load_game", "false")}},
+        {"delete", [] { game::lib_gpgs::delete_snapshot("f"); }, {event("delete_game", "false")}},
+        {"screens",
+         [] {
+             game::lib_gpgs::show_leaderboard("b");
+             game::lib_gpgs::show_achievements();
+             game::lib_gpgs::show_snapshots_dialog();
+         },
+         {}},
+        {"check sign-in", [] { game::lib_gpgs::is_connected(true); }, {event("check_signin", "false")}},
+        {"logout", [] { game::lib_gpgs::logout(); }, {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -139,29 +148,33 @@ TEST(LibGpgs, WithoutSignInOperationsReportFalseWhereTheyReportAtAll) {
 
 TEST(LibGpgs, SignedInOutcomesBecomeEvents) {
     Game run("play");
-    EXPECT_EQ(run.after([] { lib_gpgs::login(); }), std::vector<json>{event("signin", "true")});
+    EXPECT_EQ(run.after([] { game::lib_gpgs::login(); }), std::vector<json>{event("signin", "true")});
     struct Row {
         const char* what;
         std::function<void()> op;
         std::vector<json> expect;
     };
     const std::vector<Row> rows = {
-        {"again", [] { lib_gpgs::login(true); }, {}},
-        {"score as text", [] { lib_gpgs::submit_leaderboard_score("board", "120", "Best"); },
+        {"again", [] { game::lib_gpgs::login(true); }, {}},
+        {"score as text",
+         [] { game::lib_gpgs::submit_leaderboard_score("board", "120", "Best"); },
          {event("set_high_score", "true", "Best", "120")}},
-        {"score not a number", [] { lib_gpgs::submit_leaderboard_score("board", "lots"); }, {}},
-        {"no board", [] { lib_gpgs::submit_leaderboard_score("", 1); }, {}},
-        {"steps not a number count 1", [] { lib_gpgs::increment_achievement("a1", "x"); },
+        {"score not a number", [] { game::lib_gpgs::submit_leaderboard_score("board", "lots"); }, {}},
+        {"no board", [] { game::lib_gpgs::submit_leaderboard_score("", 1); }, {}},
+        {"steps not a number count 1",
+         [] { game::lib_gpgs::increment_achievement("a1", "x"); },
          {event("increment_achievement", "true", std::nullopt, "x")}},
-        {"negative steps", [] { lib_gpgs::increment_achievement("a1", -2); }, {}},
-        {"unlock", [] { lib_gpgs::unlock_achievement("a2", 7); }, {event("unlock_achievement", "true", "7")}},
-        {"event waits for nothing", [] { lib_gpgs::submit_event("ev", 2); }, {}},
-        {"save", [] { lib_gpgs::save_snapshot("slot", std::string("DATA"), "desc"); }, {event("save_game", "true")}},
-        {"open", [] { lib_gpgs::open_snapshot("slot"); }, {event("load_game", "true", "DATA", "desc")}},
-        {"check missing", [] { lib_gpgs::open_snapshot("none", true); }, {event("check_load_game", "false")}},
-        {"no save data", [] { lib_gpgs::save_snapshot("slot", std::nullopt); }, {}},
-        {"delete", [] { lib_gpgs::delete_snapshot("slot"); }, {event("delete_game", "true")}},
-        {"delete again", [] { lib_gpgs::delete_snapshot("slot"); }, {event("delete_game", "false")}},
+        {"negative steps", [] { game::lib_gpgs::increment_achievement("a1", -2); }, {}},
+        {"unlock", [] { game::lib_gpgs::unlock_achievement("a2", 7); }, {event("unlock_achievement", "true", "7")}},
+        {"event waits for nothing", [] { game::lib_gpgs::submit_event("ev", 2); }, {}},
+        {"save",
+         [] { game::lib_gpgs::save_snapshot("slot", std::string("DATA"), "desc"); },
+         {event("save_game", "true")}},
+        {"open", [] { game::lib_gpgs::open_snapshot("slot"); }, {event("load_game", "true", "DATA", "desc")}},
+        {"check missing", [] { game::lib_gpgs::open_snapshot("none", true); }, {event("check_load_game", "false")}},
+        {"no save data", [] { game::lib_gpgs::save_snapshot("slot", std::nullopt); }, {}},
+        {"delete", [] { game::lib_gpgs::delete_snapshot("slot"); }, {event("delete_game", "true")}},
+        {"delete again", [] { game::lib_gpgs::delete_snapshot("slot"); }, {event("delete_game", "false")}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -174,12 +187,12 @@ TEST(LibGpgs, SignedInOutcomesBecomeEvents) {
     EXPECT_EQ(run.gs().calls("increment_achievement").at(0).args["steps"], 1.0);
     EXPECT_EQ(run.gs().calls("increment_event").at(0).args, json({{"eventId", "ev"}, {"steps", 2.0}}));
 
-    const auto got = run.after([] { lib_gpgs::load_achievements(true); });
+    const auto got = run.after([] { game::lib_gpgs::load_achievements(true); });
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]["status"], "true");
     EXPECT_EQ(engine::parse_json(got[0]["real_name"].get<std::string>()), json({{"a1", 1.0}, {"a2", 0}}));
 
-    EXPECT_EQ(run.after([] { lib_gpgs::logout(); }), std::vector<json>{event("signout", "true")});
+    EXPECT_EQ(run.after([] { game::lib_gpgs::logout(); }), std::vector<json>{event("signout", "true")});
     EXPECT_FALSE(run.gs().signed_in());
 }
 
@@ -200,7 +213,7 @@ TEST(LibGpgs, SignInAnswers) {
         SCOPED_TRACE(r.config.dump());
         Game run("play", r.config);
         const bool ui = r.user_initiated;
-        EXPECT_EQ(run.after([ui] { lib_gpgs::login(ui); }), std::vector<json>{r.expect});
+        EXPECT_EQ(run.after([ui] { game::lib_gpgs::login(ui); }), std::vector<json>{r.expect});
     }
 }
 
@@ -218,7 +231,7 @@ TEST(LibGpgs, AutomaticSaveKeepsAStoredGameThatIsAhead) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.stored_contents) + " " + r.stored_level.dump() + " " + r.local_level.dump());
         Game run("play");
-        lib_gpgs::login();
+        game::lib_gpgs::login();
         run.h.frames(2);
         auto& m = *game::G().lib_gpgs;
         json asked;
@@ -228,7 +241,7 @@ TEST(LibGpgs, AutomaticSaveKeepsAStoredGameThatIsAhead) {
         };
         m.stats_get_stats_data = [&](const std::string&, bool) { return r.local_level; };
         run.gs().put_snapshot("auto", r.stored_contents, "");
-        EXPECT_TRUE(run.after([] { lib_gpgs::save_snapshot("auto", std::string("NEW"), "d", true); }).empty());
+        EXPECT_TRUE(run.after([] { game::lib_gpgs::save_snapshot("auto", std::string("NEW"), "d", true); }).empty());
         EXPECT_EQ(run.gs().snapshots()["auto"]["contents"], r.written ? "NEW" : r.stored_contents);
         if (*r.stored_contents) {
             EXPECT_EQ(asked, json({{"data", r.stored_contents}, {"encoded", true}}));
@@ -241,7 +254,7 @@ TEST(LibGpgs, PrintedAnswersHideSecrets) {
                          {"idToken", "eyJhbGciOi"},
                          {"player", {{"name", "Ann"}, {"serverAuthCode", "4/0Ab"}}},
                          {"list", json::array({{{"accessToken", "ya29"}}})}};
-    const json shown = lib_gpgs::redacted(answer);
+    const json shown = game::lib_gpgs::redacted(answer);
     EXPECT_EQ(shown["phase"], "logged in");
     EXPECT_EQ(shown["player"]["name"], "Ann");
     for (const char* secret : {"eyJhbGciOi", "4/0Ab", "ya29"})

@@ -26,10 +26,10 @@ std::vector<std::string> split(const std::string& s, const std::string& sep) {
 
 // One run of the game on a device profile, with a session that allows reminders.
 struct Game {
-    explicit Game(const std::string& profile, settings::BuildConstants c = {}, bool notifications = true)
+    explicit Game(const std::string& profile, game::settings::BuildConstants c = {}, bool notifications = true)
         : h({.profile = profile}) {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings = settings::build(c, h.engine().system());
+        g.kestro_settings = game::settings::build(c, h.engine().system());
         g.session = {{"notifications", notifications}};
         g.debug_state.keep_log = true;
     }
@@ -65,7 +65,7 @@ TEST(LibNotification, SchedulesTenRemindersAtTheOffsetsOfItsStore) {
     struct Row {
         const char* what;
         const char* profile;
-        settings::BuildConstants build;
+        game::settings::BuildConstants build;
         Service service;
         double day;
     };
@@ -82,7 +82,7 @@ TEST(LibNotification, SchedulesTenRemindersAtTheOffsetsOfItsStore) {
         SCOPED_TRACE(r.what);
         Game run(r.profile, r.build);
         // Not yet started: init registers by itself, so the outer registration finds a fresh set.
-        const bool registered = lib_notification::register_notifications();
+        const bool registered = game::lib_notification::register_notifications();
         if (r.service == None) {
             EXPECT_TRUE(run.kestro().calls().empty());
             EXPECT_TRUE(run.platform().calls().empty());
@@ -104,7 +104,7 @@ TEST(LibNotification, SchedulesTenRemindersAtTheOffsetsOfItsStore) {
         for (size_t i = 1; i <= 10; ++i) {
             SCOPED_TRACE(i);
             const json& a = calls[i].args;
-            const double due = lib_notification::kOffsets[i - 1] * r.day;
+            const double due = game::lib_notification::kOffsets[i - 1] * r.day;
             ASSERT_EQ(calls[i].method, "schedule");
             if (r.service == Platform) {
                 EXPECT_EQ(a["seconds"], due);
@@ -142,7 +142,7 @@ TEST(LibNotification, ReRegistersOnResumeAfterLongAbsenceOnly) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.away_min) + " min away, " + std::to_string(r.since_register_min) + " min");
         Game run("android", {.targetPlatform = "play", .debug = true});
-        ASSERT_TRUE(lib_notification::init());
+        ASSERT_TRUE(game::lib_notification::init());
         auto& e = run.h.engine();
         e.clock().shift_wall((r.since_register_min - r.away_min) * 60);
         e.system_event("applicationSuspend");
@@ -155,12 +155,12 @@ TEST(LibNotification, ReRegistersOnResumeAfterLongAbsenceOnly) {
 
 TEST(LibNotification, ForceSkipsTheHourBetweenRegistrations) {
     Game run("android", {.targetPlatform = "play"});
-    ASSERT_TRUE(lib_notification::init());
-    EXPECT_FALSE(lib_notification::register_notifications());
-    EXPECT_TRUE(lib_notification::register_notifications(true));
+    ASSERT_TRUE(game::lib_notification::init());
+    EXPECT_FALSE(game::lib_notification::register_notifications());
+    EXPECT_TRUE(game::lib_notification::register_notifications(true));
     EXPECT_EQ(run.kestro().calls("schedule").size(), 20u);
     EXPECT_EQ(run.kestro().calls("cancel_all").size(), 2u);
-    lib_notification::cancel_notifications();
+    game::lib_notification::cancel_notifications();
     EXPECT_TRUE(game::G().lib_notification->handles.empty());
     EXPECT_TRUE(run.kestro().pending().empty());
 }
@@ -173,7 +173,7 @@ TEST(LibNotification, InitRefusesInTheSimulatorOrWhenThePlayerSaidNo) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.profile);
         Game run(r.profile, {.targetPlatform = "play", .debug = true}, r.notifications);
-        EXPECT_FALSE(lib_notification::init());
+        EXPECT_FALSE(game::lib_notification::init());
         EXPECT_TRUE(run.kestro().calls().empty());
         EXPECT_TRUE(run.logged("Local notifications disabled. Running in simulator!"));
         // Not started: system events change nothing.

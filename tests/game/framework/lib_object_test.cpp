@@ -14,8 +14,8 @@
 
 namespace {
 
-using lib_object::BaseObject;
-using lib_object::new_object;
+using game::lib_object::BaseObject;
+using game::lib_object::new_object;
 
 class LibObjectTest : public ::testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
         g.kestro_settings["debug"] = true;
         g.debug_state.keep_log = true;
         g.session = {{"sound", true}, {"music", true}};
-        sounds::start();
+        game::sounds::start();
     }
     ~LibObjectTest() override { game::drop_globals(); }
 
@@ -72,8 +72,8 @@ TEST_F(LibObjectTest, DestroyRunsHookFirstThenHandlesThenItemsThenGroups) {
 
     auto plain = engine::Rect::make(10, 10);
     shelf->insert(plain);
-    lib_object::keep_transition(*plain, "transition", idle_tween(plain));
-    lib_object::keep_timer(*plain, "timer", idle_timer());
+    game::lib_object::keep_transition(*plain, "transition", idle_tween(plain));
+    game::lib_object::keep_timer(*plain, "timer", idle_timer());
     o->items["plain"] = plain;
 
     auto nested = new_object();
@@ -98,13 +98,13 @@ TEST_F(LibObjectTest, DestroyRunsHookFirstThenHandlesThenItemsThenGroups) {
         EXPECT_FALSE(e.timers().exists(own_timer));
         EXPECT_EQ(shelf->parent(), back.get());       // groups go after items
     };
-    const auto plain_tween = lib_object::transition_of(*plain);
+    const auto plain_tween = game::lib_object::transition_of(*plain);
 
     o->destroy();
 
     EXPECT_EQ(seen, (std::vector<std::string>{"hook", "nested"}));
     EXPECT_FALSE(e.transitions().exists(plain_tween));
-    EXPECT_TRUE(lib_object::piece(*plain).transitions.empty() && lib_object::piece(*plain).timers.empty());
+    EXPECT_TRUE(game::lib_object::piece(*plain).transitions.empty() && game::lib_object::piece(*plain).timers.empty());
     EXPECT_TRUE(plain->removed());
     EXPECT_TRUE(nested->destroyed());
     EXPECT_TRUE(o->removed());
@@ -126,7 +126,7 @@ TEST_F(LibObjectTest, DestroyItemStopsBounceAndForgetsName) {
     auto img = engine::Rect::make(10, 10);
     layer->insert(img);
     img->xScale = img->yScale = 1.3;
-    lib_object::keep_transition(*img, "bounce", idle_tween(img));
+    game::lib_object::keep_transition(*img, "bounce", idle_tween(img));
     img->mask = engine::Mask{.image = "m.png"};
     o->items["img"] = img;
 
@@ -136,7 +136,7 @@ TEST_F(LibObjectTest, DestroyItemStopsBounceAndForgetsName) {
     EXPECT_EQ(o->items.count("img"), 0u);
     EXPECT_TRUE(img->removed());
     EXPECT_FALSE(img->mask.has_value());
-    EXPECT_FALSE(lib_object::transition_of(*img, "bounce"));
+    EXPECT_FALSE(game::lib_object::transition_of(*img, "bounce"));
     EXPECT_DOUBLE_EQ(img->xScale, 1.0);
     EXPECT_DOUBLE_EQ(img->yScale, 1.0);
 }
@@ -189,7 +189,7 @@ TEST_F(LibObjectTest, PauseTwiceRunsHookOnceAndHoldsTimers) {
     nested->on_pause = [&](BaseObject&, bool) { ++nested_hooks; };
     o->items["nested"] = nested;
     auto still = new_object();
-    lib_object::piece(*still).ignore_pause = true;
+    game::lib_object::piece(*still).ignore_pause = true;
     o->items["still"] = still;
 
     o->pause(true);
@@ -218,8 +218,8 @@ TEST_F(LibObjectTest, PauseStopsSpritesUnlessTheyIgnoreIt) {
         return s;
     };
     auto runner = make_sprite(), still = make_sprite();
-    lib_object::piece(*still).ignore_pause = true;
-    lib_object::keep_transition(*still, "transition", idle_tween(still));
+    game::lib_object::piece(*still).ignore_pause = true;
+    game::lib_object::keep_transition(*still, "transition", idle_tween(still));
     o->items["runner"] = runner;
     o->items["still"] = still;
 
@@ -227,21 +227,26 @@ TEST_F(LibObjectTest, PauseStopsSpritesUnlessTheyIgnoreIt) {
     EXPECT_FALSE(runner->isPlaying());
     EXPECT_TRUE(still->isPlaying());
     // Its own tween is held all the same: only a paused tween can be resumed.
-    EXPECT_TRUE(h.engine().transitions().resume(lib_object::transition_of(*still)));
+    EXPECT_TRUE(h.engine().transitions().resume(game::lib_object::transition_of(*still)));
     o->pause(false);
     EXPECT_TRUE(runner->isPlaying());
 }
 
 TEST_F(LibObjectTest, AddImageAppliesTheDescription) {
     auto parent = engine::Group::make();
-    auto added = BaseObject::add_image({.fill = lib_object::ImageDescription::Fill{.image = "images/tile.png",
-                                                                                  .grid_x = 4, .grid_y = 2},
-                                        .width = 80, .height = 40, .anchor_x = 0, .x = 5, .scale = 2, .scale_y = 3,
-                                        .tint = std::vector<double>{255, 0},
-                                        .ignore_pause = true,
-                                        .filter = "filter.custom.flag_shader",
-                                        .filter_params = {{"amount", 0.004}, {"horizontal", {{"blurSize", 3}}}}},
-                                       parent);
+    auto added = BaseObject::add_image(
+        {.fill = game::lib_object::ImageDescription::Fill{.image = "images/tile.png", .grid_x = 4, .grid_y = 2},
+         .width = 80,
+         .height = 40,
+         .anchor_x = 0,
+         .x = 5,
+         .scale = 2,
+         .scale_y = 3,
+         .tint = std::vector<double>{255, 0},
+         .ignore_pause = true,
+         .filter = "filter.custom.flag_shader",
+         .filter_params = {{"amount", 0.004}, {"horizontal", {{"blurSize", 3}}}}},
+        parent);
     auto rect = std::dynamic_pointer_cast<engine::Rect>(added.object);
     ASSERT_TRUE(rect);
     EXPECT_EQ(rect->parent(), parent.get());
@@ -254,16 +259,17 @@ TEST_F(LibObjectTest, AddImageAppliesTheDescription) {
     EXPECT_DOUBLE_EQ(rect->tint.r, 1);
     EXPECT_DOUBLE_EQ(rect->tint.g, 0);
     EXPECT_DOUBLE_EQ(rect->tint.b, 1);
-    EXPECT_TRUE(lib_object::piece(*rect).ignore_pause);
+    EXPECT_TRUE(game::lib_object::piece(*rect).ignore_pause);
     EXPECT_EQ(rect->fill.effect, "filter.custom.flag_shader");
     EXPECT_DOUBLE_EQ(rect->fill.params.numbers.at("amount"), 0.004);
     EXPECT_DOUBLE_EQ(rect->fill.params.records.at("horizontal").at("blurSize"), 3);
     EXPECT_TRUE(logged("table params"));  // filter parameters are logged in every build
 
-    auto sprite = BaseObject::add_image({.sprite_data = lib_object::ImageDescription::SpriteData{
-                                             .sheet = {.frames = {{0, 0, 8, 8}}},
-                                             .sequenceData = {{.name = "idle", .frames = {1}}}},
-                                         .image = "images/none.png"});
+    auto sprite = BaseObject::add_image(
+        {.sprite_data =
+             game::lib_object::ImageDescription::SpriteData{.sheet = {.frames = {{0, 0, 8, 8}}},
+                                                            .sequenceData = {{.name = "idle", .frames = {1}}}},
+         .image = "images/none.png"});
     EXPECT_TRUE(sprite.sheet);
     EXPECT_TRUE(std::dynamic_pointer_cast<engine::Sprite>(sprite.object)->isPlaying());
 }
@@ -358,7 +364,7 @@ TEST_F(LibObjectTest, NoFreeChannelPlaysNothing) {
 }
 
 TEST_F(LibObjectTest, SoundOwnerServesPlainRecords) {
-    struct Weather : lib_object::SoundOwner {};
+    struct Weather : game::lib_object::SoundOwner {};
     auto w = std::make_unique<Weather>();
     int done = 0;
     const auto ch = w->play_sound("amb_rain", {.callback = [&] { ++done; }});

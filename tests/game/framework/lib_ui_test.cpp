@@ -17,7 +17,7 @@ protected:
     NextButtonTest() {
         auto& g = game::make_globals(h.engine());
         g.session = {{"sound", true}, {"music", true}};
-        sounds::start();
+        game::sounds::start();
         layer = engine::Group::make();
         h.engine().stage()->insert(layer);
     }
@@ -28,12 +28,12 @@ protected:
 };
 
 TEST_F(NextButtonTest, ItIsPlacedAndInsertedAsAsked) {
-    auto b = lib_ui::new_next_button({.x = 100, .y = 200, .group = layer});
+    auto b = game::lib_ui::new_next_button({.x = 100, .y = 200, .group = layer});
     EXPECT_EQ(b->parent(), layer.get());
     EXPECT_EQ(h.centre_of(*b).x, 100);
     EXPECT_EQ(h.centre_of(*b).y, 200);
     EXPECT_TRUE(b->btn2->isVisible) << "resting look";
-    EXPECT_EQ(lib_ui::new_next_button()->parent(), nullptr);
+    EXPECT_EQ(game::lib_ui::new_next_button()->parent(), nullptr);
 }
 
 TEST_F(NextButtonTest, OnlyAPressReleasedOnTheButtonCallsBack) {
@@ -50,7 +50,7 @@ TEST_F(NextButtonTest, OnlyAPressReleasedOnTheButtonCallsBack) {
     };
     for (const auto& c : cases) {
         int called = 0;
-        auto b = lib_ui::new_next_button({.callback = [&] { ++called; }, .x = 160, .y = 240, .group = layer});
+        auto b = game::lib_ui::new_next_button({.callback = [&] { ++called; }, .x = 160, .y = 240, .group = layer});
         h.touch("began", 160, 240);
         EXPECT_FALSE(b->btn2->isVisible) << c.what;
         EXPECT_TRUE(b->isFocus);
@@ -71,7 +71,7 @@ TEST_F(NextButtonTest, OnlyAPressReleasedOnTheButtonCallsBack) {
 }
 
 TEST_F(NextButtonTest, WithoutACallbackItOnlyBounces) {
-    auto b = lib_ui::new_next_button({.x = 160, .y = 240, .group = layer});
+    auto b = game::lib_ui::new_next_button({.x = 160, .y = 240, .group = layer});
     h.touch("began", 160, 240);
     h.touch("ended", 160, 240);
     h.advance(100);
@@ -83,7 +83,7 @@ TEST_F(NextButtonTest, WithoutACallbackItOnlyBounces) {
 
 TEST_F(NextButtonTest, ADestroyedButtonCallsNothing) {
     int called = 0;
-    auto b = lib_ui::new_next_button({.callback = [&] { ++called; }, .x = 160, .y = 240, .group = layer});
+    auto b = game::lib_ui::new_next_button({.callback = [&] { ++called; }, .x = 160, .y = 240, .group = layer});
     h.tap(160, 240);
     b->destroy();
     h.advance(400);

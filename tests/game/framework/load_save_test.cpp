@@ -50,7 +50,7 @@ TEST(LoadSaveSplit, PiecesBetweenSeparators) {
         {"k<=>v~x<=>y~", "~", {"k<=>v", "x<=>y"}},
         {"a<=>b<=>c", "<=>", {"a", "b", "c"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(load_save::split(c.text, c.sep), c.pieces) << '"' << c.text << '"';
+    for (const Case& c : cases) EXPECT_EQ(game::load_save::split(c.text, c.sep), c.pieces) << '"' << c.text << '"';
 }
 
 TEST_F(Records, RoundTripKeepsTypesInnerTablesAndColonValues) {
@@ -68,20 +68,20 @@ TEST_F(Records, RoundTripKeepsTypesInnerTablesAndColonValues) {
         {"inner", {{"a", 1}, {"b", "x:y"}, {"c", false}}},
         {"list", {"first", 2}},
     };
-    ASSERT_TRUE(load_save::Save(table, "rec.data"));
+    ASSERT_TRUE(game::load_save::Save(table, "rec.data"));
     EXPECT_NE(read("rec.data").find("t:1<=>true~"), std::string::npos);
     EXPECT_NE(read("rec.data").find("rate_dialog_first_show_date<=>12345678901234~"), std::string::npos);
 
     json expected = table;
     expected.erase("gone");
     expected["t"] = json::array({true});
-    auto loaded = load_save::Load("rec.data");
+    auto loaded = game::load_save::Load("rec.data");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(*loaded, expected);
     EXPECT_TRUE((*loaded)["rate_dialog_first_show_date"].is_number_integer());
 
-    ASSERT_TRUE(load_save::Save(json{"a", "b"}, "list.data"));
-    EXPECT_EQ(load_save::Load("list.data"), json({"a", "b"}));
+    ASSERT_TRUE(game::load_save::Save(json{"a", "b"}, "list.data"));
+    EXPECT_EQ(game::load_save::Load("list.data"), json({"a", "b"}));
 }
 
 TEST_F(Records, EntriesThatWouldCorruptTheFileAreLeftOut) {
@@ -93,8 +93,8 @@ TEST_F(Records, EntriesThatWouldCorruptTheFileAreLeftOut) {
         {"w", "x~y"},
         {"in", {{"k~", 1}, {"fine", 2}, {"deep", {{"x", 1}}}}},
     };
-    ASSERT_TRUE(load_save::Save(table, "rec.data"));
-    EXPECT_EQ(load_save::Load("rec.data"), (json{{"ok", 1}, {"in", {{"fine", 2}}}}));
+    ASSERT_TRUE(game::load_save::Save(table, "rec.data"));
+    EXPECT_EQ(game::load_save::Load("rec.data"), (json{{"ok", 1}, {"in", {{"fine", 2}}}}));
     int left_out = 0;
     for (const auto& line : g.debug_state.log) left_out += line.rfind("LOAD_SAVE (", 0) == 0 && line.find("left out") != std::string::npos;
     EXPECT_EQ(left_out, 6);
@@ -116,45 +116,45 @@ TEST_F(Records, LoadReadsHandWrittenFiles) {
     };
     for (const Case& c : cases) {
         write("hand.data", c.content);
-        EXPECT_EQ(load_save::Load("hand.data"), c.table) << c.content;
+        EXPECT_EQ(game::load_save::Load("hand.data"), c.table) << c.content;
     }
 }
 
 TEST_F(Records, MissingFilesAndRefusedNames) {
     g.kestro_settings["debug"] = false;
-    EXPECT_EQ(load_save::Load("absent.data"), std::nullopt);
+    EXPECT_EQ(game::load_save::Load("absent.data"), std::nullopt);
     EXPECT_EQ(g.debug_state.log, std::vector<std::string>{"No data to load yet."});
-    EXPECT_FALSE(load_save::Save(json{{"a", 1}}, "../escape.data"));
-    EXPECT_FALSE(load_save::Save(json{{"a", 1}}, "sub/a.data"));
-    EXPECT_FALSE(load_save::Save(json("text"), "a.data"));
+    EXPECT_FALSE(game::load_save::Save(json{{"a", 1}}, "../escape.data"));
+    EXPECT_FALSE(game::load_save::Save(json{{"a", 1}}, "sub/a.data"));
+    EXPECT_FALSE(game::load_save::Save(json("text"), "a.data"));
 }
 
 TEST_F(Records, UnreadableFilesAreLeftAloneAndHugeOnesRefused) {
     namespace fs = std::filesystem;
     const fs::path docs = h.engine().dirs().documents;
     fs::create_symlink("options.data", docs / "options.data");  // exists, and no one can read it
-    EXPECT_EQ(load_save::Load("options.data"), std::nullopt);
-    EXPECT_FALSE(load_save::Save(json{{"rate_dialog_choice", 1}}, "options.data"));
+    EXPECT_EQ(game::load_save::Load("options.data"), std::nullopt);
+    EXPECT_FALSE(game::load_save::Save(json{{"rate_dialog_choice", 1}}, "options.data"));
     EXPECT_TRUE(fs::is_symlink(docs / "options.data"));
 
     // Empty pieces cost nothing; above a megabyte nothing is read at all.
     write("tildes.data", std::string(1000000, '~') + "a<=>1~");
-    EXPECT_EQ(load_save::Load("tildes.data"), json({{"a", 1}}));
+    EXPECT_EQ(game::load_save::Load("tildes.data"), json({{"a", 1}}));
     write("huge.data", std::string(1024 * 1024 + 1, '~'));
-    EXPECT_EQ(load_save::Load("huge.data"), std::nullopt);
-    EXPECT_TRUE(load_save::Save(json{{"a", 2}}, "huge.data"));  // no good data was in it
+    EXPECT_EQ(game::load_save::Load("huge.data"), std::nullopt);
+    EXPECT_TRUE(game::load_save::Save(json{{"a", 2}}, "huge.data"));  // no good data was in it
 }
 
 TEST_F(Records, OptionsRecordStartsAskingAtCreation) {
     h.engine().clock().shift_wall(1000);
     auto created = static_cast<int64_t>(std::floor(h.engine().clock().wall_seconds()));
-    EXPECT_TRUE(database::new_());
-    auto rd = database::getRateDialog();
+    EXPECT_TRUE(game::database::new_());
+    auto rd = game::database::getRateDialog();
     EXPECT_EQ(rd.rate_dialog_choice, 1);
     EXPECT_EQ(rd.rate_dialog_first_show_date, created);
-    EXPECT_TRUE(database::setRateDialog(2, 777));
-    EXPECT_TRUE(database::new_());
-    rd = database::getRateDialog();
+    EXPECT_TRUE(game::database::setRateDialog(2, 777));
+    EXPECT_TRUE(game::database::new_());
+    rd = game::database::getRateDialog();
     EXPECT_EQ(rd.rate_dialog_choice, 2);
     EXPECT_EQ(rd.rate_dialog_first_show_date, 777);
 }

@@ -16,7 +16,7 @@ protected:
         h.engine().stage()->insert(group);
     }
     ~OsdTest() override {
-        osd::destroy();
+        game::osd::destroy();
         game::drop_globals();
     }
 
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(OsdTest, TextPopupGrowsRisesFadesAndGoes) {
-    osd::show({.text = "+5", .x = 40, .y = 100, .group = group});
+    game::osd::show({.text = "+5", .x = 40, .y = 100, .group = group});
     ASSERT_EQ(group->num_children(), 0u);  // made by a timer, on a later frame
     h.frames(1);
     ASSERT_EQ(group->num_children(), 1u);
@@ -43,12 +43,12 @@ TEST_F(OsdTest, TextPopupGrowsRisesFadesAndGoes) {
     EXPECT_LT(pop->y, 100);
     h.advance(400);
     EXPECT_TRUE(pop->removed());
-    EXPECT_EQ(osd::live_count(), 0u);
+    EXPECT_EQ(game::osd::live_count(), 0u);
     EXPECT_NEAR(pop->y, 50, 5);
 }
 
 TEST_F(OsdTest, FixedPopupStaysInPlace) {
-    osd::show({.text = "x", .y = 100, .group = group, .fixed = true});
+    game::osd::show({.text = "x", .y = 100, .group = group, .fixed = true});
     h.frames(1);
     auto pop = group->child(0);
     h.advance(400);
@@ -56,8 +56,8 @@ TEST_F(OsdTest, FixedPopupStaysInPlace) {
 }
 
 TEST_F(OsdTest, SeriesStartsApartAndDestroyCutsIt) {
-    osd::show({.image = "images/star.png", .x = 10, .y = 20, .group = group, .cnt = 3, .cnt_delay = 200});
-    EXPECT_EQ(osd::pending_count(), 3u);
+    game::osd::show({.image = "images/star.png", .x = 10, .y = 20, .group = group, .cnt = 3, .cnt_delay = 200});
+    EXPECT_EQ(game::osd::pending_count(), 3u);
     h.frames(1);
     EXPECT_EQ(group->num_children(), 1u);
     h.advance(200);
@@ -65,21 +65,21 @@ TEST_F(OsdTest, SeriesStartsApartAndDestroyCutsIt) {
     EXPECT_DOUBLE_EQ(group->child(1)->x, 10);
     EXPECT_DOUBLE_EQ(group->child(1)->get_width(), 100);
 
-    osd::destroy();
+    game::osd::destroy();
     EXPECT_EQ(group->num_children(), 0u);
-    EXPECT_EQ(osd::pending_count(), 0u);
+    EXPECT_EQ(game::osd::pending_count(), 0u);
     h.advance(1000);
     EXPECT_EQ(group->num_children(), 0u);
 
-    osd::show({.group = group});  // works again after destroy
+    game::osd::show({.group = group});  // works again after destroy
     h.frames(1);
     EXPECT_EQ(group->num_children(), 1u);
 }
 
 TEST(OsdText, NumbersShowInTheirTextForm) {
-    EXPECT_EQ(osd::TextValue(10).value, "10");
-    EXPECT_EQ(osd::TextValue(2.5).value, "2.5");
-    EXPECT_EQ(osd::TextValue("+").value, "+");
+    EXPECT_EQ(game::osd::TextValue(10).value, "10");
+    EXPECT_EQ(game::osd::TextValue(2.5).value, "2.5");
+    EXPECT_EQ(game::osd::TextValue("+").value, "+");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct Gate : ::testing::Test {
     int successes = 0, failures = 0;
     Gate() { g.kestro_settings = {{"parental_gate", true}}; }
     ~Gate() override { game::drop_globals(); }
-    parental_gate::Options counting() {
+    game::parental_gate::Options counting() {
         return {.success_callback = [this] { ++successes; }, .fail_callback = [this] { ++failures; }};
     }
     struct Question {
@@ -40,13 +40,13 @@ struct Gate : ::testing::Test {
 
 TEST_F(Gate, OffLetsEverythingThroughAtOnce) {
     g.kestro_settings["parental_gate"] = false;
-    parental_gate::show_dialog(counting());
+    game::parental_gate::show_dialog(counting());
     EXPECT_EQ(successes, 1);
     EXPECT_FALSE(h.engine().alerts().is_open());
-    parental_gate::show_dialog();
+    game::parental_gate::show_dialog();
     // The setting is read once, at the gate's first use.
     g.kestro_settings["parental_gate"] = true;
-    parental_gate::show_dialog(counting());
+    game::parental_gate::show_dialog(counting());
     EXPECT_EQ(successes, 2);
     EXPECT_EQ(failures, 0);
 }
@@ -55,7 +55,7 @@ TEST_F(Gate, AsksASumWithALargerWrongAnswerInEitherPlace) {
     constexpr int kDialogs = 400;
     int sum_first = 0;
     for (int i = 0; i < kDialogs; ++i) {
-        parental_gate::show_dialog(counting());
+        game::parental_gate::show_dialog(counting());
         Question q = asked();
         ASSERT_EQ(q.buttons.size(), 3u);
         EXPECT_GE(q.a, 1);
@@ -89,7 +89,7 @@ TEST_F(Gate, TheAnswerPicksTheCallback) {
     };
     for (const Case& c : cases) {
         successes = failures = 0;
-        parental_gate::show_dialog(counting());
+        game::parental_gate::show_dialog(counting());
         const Question q = asked();
         EXPECT_EQ(successes + failures, 0) << c.what;  // nothing before the answer
         const int index = c.press == Right ? q.right() : c.press == Wrong ? 3 - q.right() : c.press == Cancel ? 3 : 0;
@@ -98,7 +98,7 @@ TEST_F(Gate, TheAnswerPicksTheCallback) {
         EXPECT_EQ(failures, c.failures) << c.what;
     }
 
-    parental_gate::show_dialog();  // without callbacks an answer does nothing
+    game::parental_gate::show_dialog();  // without callbacks an answer does nothing
     EXPECT_TRUE(h.answer_alert(asked().right()));
 }
 

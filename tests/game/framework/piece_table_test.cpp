@@ -11,7 +11,7 @@
 namespace {
 
 TEST(PieceTableTest, ARecordIsFoundFromItsObjectOnly) {
-    lib_object::PieceTable<std::string> table;
+    game::lib_object::PieceTable<std::string> table;
     auto a = engine::Rect::make(1, 1), b = engine::Rect::make(1, 1);
     table.of(*a) = "a";
     EXPECT_EQ(*table.find(*a), "a");
@@ -25,7 +25,7 @@ TEST(PieceTableTest, ARecordIsFoundFromItsObjectOnly) {
 // Objects made after others have gone (at the same addresses, often) never see their records, and the
 // records of the gone are swept out as the table grows.
 TEST(PieceTableTest, RecordsOfObjectsThatWentPassToNoOneAndAreSwept) {
-    lib_object::PieceTable<int> table;
+    game::lib_object::PieceTable<int> table;
     for (int i = 0; i < 1000; ++i) {
         auto o = engine::Rect::make(1, 1);
         EXPECT_EQ(table.find(*o), nullptr) << i;

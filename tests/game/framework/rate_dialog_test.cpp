@@ -23,7 +23,7 @@ constexpr int64_t kDay = 86400;
 // still until the test advances them.
 struct StoreRun {
     explicit StoreRun(const std::string& store = "play") {
-        g.kestro_settings = settings::build({.targetPlatform = store}, h.engine().system());
+        g.kestro_settings = game::settings::build({.targetPlatform = store}, h.engine().system());
         g.run.showRateDialog = true;
     }
     ~StoreRun() { game::drop_globals(); }
@@ -69,14 +69,15 @@ TEST(RateDialogRule, AsksWhenDue) {
         rg.session = {{"music", true}};
         if (c.first_run_ago) rg.session["first_run"] = t - *c.first_run_ago;
         if (c.first_day_rate) rg.session["first_day_rate"] = *c.first_day_rate;
-        if (c.choice) database::setRateDialog(*c.choice, t - c.answered_ago);
+        if (c.choice) game::database::setRateDialog(*c.choice, t - c.answered_ago);
 
-        EXPECT_EQ(utils::rateDialog(), c.shown) << c.what;
+        EXPECT_EQ(game::utils::rateDialog(), c.shown) << c.what;
         EXPECT_EQ(run.engine().alerts().is_open(), c.shown) << c.what;
-        EXPECT_TRUE(utils::fileExists("options.data")) << c.what;
+        EXPECT_TRUE(game::utils::fileExists("options.data")) << c.what;
         if (c.first_day_rate_used) {
             EXPECT_EQ(rg.session.value("first_day_rate", 0), 1) << c.what;
-            EXPECT_EQ(utils::loadTable("session.dat").value_or(json::object()).value("first_day_rate", 0), 1) << c.what;
+            EXPECT_EQ(game::utils::loadTable("session.dat").value_or(json::object()).value("first_day_rate", 0), 1)
+                << c.what;
         } else {
             EXPECT_EQ(rg.session.value("first_day_rate", 0), c.first_day_rate.value_or(0)) << c.what;
         }
@@ -93,7 +94,7 @@ TEST(RateDialogRule, UnreadableOptionsShowNothing) {
     StoreRun r;
     std::filesystem::create_directory(r.h.engine().dirs().documents / "options.data");
     r.g.session = {{"first_run", r.t - 9 * kDay}, {"first_day_rate", 1}};
-    EXPECT_FALSE(utils::rateDialog());
+    EXPECT_FALSE(game::utils::rateDialog());
     EXPECT_FALSE(r.h.engine().alerts().is_open());
 }
 
@@ -118,8 +119,8 @@ TEST(RateDialogRule, AnswersAreStored) {
         auto& rg = r.g;
         const int64_t t = r.t;
         rg.session = {{"first_run", t - 10}};
-        database::setRateDialog(1, t - 2 * kDay);
-        ASSERT_TRUE(utils::rateDialog()) << c.what;
+        game::database::setRateDialog(1, t - 2 * kDay);
+        ASSERT_TRUE(game::utils::rateDialog()) << c.what;
         for (int press : c.presses) {
             if (press == 0 && c.presses.size() > 1) {
                 // The gate's right answer is whichever button holds the sum.
@@ -137,7 +138,7 @@ TEST(RateDialogRule, AnswersAreStored) {
         if (c.opened && !opened.empty()) {
             EXPECT_EQ(opened[0], rg.kestro_settings["ReviewURL"].get<std::string>()) << c.what;
         }
-        const auto rec = database::getRateDialog();
+        const auto rec = game::database::getRateDialog();
         if (c.choice.is_null()) {
             EXPECT_EQ(rec.rate_dialog_choice, 1) << c.what;
             EXPECT_EQ(rec.rate_dialog_first_show_date, t - 2 * kDay) << c.what;
@@ -151,11 +152,11 @@ TEST(RateDialogRule, AnswersAreStored) {
 TEST(RateDialogRule, NeverAgainOnceRated) {
     StoreRun r;
     r.g.session = {{"first_run", r.t - 10}};
-    database::setRateDialog(1, r.t - kDay);
-    ASSERT_TRUE(utils::rateDialog());
+    game::database::setRateDialog(1, r.t - kDay);
+    ASSERT_TRUE(game::utils::rateDialog());
     ASSERT_TRUE(r.h.answer_alert(1));
     r.h.engine().clock().shift_wall(400 * kDay);
-    EXPECT_FALSE(utils::rateDialog());
+    EXPECT_FALSE(game::utils::rateDialog());
     EXPECT_FALSE(r.h.engine().alerts().is_open());
 }
 

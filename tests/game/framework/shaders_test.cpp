@@ -12,12 +12,12 @@ namespace {
 
 using engine::Vec2;
 
-shaders::Slots with(double amount, double intensity, double speed, double offset) {
+game::shaders::Slots with(double amount, double intensity, double speed, double offset) {
     return {amount, intensity, speed, offset};
 }
 
 TEST(Shaders, FlagWithoutAmountLeavesTheImageAlone) {
-    for (auto fn : {shaders::shader_flag::displace, shaders::shader_flag_h::displace}) {
+    for (auto fn : {game::shaders::shader_flag::displace, game::shaders::shader_flag_h::displace}) {
         const Vec2 d = fn({0.3, 0.7}, 12.5, with(0, 15, 4, 20));
         EXPECT_DOUBLE_EQ(d.x, 0);
         EXPECT_DOUBLE_EQ(d.y, 0);
@@ -26,8 +26,8 @@ TEST(Shaders, FlagWithoutAmountLeavesTheImageAlone) {
 
 TEST(Shaders, FlagWithoutSpeedStandsStillInAShapeOfOffsetAndIntensity) {
     const auto p = with(0.4, 3, 0, 7);
-    const Vec2 a = shaders::shader_flag::displace({0.2, 0.6}, 1, p);
-    const Vec2 b = shaders::shader_flag::displace({0.2, 0.6}, 9, p);
+    const Vec2 a = game::shaders::shader_flag::displace({0.2, 0.6}, 1, p);
+    const Vec2 b = game::shaders::shader_flag::displace({0.2, 0.6}, 9, p);
     EXPECT_DOUBLE_EQ(a.x, b.x);
     EXPECT_DOUBLE_EQ(a.y, b.y);
     EXPECT_NE(a.y, 0);
@@ -37,35 +37,35 @@ TEST(Shaders, FlagWithoutSpeedStandsStillInAShapeOfOffsetAndIntensity) {
 
 TEST(Shaders, FlagHSwapsTheStrongAndWeakWaves) {
     const auto p = with(0.5, 2, 1, 0);
-    const Vec2 v = shaders::shader_flag::displace({0.5, 0.5}, 0, p);
-    const Vec2 h = shaders::shader_flag_h::displace({0.5, 0.5}, 0, p);
+    const Vec2 v = game::shaders::shader_flag::displace({0.5, 0.5}, 0, p);
+    const Vec2 h = game::shaders::shader_flag_h::displace({0.5, 0.5}, 0, p);
     EXPECT_NEAR(h.x / v.x, 7.5, 1e-9);
     EXPECT_LE(std::fabs(v.x), 0.1 * 0.5);
     EXPECT_LE(std::fabs(h.y), 0.1 * 0.5);
 }
 
 TEST(Shaders, WaterIgnoresItsParameters) {
-    const Vec2 a = shaders::shader_water::displace({0.1, 0.9}, 3.3, with(0, 1, 1, 0));
-    const Vec2 b = shaders::shader_water::displace({0.1, 0.9}, 3.3, with(1, 90, 50, 70));
+    const Vec2 a = game::shaders::shader_water::displace({0.1, 0.9}, 3.3, with(0, 1, 1, 0));
+    const Vec2 b = game::shaders::shader_water::displace({0.1, 0.9}, 3.3, with(1, 90, 50, 70));
     EXPECT_DOUBLE_EQ(a.x, b.x);
     EXPECT_DOUBLE_EQ(a.y, b.y);
     EXPECT_LE(std::fabs(a.x), 0.014);
     EXPECT_LE(std::fabs(a.y), 0.024);
-    const Vec2 later = shaders::shader_water::displace({0.1, 0.9}, 4.0, with(0, 1, 1, 0));
+    const Vec2 later = game::shaders::shader_water::displace({0.1, 0.9}, 4.0, with(0, 1, 1, 0));
     EXPECT_NE(a.x, later.x);
 }
 
 TEST(Shaders, DefinedByTheirFullNamesWithTheirDefaults) {
     testsupport::Harness h;
     struct Case {
-        const shaders::ShaderDefinition& d;
+        const game::shaders::ShaderDefinition& d;
         const char* name;
         double amount;
     };
-    for (const Case& c : {Case{shaders::shader_flag::definition(), "filter.custom.flag_shader", 0.25},
-                          Case{shaders::shader_water::definition(), "filter.custom.water_shader", 0},
-                          Case{shaders::shader_flag_h::definition(), "filter.custom.flag_shader_h", 0.25}}) {
-        ASSERT_TRUE(shaders::define_effect(h.engine(), c.d)) << c.name;
+    for (const Case& c : {Case{game::shaders::shader_flag::definition(), "filter.custom.flag_shader", 0.25},
+                          Case{game::shaders::shader_water::definition(), "filter.custom.water_shader", 0},
+                          Case{game::shaders::shader_flag_h::definition(), "filter.custom.flag_shader_h", 0.25}}) {
+        ASSERT_TRUE(game::shaders::define_effect(h.engine(), c.d)) << c.name;
         const auto* fx = h.engine().service<engine::FillEffects>().find(c.name);
         ASSERT_NE(fx, nullptr) << c.name;
         EXPECT_DOUBLE_EQ(fx->defaults.numbers.at("amount"), c.amount);
@@ -77,12 +77,13 @@ TEST(Shaders, DefinedByTheirFullNamesWithTheirDefaults) {
 
 TEST(Shaders, FillsReachTheKernelBySlotWithDefaultsForWhatTheyLeaveOut) {
     testsupport::Harness h;
-    ASSERT_TRUE(shaders::define_effect(h.engine(), shaders::shader_flag::definition()));
+    ASSERT_TRUE(game::shaders::define_effect(h.engine(), game::shaders::shader_flag::definition()));
     const auto* fx = h.engine().service<engine::FillEffects>().find("filter.custom.flag_shader");
     ASSERT_NE(fx, nullptr);
     const engine::MeshKernel kernel = fx->displace({{{"speed", 3}, {"amount", 0.4}, {"offset", 2}}, {}});
     ASSERT_TRUE(kernel);
-    const Vec2 got = kernel({0.2, 0.6}, 1.5), want = shaders::shader_flag::displace({0.2, 0.6}, 1.5, with(0.4, 1, 3, 2));
+    const Vec2 got = kernel({0.2, 0.6}, 1.5),
+               want = game::shaders::shader_flag::displace({0.2, 0.6}, 1.5, with(0.4, 1, 3, 2));
     EXPECT_DOUBLE_EQ(got.x, want.x);
     EXPECT_DOUBLE_EQ(got.y, want.y);
 }

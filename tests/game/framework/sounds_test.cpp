@@ -24,9 +24,9 @@ protected:
     }
     ~SoundsTest() override { game::drop_globals(); }
 
-    sounds::Sounds& start(nlohmann::json session = {{"sound", true}, {"music", true}}) {
+    game::sounds::Sounds& start(nlohmann::json session = {{"sound", true}, {"music", true}}) {
         game::G().session = std::move(session);
-        return sounds::start();
+        return game::sounds::start();
     }
     engine::Audio& audio() { return h.engine().audio(); }
     engine::FakeMixerBackend& mixer() { return static_cast<engine::FakeMixerBackend&>(audio().backend()); }
@@ -47,7 +47,7 @@ TEST_F(SoundsTest, CatalogueFilesAndVolumes) {
         std::string name, file;
         double volume;
     };
-    const auto def = sounds::catalogue(".ogg");
+    const auto def = game::sounds::catalogue(".ogg");
     EXPECT_EQ(def.size(), 154u);
     for (const Case& c : std::vector<Case>{{"popup", "sounds/popup.ogg", 1},
                                           {"well_done", "sounds/all_well_done.ogg", 1},
@@ -175,9 +175,9 @@ TEST_F(SoundsTest, MissingSoundNoticeInDebugOsd) {
     game::G().kestro_settings["debug_osd"] = true;
     auto& s = start();
     s.play_sound("bub_color_change");
-    EXPECT_EQ(osd::pending_count(), 1u);
+    EXPECT_EQ(game::osd::pending_count(), 1u);
     h.frames(2);
-    EXPECT_EQ(osd::live_count(), 1u);
+    EXPECT_EQ(game::osd::live_count(), 1u);
 }
 
 TEST_F(SoundsTest, SuccessPlaysWellDoneLater) {

@@ -23,12 +23,14 @@ struct Widgets : ::testing::Test {
     ~Widgets() override { game::drop_globals(); }
 
     std::vector<bool> seen;  // the state each callback read
-    toggle::Options text_toggle() {
-        return {.onText = "MUSIC ON", .offText = "MUSIC OFF", .textSize = 20,
-                .callback = [this](toggle::Toggle& t) { seen.push_back(t.state); }};
+    game::toggle::Options text_toggle() {
+        return {
+            .onText = "MUSIC ON", .offText = "MUSIC OFF", .textSize = 20, .callback = [this](game::toggle::Toggle& t) {
+                seen.push_back(t.state);
+            }};
     }
-    std::shared_ptr<toggle::Toggle> placed(toggle::Options o) {
-        auto t = toggle::new_(std::move(o));
+    std::shared_ptr<game::toggle::Toggle> placed(game::toggle::Options o) {
+        auto t = game::toggle::new_(std::move(o));
         t->x = 160;
         t->y = 240;
         h.engine().stage()->insert(t);
@@ -41,7 +43,8 @@ TEST_F(Widgets, ToggleStartsInTheGivenState) {
         {nullptr, true}, {true, true}, {false, false}, {"false", false}, {"true", true}, {0, true},
     };
     for (const Case& c : cases) {
-        auto t = toggle::new_(toggle::Options{.on = "images/on.png", .off = "images/off.png", .state = c.state});
+        auto t =
+            game::toggle::new_(game::toggle::Options{.on = "images/on.png", .off = "images/off.png", .state = c.state});
         EXPECT_EQ(t->state, c.on) << c.state;
         EXPECT_EQ(t->on_view->isVisible, c.on) << c.state;
         EXPECT_EQ(t->off_view->isVisible, !c.on) << c.state;
@@ -49,7 +52,7 @@ TEST_F(Widgets, ToggleStartsInTheGivenState) {
     EXPECT_THROW(
         {
             try {
-                toggle::new_(std::nullopt);
+                game::toggle::new_(std::nullopt);
             } catch (const std::invalid_argument& e) {
                 EXPECT_STREQ(e.what(), "You must supply parameters to make a new Toggle");
                 throw;
@@ -59,8 +62,13 @@ TEST_F(Widgets, ToggleStartsInTheGivenState) {
 }
 
 TEST_F(Widgets, ToggleViewsFollowTheirSizesAndTexts) {
-    auto t = toggle::new_(toggle::Options{.on = "images/on.png", .off = "images/off.png", .onWidth = 40, .onHeight = 30,
-                                          .offWidth = 40, .offText = "OFF", .textColorOn = {255, 0, 0}});
+    auto t = game::toggle::new_(game::toggle::Options{.on = "images/on.png",
+                                                      .off = "images/off.png",
+                                                      .onWidth = 40,
+                                                      .onHeight = 30,
+                                                      .offWidth = 40,
+                                                      .offText = "OFF",
+                                                      .textColorOn = {255, 0, 0}});
     auto on = std::dynamic_pointer_cast<engine::Image>(t->on_view);
     ASSERT_NE(on, nullptr);
     EXPECT_DOUBLE_EQ(on->get_width(), 40);
@@ -70,7 +78,8 @@ TEST_F(Widgets, ToggleViewsFollowTheirSizesAndTexts) {
     EXPECT_EQ(off->color, (engine::Color{1, 0, 0, 1}));  // the off colour defaults to the on colour
     EXPECT_EQ(t->hit_area, nullptr);                      // the on view is a picture
 
-    auto corner = toggle::new_(toggle::Options{.on = "images/on.png", .off = "images/off.png", .referencePoint = "TopLeft"});
+    auto corner = game::toggle::new_(
+        game::toggle::Options{.on = "images/on.png", .off = "images/off.png", .referencePoint = "TopLeft"});
     EXPECT_DOUBLE_EQ(corner->on_view->anchorX, 0);
     EXPECT_DOUBLE_EQ(corner->off_view->anchorY, 0);
 }
@@ -81,9 +90,13 @@ TEST_F(Widgets, OnlyTheStartOfATouchFlipsAndNothingBelowHearsIt) {
     floor->anchorX = floor->anchorY = 0;
     floor->add_touch([&](engine::TouchEvent&) { return ++below, true; });
     h.engine().stage()->insert(floor);
-    for (toggle::Options o : {text_toggle(), toggle::Options{.on = "images/on.png", .off = "images/off.png",
-                                                              .onWidth = 60, .onHeight = 60, .offWidth = 60,
-                                                              .offHeight = 60, .callback = text_toggle().callback}}) {
+    for (game::toggle::Options o : {text_toggle(), game::toggle::Options{.on = "images/on.png",
+                                                   .off = "images/off.png",
+                                                   .onWidth = 60,
+                                                   .onHeight = 60,
+                                                   .offWidth = 60,
+                                                   .offHeight = 60,
+                                                   .callback = text_toggle().callback}}) {
         seen.clear();
         auto t = placed(o);
         h.touch("began", 160, 240);
@@ -119,7 +132,7 @@ TEST_F(Widgets, SetStateAndSetEnabled) {
 }
 
 TEST_F(Widgets, LoadingDotsFlashAlongTheRow) {
-    auto dots = lib_loading::new_loading_dots();
+    auto dots = game::lib_loading::new_loading_dots();
     ASSERT_EQ(dots->items.size(), 3u);
     const double xs[] = {-30, 0, 30};
     for (int i = 0; i < 3; ++i) {

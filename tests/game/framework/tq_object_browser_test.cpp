@@ -16,7 +16,7 @@
 namespace {
 
 using nlohmann::json;
-namespace tob = tq_object_browser;
+namespace tob = game::tq_object_browser;
 
 class Browser : public ::testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
     void TearDown() override { game::drop_globals(); }
     void fresh_globals() {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings = settings::build({.debug = true}, h.engine().system());
+        g.kestro_settings = game::settings::build({.debug = true}, h.engine().system());
         g.debug_state.keep_log = true;
     }
     bool logged(const std::string& text) const {

@@ -29,7 +29,7 @@ protected:
         const auto& log = game::G().debug_state.log;
         return std::find(log.begin(), log.end(), text) != log.end();
     }
-    bool running(const std::string& name) { return bool(lib_object::transition_of(*obj, name)); }
+    bool running(const std::string& name) { return bool(game::lib_object::transition_of(*obj, name)); }
 
     testsupport::Harness h;
     std::shared_ptr<engine::Rect> obj;
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(UiEffectsTest, BadTablesLeaveTheObjectAlone) {
     struct Case {
-        ui_effects::BounceOptions o;
+        game::ui_effects::BounceOptions o;
         std::string message;
     };
     const std::vector<Case> cases = {
@@ -51,26 +51,26 @@ TEST_F(UiEffectsTest, BadTablesLeaveTheObjectAlone) {
     obj->xScale = 0.7;
     for (const auto& c : cases) {
         game::G().debug_state.log.clear();
-        ui_effects::bounce(obj, c.o);
+        game::ui_effects::bounce(obj, c.o);
         EXPECT_TRUE(logged(c.message)) << c.message;
         EXPECT_DOUBLE_EQ(obj->xScale, 0.7);
         EXPECT_FALSE(running("bounce"));
     }
-    ui_effects::bounce(nullptr, ui_effects::press_feedback());
+    game::ui_effects::bounce(nullptr, game::ui_effects::press_feedback());
     EXPECT_TRUE(logged("UI EFFECTS: No object!"));
 }
 
 TEST_F(UiEffectsTest, SameNameReplacesTheRunningChain) {
     int first = 0, second = 0;
-    auto o = ui_effects::press_feedback();
+    auto o = game::ui_effects::press_feedback();
     o.callback = [&] { ++first; };
-    ui_effects::bounce(obj, o);
+    game::ui_effects::bounce(obj, o);
     h.advance(150);
     const double mid = obj->xScale;
     o.callback = [&] { ++second; };
     o.scales = {2};
     o.times = {100};
-    ui_effects::bounce(obj, o);
+    game::ui_effects::bounce(obj, o);
     EXPECT_DOUBLE_EQ(obj->xScale, mid);  // starts from where the first one left it
     h.advance(500);
     EXPECT_EQ(first, 0);
@@ -87,16 +87,28 @@ TEST_F(UiEffectsTest, ChainsEndAtTheirLastTargets) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {"flipped", [&] { ui_effects::bounce(obj, {.times = {50, 50}, .scales = {1.2, 1}, .flipped = -1}); },
+        {"flipped",
+         [&] {
+             game::ui_effects::bounce(obj, {.times = {50, 50}, .scales = {1.2, 1}, .flipped = -1});
+         },
          [&] { return obj->xScale; }, -1},
-        {"press", [&] { ui_effects::bounce(obj, ui_effects::press_feedback()); }, [&] { return obj->yScale; }, 1},
+        {"press", [&] { game::ui_effects::bounce(obj, game::ui_effects::press_feedback()); },
+         [&] { return obj->yScale; }, 1},
         {"relative xy",
-         [&] { ui_effects::bouncexy(obj, {.times = {50, 50}, .offsets_x = {10, 10}, .offsets_y = {0, 0}}); },
+         [&] {
+             game::ui_effects::bouncexy(obj, {.times = {50, 50}, .offsets_x = {10, 10}, .offsets_y = {0, 0}});
+         },
          [&] { return obj->x; }, 20},
         {"fixed xy",
-         [&] { ui_effects::bouncexy(obj, {.times = {50, 50}, .offsets_x = {10, 30}, .offsets_y = {0, 5}, .fixed = true}); },
+         [&] {
+             game::ui_effects::bouncexy(obj,
+                                        {.times = {50, 50}, .offsets_x = {10, 30}, .offsets_y = {0, 5}, .fixed = true});
+         },
          [&] { return obj->x; }, 30},
-        {"alpha", [&] { ui_effects::bounce_alpha(obj, {.times = {50, 50}, .values = {0.2, 0.6}}); },
+        {"alpha",
+         [&] {
+             game::ui_effects::bounce_alpha(obj, {.times = {50, 50}, .values = {0.2, 0.6}});
+         },
          [&] { return obj->alpha; }, 0.6},
     };
     for (const auto& c : cases) {
@@ -111,7 +123,8 @@ TEST_F(UiEffectsTest, ChainsEndAtTheirLastTargets) {
 
 TEST_F(UiEffectsTest, FinalCallbackComesOnALaterFrame) {
     uint64_t done_frame = 0, ended_frame = 0;
-    ui_effects::bounce(obj, {.times = {50}, .scales = {1.5}, .callback = [&] { done_frame = h.engine().frame(); }});
+    game::ui_effects::bounce(obj,
+                             {.times = {50}, .scales = {1.5}, .callback = [&] { done_frame = h.engine().frame(); }});
     for (int i = 0; i < 20 && !done_frame; ++i) {
         h.frames(1);
         if (!ended_frame && !running("bounce")) ended_frame = h.engine().frame();
@@ -123,13 +136,13 @@ TEST_F(UiEffectsTest, FinalCallbackComesOnALaterFrame) {
 TEST_F(UiEffectsTest, LoopingNeverCallsBackNorRunsLastStepCallback) {
     int done = 0;
     std::vector<int> steps;
-    ui_effects::bounce_alpha(obj, {.times = {0, 500, 500},
-                                   .values = {1, 0.25, 0.25},
-                                   .loop = true,
-                                   .callback = [&] { ++done; },
-                                   .step_callbacks = {{1, [&] { steps.push_back(1); }},
-                                                      {2, [&] { steps.push_back(2); }},
-                                                      {3, [&] { steps.push_back(3); }}}});
+    game::ui_effects::bounce_alpha(obj, {.times = {0, 500, 500},
+                                         .values = {1, 0.25, 0.25},
+                                         .loop = true,
+                                         .callback = [&] { ++done; },
+                                         .step_callbacks = {{1, [&] { steps.push_back(1); }},
+                                                            {2, [&] { steps.push_back(2); }},
+                                                            {3, [&] { steps.push_back(3); }}}});
     obj->alpha = 0.5;
     h.frames(1);
     EXPECT_DOUBLE_EQ(obj->alpha, 1);
@@ -142,19 +155,19 @@ TEST_F(UiEffectsTest, LoopingNeverCallsBackNorRunsLastStepCallback) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), 3), 0);
     EXPECT_GE(std::count(steps.begin(), steps.end(), 2), 3);
 
-    ui_effects::bounce_alpha(obj, {.action = "stop", .callback = [&] { ++done; }});
+    game::ui_effects::bounce_alpha(obj, {.action = "stop", .callback = [&] { ++done; }});
     EXPECT_FALSE(running("bounce"));
     h.frames(2);
     EXPECT_EQ(done, 1);
 }
 
 TEST_F(UiEffectsTest, StopResetsScaleAndHandleOnBaseObjectUsesItsTransition) {
-    auto o = lib_object::new_object();
-    ui_effects::bounce(o, {.name = "transition", .times = {100}, .scales = {3}});
+    auto o = game::lib_object::new_object();
+    game::ui_effects::bounce(o, {.name = "transition", .times = {100}, .scales = {3}});
     EXPECT_TRUE(o->transition);
-    EXPECT_EQ(lib_object::find_piece(*o), nullptr);
+    EXPECT_EQ(game::lib_object::find_piece(*o), nullptr);
     h.advance(50);
-    ui_effects::bounce(o, {.name = "transition", .end_scale_x = 2, .action = "stop"});
+    game::ui_effects::bounce(o, {.name = "transition", .end_scale_x = 2, .action = "stop"});
     EXPECT_FALSE(o->transition);
     EXPECT_DOUBLE_EQ(o->xScale, 2);
     EXPECT_DOUBLE_EQ(o->yScale, 1);
@@ -173,10 +186,14 @@ TEST_F(UiEffectsTest, ShakeCyclesTurnsAndCallsBack) {
         int turns = 0, done = 0;
         int64_t done_at = 0;
         const int64_t t0 = h.engine().now();
-        ui_effects::shake(obj, {.loops = c.loops,
-                                .half_shake = c.half,
-                                .turn_callback = [&] { ++turns; },
-                                .callback = [&] { ++done; done_at = h.engine().now(); }});
+        game::ui_effects::shake(obj, {.loops = c.loops,
+                                      .half_shake = c.half,
+                                      .turn_callback = [&] { ++turns; },
+                                      .callback =
+                                          [&] {
+                                              ++done;
+                                              done_at = h.engine().now();
+                                          }});
         h.advance(3000);
         EXPECT_EQ(turns, c.turns) << c.what;
         EXPECT_EQ(done, 1) << c.what;
@@ -191,7 +208,7 @@ TEST_F(UiEffectsTest, ShakeAngleDecays) {
     std::vector<double> peaks;
     double peak = 0;
     int sign = 0;
-    ui_effects::shake(obj, {.angle = 90, .time_min = 8000, .loops = 2, .angle_decrease_factor = 0.3});
+    game::ui_effects::shake(obj, {.angle = 90, .time_min = 8000, .loops = 2, .angle_decrease_factor = 0.3});
     for (int i = 0; i < 1100; ++i) {
         h.frames(1);
         const double r = obj->rotation;
@@ -213,9 +230,9 @@ TEST_F(UiEffectsTest, PersistentShakeRunsItsLoopsAndRestores) {
     obj->x = 100;
     obj->rotation = 5;
     int done = 0;
-    ui_effects::add_shake_effect(obj, {.angle = 20, .time_min = 400, .loops = 2, .xReference_offset = 10,
-                                       .callback = [&] { ++done; }});
-    ui_effects::start_shake(obj);
+    game::ui_effects::add_shake_effect(
+        obj, {.angle = 20, .time_min = 400, .loops = 2, .xReference_offset = 10, .callback = [&] { ++done; }});
+    game::ui_effects::start_shake(obj);
     EXPECT_DOUBLE_EQ(obj->x, 110);
     EXPECT_DOUBLE_EQ(obj->anchorX, 0.75);
     h.advance(790);
@@ -225,11 +242,11 @@ TEST_F(UiEffectsTest, PersistentShakeRunsItsLoopsAndRestores) {
     EXPECT_DOUBLE_EQ(obj->x, 100);
     EXPECT_DOUBLE_EQ(obj->anchorX, 0.5);
     EXPECT_DOUBLE_EQ(obj->rotation, 5);
-    EXPECT_FALSE(ui_effects::shake_params(*obj)->loop_cnt);
+    EXPECT_FALSE(game::ui_effects::shake_params(*obj)->loop_cnt);
 
-    ui_effects::start_shake(obj);
+    game::ui_effects::start_shake(obj);
     h.advance(50);
-    ui_effects::stop_shake(obj);
+    game::ui_effects::stop_shake(obj);
     h.advance(1000);
     EXPECT_EQ(done, 1);
     EXPECT_DOUBLE_EQ(obj->rotation, 5);

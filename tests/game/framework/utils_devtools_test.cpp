@@ -27,9 +27,9 @@ class DevTools : public ::testing::Test {
 protected:
     void SetUp() override { start({}); }
     void TearDown() override { game::drop_globals(); }
-    void start(settings::BuildConstants c) {
+    void start(game::settings::BuildConstants c) {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings = settings::build(c, h.engine().system());
+        g.kestro_settings = game::settings::build(c, h.engine().system());
         g.debug_state.keep_log = true;
     }
     std::vector<std::string>& log() { return game::G().debug_state.log; }
@@ -54,7 +54,7 @@ TEST_F(DevTools, ListTimersShowsEveryRunningTimerInEveryBuild) {
     timers.cancel_all();
     timers.add(500, [](const engine::TimerEvent&) {}, 1, "one");
     timers.add(1000, [](const engine::TimerEvent&) {}, 0, "two");
-    utils::list_timers();
+    game::utils::list_timers();
     const std::string rule(41, '-');
     const std::vector<std::string> fields = {"tag", "delay", "iterations", "count", "paused", "remaining"};
     auto& l = log();
@@ -76,12 +76,12 @@ TEST_F(DevTools, ListTimersShowsEveryRunningTimerInEveryBuild) {
     EXPECT_EQ(l[3 + 8 + 3], "\titerations\t0");
 
     log().clear();
-    utils::print_timers();  // debug builds only
+    game::utils::print_timers();  // debug builds only
     EXPECT_TRUE(log().empty());
 }
 
 TEST_F(DevTools, MemUsagePrintsItsLineInEveryBuild) {
-    const std::string line = utils::memUsage("boot ");
+    const std::string line = game::utils::memUsage("boot ");
     ASSERT_EQ(log(), std::vector<std::string>{line});
     const std::regex shape(R"(boot \| MEM: \d+\.\d{8} - high: \d+\.\d{8} \| TEX: \d+\.\d{6} - high: \d+\.\d{6} \|)");
     EXPECT_TRUE(std::regex_match(line, shape)) << line;
@@ -99,7 +99,7 @@ TEST_F(DevTools, LoadingTextKeepsTheBackKeyFromTheScene) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.loading);
         told = 0;
-        utils::show_loading(r.loading);
+        game::utils::show_loading(r.loading);
         auto text = std::dynamic_pointer_cast<engine::Text>(game::G().debug_state.loading_img);
         EXPECT_EQ(text != nullptr, r.loading);
         if (text) {
@@ -114,7 +114,7 @@ TEST_F(DevTools, LoadingTextKeepsTheBackKeyFromTheScene) {
 
 TEST_F(DevTools, PlaceholderBannerOnlyWhereBothSettingsAllowIt) {
     struct Row {
-        settings::BuildConstants build;
+        game::settings::BuildConstants build;
         bool plain;
         const char* kind;  // none when empty
     };
@@ -127,11 +127,11 @@ TEST_F(DevTools, PlaceholderBannerOnlyWhereBothSettingsAllowIt) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.build.targetPlatform) + (r.build.debug ? " debug" : "") + (r.plain ? " plain" : ""));
         start(r.build);
-        auto& d = utils::dev_tools();
+        auto& d = game::utils::dev_tools();
         auto earlier = engine::Rect::make(10, 10);  // a placeholder shown before
         h.engine().stage()->insert(earlier);
         d.ad = earlier;
-        utils::simulateAds({}, r.plain);
+        game::utils::simulateAds({}, r.plain);
         EXPECT_FALSE(earlier->on_stage());
         if (!*r.kind) {
             EXPECT_EQ(d.ad, nullptr);
@@ -155,7 +155,7 @@ TEST_F(DevTools, ScreenshotStripSavesNumberedShots) {
     int n = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.mode);
-        auto strip = utils::screenshotButton(r.mode);
+        auto strip = game::utils::screenshotButton(r.mode);
         log().clear();
         h.touch("began", 160, 10);
         h.touch("ended", 160, 10);
@@ -171,7 +171,7 @@ TEST_F(DevTools, TextAndListHelpers) {
         double seconds;
         const char* text;
     } times[] = {{59, "0:00:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {36000 + 61, "10:01:01"}};
-    for (const auto& t : times) EXPECT_EQ(utils::formatTime(t.seconds), t.text);
+    for (const auto& t : times) EXPECT_EQ(game::utils::formatTime(t.seconds), t.text);
 
     std::string big;
     for (int i = 0; i < 1000; ++i) big += static_cast<char>(i * 7);
@@ -179,10 +179,10 @@ TEST_F(DevTools, TextAndListHelpers) {
         std::string plain, coded;
     } codes[] = {{"abc", "YWJj"}, {"", ""}, {"ab", "YWI="}, {big, engine::base64_encode(big)}};
     for (const auto& c : codes) {
-        EXPECT_EQ(utils::base64_encode(c.plain), c.coded);
-        EXPECT_EQ(utils::base64_decode(c.coded), c.plain);
+        EXPECT_EQ(game::utils::base64_encode(c.plain), c.coded);
+        EXPECT_EQ(game::utils::base64_decode(c.coded), c.plain);
     }
-    EXPECT_EQ(utils::base64_decode("not base64!"), "");
+    EXPECT_EQ(game::utils::base64_decode("not base64!"), "");
 
     const struct {
         json value, list;
@@ -192,9 +192,9 @@ TEST_F(DevTools, TextAndListHelpers) {
         {3, {1, nullptr, 3}, false},  // the gap ends the list
         {nullptr, {1}, false}, {1, nullptr, false},     {1, {{"a", 1}}, false},
     };
-    for (const auto& l : lists) EXPECT_EQ(utils::in_array(l.value, l.list), l.found) << l.value << l.list;
+    for (const auto& l : lists) EXPECT_EQ(game::utils::in_array(l.value, l.list), l.found) << l.value << l.list;
 
-    EXPECT_TRUE(utils::testNetworkConnection());
+    EXPECT_TRUE(game::utils::testNetworkConnection());
 }
 
 TEST_F(DevTools, TrimKeepsTheAlignedEdge) {
@@ -215,7 +215,7 @@ TEST_F(DevTools, TrimKeepsTheAlignedEdge) {
         };
         const auto before = edges();
         ASSERT_GT(before[2] - before[0], 60);
-        utils::trim_new_text(*t, {.width = r.width, .align = r.align, .suffix = r.suffix});
+        game::utils::trim_new_text(*t, {.width = r.width, .align = r.align, .suffix = r.suffix});
         if (r.width >= before[2] - before[0]) {
             EXPECT_EQ(t->text(), original);
             EXPECT_EQ(t->x, 100);
@@ -234,12 +234,12 @@ TEST_F(DevTools, TrimKeepsTheAlignedEdge) {
 }
 
 TEST_F(DevTools, PolygonRecorderAddsAPointPerUnclaimedTouch) {
-    auto id = utils::create_polygon({.filename = "shape"});
+    auto id = game::utils::create_polygon({.filename = "shape"});
     const double pts[][2] = {{10, 20}, {100, 40}, {50, 200}};
     for (const auto& p : pts) h.tap(p[0], p[1]);
     h.engine().events().remove(id);
     h.tap(5, 5);
-    auto saved = utils::loadTable("shape.json");
+    auto saved = game::utils::loadTable("shape.json");
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, json({10, 20, 100, 40, 50, 200}));
 }
@@ -255,12 +255,12 @@ TEST_F(DevTools, GridDrawsAtMostAHundredLinesEachWay) {
             }
         return n;
     };
-    auto fine = utils::grid(1, 1);
+    auto fine = game::utils::grid(1, 1);
     EXPECT_EQ(lines(*fine, true), 100);
     EXPECT_EQ(lines(*fine, false), 100);
     fine->remove_self();
     const auto& f = h.engine().screen();
-    auto coarse = utils::grid(40, 100);
+    auto coarse = game::utils::grid(40, 100);
     EXPECT_EQ(lines(*coarse, true), static_cast<int>(f.actualContentWidth / 40) + 1);
     EXPECT_EQ(lines(*coarse, false), static_cast<int>(f.actualContentHeight / 100) + 1);
 }

@@ -23,7 +23,7 @@ class UtilsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings = settings::build({.debug = true}, h.engine().system());
+        g.kestro_settings = game::settings::build({.debug = true}, h.engine().system());
         g.debug_state.keep_log = true;
     }
     void TearDown() override { game::drop_globals(); }
@@ -51,33 +51,33 @@ TEST_F(UtilsFiles, LoadTableGivesTablesOnly) {
     };
     for (const Row& r : rows) {
         put("t.json", r.content);
-        EXPECT_EQ(utils::loadTable("t.json"), r.expect) << r.content;
+        EXPECT_EQ(game::utils::loadTable("t.json"), r.expect) << r.content;
     }
-    EXPECT_EQ(utils::loadTable("missing.json"), std::nullopt);
+    EXPECT_EQ(game::utils::loadTable("missing.json"), std::nullopt);
 }
 
 TEST_F(UtilsFiles, SaveThenLoadRoundTripsAndReplacesByRename) {
-    ASSERT_TRUE(utils::saveTable({{"coins", 3}}, "coins.dat"));
+    ASSERT_TRUE(game::utils::saveTable({{"coins", 3}}, "coins.dat"));
     engine::file_writer().flush();
     struct stat before{};
     ASSERT_EQ(::stat((docs() / "coins.dat").c_str(), &before), 0);
-    ASSERT_TRUE(utils::saveTable({{"coins", 4}, {"name", "\xC3\xA9"}}, "coins.dat"));
+    ASSERT_TRUE(game::utils::saveTable({{"coins", 4}, {"name", "\xC3\xA9"}}, "coins.dat"));
     engine::file_writer().flush();
     struct stat after{};
     ASSERT_EQ(::stat((docs() / "coins.dat").c_str(), &after), 0);
     // A new file took the old one's place: nobody ever reads a half-written file.
     EXPECT_NE(before.st_ino, after.st_ino);
-    EXPECT_EQ(utils::loadTable("coins.dat"), json({{"coins", 4}, {"name", "\xC3\xA9"}}));
+    EXPECT_EQ(game::utils::loadTable("coins.dat"), json({{"coins", 4}, {"name", "\xC3\xA9"}}));
     EXPECT_EQ(listing(), std::vector<std::string>{"coins.dat"});
     EXPECT_EQ(game::G().debug_state.table_writes, 2);
 }
 
 TEST_F(UtilsFiles, FolderPartNeedsTheFolder) {
-    EXPECT_FALSE(utils::saveTable({{"a", 1}}, "xpcache/a.json"));
+    EXPECT_FALSE(game::utils::saveTable({{"a", 1}}, "xpcache/a.json"));
     fs::create_directory(docs() / "xpcache");
-    EXPECT_TRUE(utils::saveTable({{"a", 1}}, "xpcache/a.json"));
-    EXPECT_TRUE(utils::fileExists("xpcache/a.json"));
-    EXPECT_EQ(utils::loadTable("xpcache/a.json"), json({{"a", 1}}));
+    EXPECT_TRUE(game::utils::saveTable({{"a", 1}}, "xpcache/a.json"));
+    EXPECT_TRUE(game::utils::fileExists("xpcache/a.json"));
+    EXPECT_EQ(game::utils::loadTable("xpcache/a.json"), json({{"a", 1}}));
 }
 
 TEST_F(UtilsFiles, NamesThatFormNoPath) {
@@ -88,9 +88,9 @@ TEST_F(UtilsFiles, NamesThatFormNoPath) {
         "a..b.json", "sub\\ok.json", std::string("ok.json\0x", 9), "sub/", "./ok.json"};
     for (const std::string& n : names) {
         SCOPED_TRACE(n);
-        EXPECT_FALSE(utils::fileExists(n));
-        EXPECT_EQ(utils::loadTable(n), std::nullopt);
-        EXPECT_FALSE(utils::saveTable({{"x", 1}}, n));
+        EXPECT_FALSE(game::utils::fileExists(n));
+        EXPECT_EQ(game::utils::loadTable(n), std::nullopt);
+        EXPECT_FALSE(game::utils::saveTable({{"x", 1}}, n));
     }
     EXPECT_FALSE(fs::exists(docs().parent_path() / "ok.json"));
     EXPECT_EQ(game::G().debug_state.table_writes, 0);
@@ -99,10 +99,10 @@ TEST_F(UtilsFiles, NamesThatFormNoPath) {
 TEST_F(UtilsFiles, FileExistsPerDirectory) {
     put("here.json", "{}");
     fs::create_directory(docs() / "folder");
-    EXPECT_TRUE(utils::fileExists("here.json"));
-    EXPECT_FALSE(utils::fileExists("folder"));
-    EXPECT_FALSE(utils::fileExists("here.json", engine::BaseDir::Resource));
-    EXPECT_FALSE(utils::fileExists("nothing.json"));
+    EXPECT_TRUE(game::utils::fileExists("here.json"));
+    EXPECT_FALSE(game::utils::fileExists("folder"));
+    EXPECT_FALSE(game::utils::fileExists("here.json", engine::BaseDir::Resource));
+    EXPECT_FALSE(game::utils::fileExists("nothing.json"));
 }
 
 TEST_F(UtilsFiles, AFileThatCannotBeReadIsNeitherMissingNorSavedOver) {
@@ -116,21 +116,21 @@ TEST_F(UtilsFiles, AFileThatCannotBeReadIsNeitherMissingNorSavedOver) {
         unreadable.push_back("locked.dat");
     }
     for (const auto& name : unreadable) {
-        EXPECT_FALSE(utils::fileExists(name)) << name;
-        EXPECT_EQ(utils::loadTable(name), std::nullopt) << name;
-        EXPECT_FALSE(utils::saveTable({{"coins", 10}}, name)) << name;
+        EXPECT_FALSE(game::utils::fileExists(name)) << name;
+        EXPECT_EQ(game::utils::loadTable(name), std::nullopt) << name;
+        EXPECT_FALSE(game::utils::saveTable({{"coins", 10}}, name)) << name;
     }
     EXPECT_TRUE(fs::is_symlink(docs() / "loop.dat"));
     EXPECT_TRUE(fs::is_directory(docs() / "folder.dat"));
     if (::geteuid() != 0) {
         fs::permissions(docs() / "locked.dat", fs::perms::owner_read);
-        EXPECT_EQ(utils::loadTable("locked.dat"), json({{"coins", 77}}));
+        EXPECT_EQ(game::utils::loadTable("locked.dat"), json({{"coins", 77}}));
     }
-    EXPECT_TRUE(utils::saveTable({{"coins", 10}}, "fresh.dat"));  // a missing file is made afresh
+    EXPECT_TRUE(game::utils::saveTable({{"coins", 10}}, "fresh.dat"));  // a missing file is made afresh
 
-    put("huge.json", "{\"a\":\"" + std::string(utils::kMaxStoredFile, 'x') + "\"}");
-    EXPECT_EQ(utils::loadTable("huge.json"), std::nullopt);
-    EXPECT_TRUE(utils::saveTable({{"a", 1}}, "huge.json"));
+    put("huge.json", "{\"a\":\"" + std::string(game::utils::kMaxStoredFile, 'x') + "\"}");
+    EXPECT_EQ(game::utils::loadTable("huge.json"), std::nullopt);
+    EXPECT_TRUE(game::utils::saveTable({{"a", 1}}, "huge.json"));
 }
 
 // The disk's refusal comes after the frame that saved: it still gets its line, and the old file stays.
@@ -141,9 +141,9 @@ TEST_F(UtilsFiles, AWriteThatFailsOnTheDiskIsHeard) {
         std::string tag, line;
     };
     const Writer writers[] = {
-        {"table.dat", [](const json& t, const std::string& n) { return utils::saveTable(t, n); }, "UTILS",
+        {"table.dat", [](const json& t, const std::string& n) { return game::utils::saveTable(t, n); }, "UTILS",
          "cannot write table.dat"},
-        {"pairs.dat", [](const json& t, const std::string& n) { return load_save::Save(t, n); }, "LOAD_SAVE",
+        {"pairs.dat", [](const json& t, const std::string& n) { return game::load_save::Save(t, n); }, "LOAD_SAVE",
          "Save: cannot write pairs.dat"},
     };
     for (const Writer& w : writers) {
@@ -162,30 +162,30 @@ TEST_F(UtilsFiles, AWriteThatFailsOnTheDiskIsHeard) {
 
 TEST_F(UtilsFiles, SessionFieldsOfTheWrongTypeReadAsAbsent) {
     game::G().session = {{"music", "yes"}, {"sound", false}, {"patient_count", true}};
-    EXPECT_TRUE(utils::session_bool("music", true));
-    EXPECT_FALSE(utils::session_bool("sound", true));
-    EXPECT_EQ(utils::session_number("patient_count", 0), 0);
+    EXPECT_TRUE(game::utils::session_bool("music", true));
+    EXPECT_FALSE(game::utils::session_bool("sound", true));
+    EXPECT_EQ(game::utils::session_number("patient_count", 0), 0);
     game::G().session = json::array();
-    EXPECT_TRUE(utils::session_bool("music", true));
+    EXPECT_TRUE(game::utils::session_bool("music", true));
 }
 
 TEST_F(UtilsFiles, CopyTableIsDeep) {
     const json src = {{"hooks", {{"play_button", {{"p", "house"}}}}}};
-    json copy = utils::copy_table(src);
+    json copy = game::utils::copy_table(src);
     copy["hooks"]["play_button"]["p"] = "other";
     EXPECT_EQ(src["hooks"]["play_button"]["p"], "house");
 }
 
 TEST_F(UtilsFiles, PrintRNestsByFourBlanks) {
-    utils::print_r({{"a", 1}, {"b", {{"c", true}}}}, "X");
+    game::utils::print_r({{"a", 1}, {"b", {{"c", true}}}}, "X");
     EXPECT_EQ(game::G().debug_state.log, (std::vector<std::string>{"X    [a] => 1", "X    [b] => {", "X        [c] => true",
                                                          "X    }"}));
     game::G().debug_state.log.clear();
-    utils::print_r({{"list", {"p", 2.5}}});
+    game::utils::print_r({{"list", {"p", 2.5}}});
     EXPECT_EQ(game::G().debug_state.log, (std::vector<std::string>{"[list] => {", "    [1] => p", "    [2] => 2.5", "}"}));
     game::G().debug_state.log.clear();
     game::G().kestro_settings["debug"] = false;
-    utils::print_r({{"a", 1}}, "X");
+    game::utils::print_r({{"a", 1}}, "X");
     EXPECT_TRUE(game::G().debug_state.log.empty());
 }
 

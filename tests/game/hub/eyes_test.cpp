@@ -15,8 +15,8 @@ protected:
     EyesTest() { game::make_globals(h.engine()); }
     ~EyesTest() override { game::drop_globals(); }
 
-    std::shared_ptr<eyes::Eye> eye_at(double x, double y, eyes::EyeOptions o) {
-        auto eye = eyes::new_eye(o);
+    std::shared_ptr<game::eyes::Eye> eye_at(double x, double y, game::eyes::EyeOptions o) {
+        auto eye = game::eyes::new_eye(o);
         eye->x = x;
         eye->y = y;
         h.engine().stage()->insert(eye);
@@ -65,7 +65,7 @@ TEST_F(EyesTest, PupilFollowsATargetEveryFrame) {
 }
 
 TEST_F(EyesTest, PairMeetsInTheMiddleAndBlinks) {
-    auto pair = eyes::new_eyes({.white_size = 30, .right_white_size = 20, .right_black_size = 10});
+    auto pair = game::eyes::new_eyes({.white_size = 30, .right_white_size = 20, .right_black_size = 10});
     h.engine().stage()->insert(pair);
     const auto left = pair->left_eye->parent_bounds(), right = pair->right_eye->parent_bounds();
     EXPECT_NEAR(left.xMax, right.xMin, 1e-9);
@@ -83,6 +83,6 @@ TEST_F(EyesTest, PairMeetsInTheMiddleAndBlinks) {
     EXPECT_TRUE(pair->removed());
 }
 
-TEST_F(EyesTest, NeedsAWhite) { EXPECT_EQ(eyes::new_eye({.black_size = 5}), nullptr); }
+TEST_F(EyesTest, NeedsAWhite) { EXPECT_EQ(game::eyes::new_eye({.black_size = 5}), nullptr); }
 
 }  // namespace

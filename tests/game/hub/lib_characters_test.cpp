@@ -15,14 +15,14 @@
 
 namespace {
 
-using lib_characters::new_character;
+using game::lib_characters::new_character;
 
 class CharactersTest : public ::testing::Test {
 protected:
     CharactersTest() {
         auto& g = game::make_globals(h.engine());
         g.session = {{"sound", true}, {"music", false}};
-        sounds::start();
+        game::sounds::start();
         mixer().clear_calls();
     }
     ~CharactersTest() override { game::drop_globals(); }
@@ -34,7 +34,7 @@ protected:
             return c.op == "play" && c.path.find("sounds/" + sound + ".") != std::string::npos;
         }));
     }
-    std::shared_ptr<lib_characters::Character> on_stage(int id, std::optional<int> body = std::nullopt) {
+    std::shared_ptr<game::lib_characters::Character> on_stage(int id, std::optional<int> body = std::nullopt) {
         auto c = new_character({.id = id, .body_id = body});
         if (c) h.engine().stage()->insert(c);
         return c;
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(CharactersTest, BuildsEveryCharacterWithEveryBody) {
     for (int id = 1; id <= 10; ++id) {
-        const auto* rec = lib_characters::get_patient_data(id);
+        const auto* rec = game::lib_characters::get_patient_data(id);
         ASSERT_NE(rec, nullptr) << id;
         const bool patient = id <= 8;
         const int bodies = static_cast<int>(rec->body.image.size());
@@ -191,7 +191,7 @@ TEST_F(CharactersTest, SpareInterfaceBuilds) {
                                        [](const auto& kv) { return kv.first.rfind("debug_", 0) == 0; });
     EXPECT_EQ(buttons, 17);
     ASSERT_TRUE(h.tap("debug_sh"));
-    EXPECT_TRUE(lib_object::transition_of(*c->groups.at("head_1_group")));
+    EXPECT_TRUE(game::lib_object::transition_of(*c->groups.at("head_1_group")));
     c->tremble(true);
     c->look_at(c->items.at("body"));
     c->mute(false);
@@ -231,7 +231,7 @@ TEST_F(CharactersTest, BackpackPlacement) {
 
 TEST_F(CharactersTest, AllTenRenderHeadless) {
     constexpr double kColumns[] = {32, 96, 160, 224, 288};
-    std::vector<std::shared_ptr<lib_characters::Character>> cast;
+    std::vector<std::shared_ptr<game::lib_characters::Character>> cast;
     for (int id = 1; id <= 10; ++id) {
         auto c = on_stage(id);
         c->set_scale(0.2);

@@ -15,25 +15,25 @@
 
 namespace {
 
-using lib_coins::CoinsDisplayPtr;
+using game::lib_coins::CoinsDisplayPtr;
 
 class CoinsTest : public ::testing::Test {
 protected:
     CoinsTest() {
         auto& g = game::make_globals(h.engine());
         g.session = {{"sound", true}, {"music", true}};
-        sounds::start();
+        game::sounds::start();
         layer = engine::Group::make();
         h.engine().stage()->insert(layer);
     }
     ~CoinsTest() override { game::drop_globals(); }
 
     void write_coins_file(const std::string& text) {
-        ASSERT_TRUE(engine::write_file_atomic(h.engine().dirs().documents / lib_coins::kFilename, text));
+        ASSERT_TRUE(engine::write_file_atomic(h.engine().dirs().documents / game::lib_coins::kFilename, text));
     }
     // The count in "coins.dat", or -1 when the file holds none.
     int saved() {
-        auto t = utils::loadTable(lib_coins::kFilename);
+        auto t = game::utils::loadTable(game::lib_coins::kFilename);
         if (!t || !t->is_object() || !t->contains("coins")) return -1;
         return (*t)["coins"].get<int>();
     }
@@ -41,7 +41,7 @@ protected:
         return std::static_pointer_cast<engine::Text>(d->items.at("coin_ammount"))->text();
     }
     CoinsDisplayPtr counter() {
-        auto d = lib_coins::new_coins_display({.x = 0, .y = 20});
+        auto d = game::lib_coins::new_coins_display({.x = 0, .y = 20});
         layer->insert(d);
         return d;
     }
@@ -51,14 +51,14 @@ protected:
             return c.op == "play" && c.path.find(sound) != std::string::npos;
         }));
     }
-    lib_coins::AddCoinsOptions flight() { return {.animation = true, .x = 160, .y = 240, .group = layer}; }
+    game::lib_coins::AddCoinsOptions flight() { return {.animation = true, .x = 160, .y = 240, .group = layer}; }
 
     testsupport::Harness h;
     std::shared_ptr<engine::Group> layer;
 };
 
 TEST_F(CoinsTest, FirstStartShowsTenAndWritesTheFile) {
-    ASSERT_FALSE(utils::fileExists(lib_coins::kFilename));
+    ASSERT_FALSE(game::utils::fileExists(game::lib_coins::kFilename));
     auto d = counter();
     EXPECT_EQ(shown(d), "10");
     EXPECT_EQ(saved(), 10);
@@ -77,16 +77,16 @@ TEST_F(CoinsTest, CountsFromTheFileAreWholeNumbersWithinRange) {
     for (const auto& c : cases) {
         write_coins_file(c.file);
         auto d = counter();
-        EXPECT_EQ(lib_coins::get_coins(), c.coins) << c.file;
+        EXPECT_EQ(game::lib_coins::get_coins(), c.coins) << c.file;
         EXPECT_EQ(shown(d), std::to_string(c.coins)) << c.file;
         d->destroy();
     }
 }
 
 TEST_F(CoinsTest, GivingStopsAtTheHighestCount) {
-    lib_coins::set_coins(999998);
-    EXPECT_EQ(lib_coins::give_coins(), 999999);
-    EXPECT_EQ(lib_coins::give_coins(5), 999999);
+    game::lib_coins::set_coins(999998);
+    EXPECT_EQ(game::lib_coins::give_coins(), 999999);
+    EXPECT_EQ(game::lib_coins::give_coins(5), 999999);
     EXPECT_EQ(saved(), 999999);
 }
 
@@ -116,11 +116,11 @@ TEST_F(CoinsTest, TheFlyingStarCountsWhenItLands) {
     EXPECT_EQ(d->add_coins(1, flight()), 1300);
     EXPECT_EQ(plays("star_receive"), 1);
     h.advance(500);
-    EXPECT_EQ(lib_coins::get_coins(), 10);
+    EXPECT_EQ(game::lib_coins::get_coins(), 10);
     EXPECT_EQ(saved(), 10);
     EXPECT_TRUE(d->items.count("star"));
     h.advance(800);
-    EXPECT_EQ(lib_coins::get_coins(), 11);
+    EXPECT_EQ(game::lib_coins::get_coins(), 11);
     EXPECT_EQ(saved(), 11);
     EXPECT_EQ(shown(d), "11");
     EXPECT_FALSE(d->items.count("star"));
@@ -130,16 +130,16 @@ TEST_F(CoinsTest, TheFlyingStarCountsWhenItLands) {
 TEST_F(CoinsTest, ACoinInFlightIsNeverLost) {
     // The counter goes with its scene during the flight, or a second coin cuts the first one's flight short.
     for (int ms : {50, 400}) {
-        lib_coins::set_coins(10);
+        game::lib_coins::set_coins(10);
         auto d = counter();
         d->add_coins(1, flight());
         h.advance(ms);
         d->destroy();
         EXPECT_EQ(saved(), 11) << ms;
         h.advance(2000);
-        EXPECT_EQ(lib_coins::get_coins(), 11) << ms;
+        EXPECT_EQ(game::lib_coins::get_coins(), 11) << ms;
     }
-    lib_coins::set_coins(10);
+    game::lib_coins::set_coins(10);
     auto d = counter();
     d->add_coins(1, flight());
     h.advance(400);

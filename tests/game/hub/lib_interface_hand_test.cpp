@@ -20,7 +20,7 @@ protected:
 
 // ---- progress bar
 
-int lit(const lib_interface::Progressbar& bar) {
+int lit(const game::lib_interface::Progressbar& bar) {
     int n = 0;
     for (int i = 1; i <= bar.score_needed; ++i) {
         const std::string k = "progress_" + std::to_string(i);
@@ -38,7 +38,7 @@ TEST_F(StagePiecesTest, TheBarShowsTheClampedValueAndReportsWhenFull) {
         bool full;
     };
     const Case cases[] = {{3, 3, false}, {std::nullopt, 0, false}, {7, 5, true}, {-1, 0, false}, {5, 5, true}, {4, 4, false}};
-    auto bar = lib_interface::new_progressbar(lib_interface::ProgressbarOptions{.score_needed = 5});
+    auto bar = game::lib_interface::new_progressbar(game::lib_interface::ProgressbarOptions{.score_needed = 5});
     EXPECT_EQ(lit(*bar), 0);
     for (const auto& c : cases) {
         EXPECT_EQ(bar->update(c.value), c.full) << c.value.value_or(-99);
@@ -49,8 +49,10 @@ TEST_F(StagePiecesTest, TheBarShowsTheClampedValueAndReportsWhenFull) {
 
 TEST_F(StagePiecesTest, TheBarIsCentredOnWhereItIsPlacedByItsTop) {
     for (auto [needed, width] : {std::pair{10, 159.0}, std::pair{5, 79.0}}) {
-        auto bar = needed == 10 ? lib_interface::new_progressbar()
-                                : lib_interface::new_progressbar(lib_interface::ProgressbarOptions{.score_needed = needed});
+        auto bar =
+            needed == 10
+                ? game::lib_interface::new_progressbar()
+                : game::lib_interface::new_progressbar(game::lib_interface::ProgressbarOptions{.score_needed = needed});
         EXPECT_EQ(bar->score_needed, needed);
         bar->x = 160;
         bar->y = 20;
@@ -67,7 +69,7 @@ TEST_F(StagePiecesTest, TheBarIsCentredOnWhereItIsPlacedByItsTop) {
 class HandTest : public StagePiecesTest {
 protected:
     HandTest() {
-        hand = lib_interface::new_assistant_hand();
+        hand = game::lib_interface::new_assistant_hand();
         hand->set_reference_point("BottomRight");
         hand->x = 330;
         hand->y = 400;
@@ -79,7 +81,7 @@ protected:
     }
     double turn() const { return hand->pickup_group()->rotation; }
 
-    lib_interface::AssistantHandPtr hand;
+    game::lib_interface::AssistantHandPtr hand;
     std::shared_ptr<engine::Rect> tool;
     std::shared_ptr<engine::Group> layer;
 };
@@ -133,7 +135,8 @@ TEST_F(HandTest, WithoutAnimationItTurnsAtOnce) {
 
 TEST_F(HandTest, AnAnimatedPickupStopsTheToolsMotionAndMovesItIn) {
     hand->show(true, false);
-    lib_object::keep_transition(*tool, "transition", h.engine().transitions().to(tool, {.time = 3000, .x = -500.0}));
+    game::lib_object::keep_transition(*tool, "transition",
+                                      h.engine().transitions().to(tool, {.time = 3000, .x = -500.0}));
     int held = 0;
     const auto target = hand->local_to_content({hand->pickup_x + 5, hand->pickup_y});
     hand->pickup(tool, true, [&] { ++held; }, 5);
@@ -145,7 +148,7 @@ TEST_F(HandTest, AnAnimatedPickupStopsTheToolsMotionAndMovesItIn) {
     EXPECT_EQ(tool->parent(), hand->pickup_group().get());
     EXPECT_NEAR(h.centre_of(*tool).x, target.x, 1e-6);
     EXPECT_NEAR(h.centre_of(*tool).y, target.y, 1e-6);
-    EXPECT_FALSE(lib_object::transition_of(*tool));
+    EXPECT_FALSE(game::lib_object::transition_of(*tool));
 }
 
 TEST_F(HandTest, AToolRemovedDuringTheMoveIsNotTaken) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-using lib_interface::ScoreboardPtr;
+using game::lib_interface::ScoreboardPtr;
 
 class ScoreboardTest : public ::testing::Test {
 protected:
@@ -23,10 +23,10 @@ protected:
         g.session = {{"sound", true}, {"music", true}};
         g.kestro_settings["debug"] = true;
         g.debug_state.keep_log = true;
-        sounds::start();
-        board = lib_interface::new_scoreboard(lib_interface::ScoreboardOptions{
+        game::sounds::start();
+        board = game::lib_interface::new_scoreboard(game::lib_interface::ScoreboardOptions{
             .type = "cardio",
-            .patient_image = lib_characters::Photo{"board-photo_c1.png", 73, 73},
+            .patient_image = game::lib_characters::Photo{"board-photo_c1.png", 73, 73},
             .on_before_show = [this] { order.push_back("before"); },
             .on_after_show = [this] { order.push_back("after"); },
             .on_hide = [this] { order.push_back("hide"); },
@@ -63,11 +63,12 @@ protected:
 };
 
 TEST_F(ScoreboardTest, AMissingOrUnknownTypeMakesNothing) {
-    const std::vector<std::optional<lib_interface::ScoreboardOptions>> cases = {
-        std::nullopt, lib_interface::ScoreboardOptions{}, lib_interface::ScoreboardOptions{.type = "brain"}};
+    const std::vector<std::optional<game::lib_interface::ScoreboardOptions>> cases = {
+        std::nullopt, game::lib_interface::ScoreboardOptions{},
+        game::lib_interface::ScoreboardOptions{.type = "brain"}};
     for (const auto& options : cases) {
         game::G().debug_state.log.clear();
-        EXPECT_EQ(lib_interface::new_scoreboard(options), nullptr);
+        EXPECT_EQ(game::lib_interface::new_scoreboard(options), nullptr);
         EXPECT_TRUE(logged("NAVIGATION (")) << "line shape";
         EXPECT_TRUE(logged("ERROR - BAD BOARD TYPE!"));
     }
@@ -234,7 +235,7 @@ TEST_F(ScoreboardTest, AShowDuringAHideEndsThatHide) {
 
 TEST_F(ScoreboardTest, DestroyingItStopsEveryPendingStep) {
     for (bool during_show : {true, false}) {
-        auto b = lib_interface::new_scoreboard(lib_interface::ScoreboardOptions{.type = "boat"});
+        auto b = game::lib_interface::new_scoreboard(game::lib_interface::ScoreboardOptions{.type = "boat"});
         h.engine().stage()->insert(b);
         int called = 0;
         b->show({.callback = [&] { ++called; }, .show_delay = during_show ? 300 : 0});

@@ -13,15 +13,15 @@
 
 namespace {
 
-using lib_interface::NavigationPtr;
+using game::lib_interface::NavigationPtr;
 
 class NavigationTest : public ::testing::Test {
 protected:
     NavigationTest() {
         auto& g = game::make_globals(h.engine());
         g.session = {{"sound", true}, {"music", true}};
-        sounds::start();
-        nav = lib_interface::new_navigation(std::vector<lib_interface::NavigationEntry>{
+        game::sounds::start();
+        nav = game::lib_interface::new_navigation(std::vector<game::lib_interface::NavigationEntry>{
             {.key = "back_button", .action = [this] { ++backs; }},
             {.key = "next_button", .action = [this] { ++nexts; }},
         });
@@ -51,7 +51,7 @@ protected:
     int backs = 0, nexts = 0;
 };
 
-TEST_F(NavigationTest, NoListMakesNothing) { EXPECT_EQ(lib_interface::new_navigation(std::nullopt), nullptr); }
+TEST_F(NavigationTest, NoListMakesNothing) { EXPECT_EQ(game::lib_interface::new_navigation(std::nullopt), nullptr); }
 
 TEST_F(NavigationTest, ButtonsSitTenUnitsInFromTheBottomCorners) {
     const auto& s = h.engine().screen();
@@ -121,8 +121,8 @@ TEST_F(NavigationTest, HidingDuringTheFeedbackKeepsReplaysOut) {
 TEST_F(NavigationTest, DestroyingDuringTheFeedbackRunsNoAction) {
     // Cut short mid-bounce, and between the bounce's last step and its queued end.
     for (bool mid_bounce : {true, false}) {
-        auto n = lib_interface::new_navigation(std::vector<lib_interface::NavigationEntry>{
-            {.key = "back_button", .action = [this] { ++backs; }}});
+        auto n = game::lib_interface::new_navigation(
+            std::vector<game::lib_interface::NavigationEntry>{{.key = "back_button", .action = [this] { ++backs; }}});
         h.engine().stage()->insert(n);
         auto b = n->button("back_button");
         h.engine().input().dispatch_to(b, {.phase = "began"});
@@ -130,7 +130,7 @@ TEST_F(NavigationTest, DestroyingDuringTheFeedbackRunsNoAction) {
         if (mid_bounce) {
             h.advance(100);
         } else {
-            while (lib_object::transition_of(*b, "transition")) h.frames(1);
+            while (game::lib_object::transition_of(*b, "transition")) h.frames(1);
         }
         ASSERT_EQ(backs, 0);
         n->destroy();

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Effect = std::function<std::shared_ptr<engine::ParticleEmitter>(const lib_particles::Options&)>;
+using Effect = std::function<std::shared_ptr<engine::ParticleEmitter>(const game::lib_particles::Options&)>;
 
 TEST(StarEffectsTest, PlayOnceThenDestroy) {
     testsupport::Harness h;
@@ -21,9 +21,9 @@ TEST(StarEffectsTest, PlayOnceThenDestroy) {
         Effect effect;
         const char* emitter;
     };
-    for (const Case& c : std::vector<Case>{{lib_particles::stars, "E_STARS"},
-                                           {lib_particles::progress_stars, "E_STARS_PROGRESS"},
-                                           {lib_particles::winning_stars, "E_STARS_WINNING"}}) {
+    for (const Case& c : std::vector<Case>{{game::lib_particles::stars, "E_STARS"},
+                                           {game::lib_particles::progress_stars, "E_STARS_PROGRESS"},
+                                           {game::lib_particles::winning_stars, "E_STARS_WINNING"}}) {
         SCOPED_TRACE(c.emitter);
         EXPECT_EQ(c.effect({.destroy = true}), nullptr);  // not made yet: nothing happens
         EXPECT_EQ(p.getEmitter(c.emitter), nullptr);

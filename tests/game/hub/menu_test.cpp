@@ -19,13 +19,13 @@ namespace {
 TEST(MenuAmbient, RollPicksTheEvent) {
     struct Row {
         int roll;
-        menu::Ambient event;
+        game::menu::Ambient event;
     };
-    for (const Row& r : {Row{1, menu::Ambient::doctor}, Row{60, menu::Ambient::doctor}, Row{61, menu::Ambient::boat},
-                         Row{79, menu::Ambient::boat}, Row{80, menu::Ambient::seagull},
-                         Row{100, menu::Ambient::seagull}}) {
+    for (const Row& r : {Row{1, game::menu::Ambient::doctor}, Row{60, game::menu::Ambient::doctor},
+                         Row{61, game::menu::Ambient::boat}, Row{79, game::menu::Ambient::boat},
+                         Row{80, game::menu::Ambient::seagull}, Row{100, game::menu::Ambient::seagull}}) {
         SCOPED_TRACE(r.roll);
-        EXPECT_EQ(menu::ambient_event(r.roll), r.event);
+        EXPECT_EQ(game::menu::ambient_event(r.roll), r.event);
     }
 }
 
@@ -103,7 +103,7 @@ TEST(MenuButtons, PrivacyOnlyWhileTheMenuIsReady) {
             EXPECT_EQ(e.alerts().open().front().title, "Confirm");
             ASSERT_TRUE(h.answer_alert(2));
             h.frames(1);
-            EXPECT_EQ(e.urls().opened(), std::vector<std::string>{settings::privacy_url()});
+            EXPECT_EQ(e.urls().opened(), std::vector<std::string>{game::settings::privacy_url()});
         } else {
             EXPECT_TRUE(e.urls().opened().empty());
         }

@@ -16,22 +16,22 @@
 
 namespace {
 
-using reception_props::Computer;
+using game::reception_props::Computer;
 
 class ReceptionPropsTest : public ::testing::Test {
 protected:
     ReceptionPropsTest() {
         auto& g = game::make_globals(h.engine());
         g.session = {{"sound", true}, {"music", true}};
-        sounds::start();
-        scene = lib_object::new_object();
+        game::sounds::start();
+        scene = game::lib_object::new_object();
         auto back = scene->add_layer("back");
         for (int i = 0; i < 7; ++i) back->insert(engine::Rect::make(10, 10));
         auto front = scene->add_layer("front");
-        laptop = reception_props::new_computer(scene);
+        laptop = game::reception_props::new_computer(scene);
         laptop->x = 245;
         laptop->y = 260;
-        radio = reception_props::new_computer1(scene);
+        radio = game::reception_props::new_computer1(scene);
         radio->x = 75;
         radio->y = 290;
         front->insert(laptop);
@@ -51,7 +51,7 @@ protected:
     }
 
     testsupport::Harness h;
-    lib_object::BaseObjectPtr scene;
+    game::lib_object::BaseObjectPtr scene;
     std::shared_ptr<Computer> laptop, radio;
 };
 
@@ -60,7 +60,7 @@ TEST_F(ReceptionPropsTest, AVisitRingsOn29In100AndAlwaysAfterThreeSilentOnes) {
     int free_visits = 0, free_rings = 0, silent_run = 0;
     for (int visit = 0; visit < 3000; ++visit) {
         const int before = g.run.last_call_before.value_or(0);
-        const bool rang = reception_props::decide_call(scene);
+        const bool rang = game::reception_props::decide_call(scene);
         if (before > 2) {
             EXPECT_TRUE(rang) << "after " << before << " silent visits";
         } else {
@@ -76,14 +76,14 @@ TEST_F(ReceptionPropsTest, AVisitRingsOn29In100AndAlwaysAfterThreeSilentOnes) {
 
     g.kestro_settings["fast_forward"] = true;
     g.run.last_call_before = 1;
-    for (int visit = 0; visit < 20; ++visit) EXPECT_TRUE(reception_props::decide_call(scene));
+    for (int visit = 0; visit < 20; ++visit) EXPECT_TRUE(game::reception_props::decide_call(scene));
     EXPECT_EQ(*g.run.last_call_before, 1);
 }
 
 TEST_F(ReceptionPropsTest, LaptopAndRadioRingTogetherForSixToTenSeconds) {
     game::G().run.last_call_before = 3;
     const int64_t built = now();
-    ASSERT_TRUE(reception_props::decide_call(scene));
+    ASSERT_TRUE(game::reception_props::decide_call(scene));
     std::optional<int64_t> on, off;
     while (!off && now() - built < 20000) {
         h.frames(1);
@@ -122,14 +122,14 @@ TEST_F(ReceptionPropsTest, OnlyARingingDeviceOpensTheBoatRescue) {
 
 TEST_F(ReceptionPropsTest, TheSeagullFirstFliesRightToLeftThenAlternates) {
     const int64_t start = now();
-    reception_props::start_drive_by(scene, true);
+    game::reception_props::start_drive_by(scene, true);
     std::vector<int> dirs;
     std::vector<int64_t> starts;
-    std::shared_ptr<lib_ambulance::Ambulance> bird;
+    std::shared_ptr<game::lib_ambulance::Ambulance> bird;
     std::optional<int> last_dir;
     while (dirs.size() < 3 && now() - start < 60000) {
         h.frames(1);
-        if (!bird) bird = std::dynamic_pointer_cast<lib_ambulance::Ambulance>(scene->items["ambulance"]);
+        if (!bird) bird = std::dynamic_pointer_cast<game::lib_ambulance::Ambulance>(scene->items["ambulance"]);
         if (bird && bird->dir != last_dir) {
             last_dir = bird->dir;
             dirs.push_back(*bird->dir);
@@ -147,13 +147,13 @@ TEST_F(ReceptionPropsTest, TheSeagullFirstFliesRightToLeftThenAlternates) {
     EXPECT_GE(starts[2] - starts[1], 2000 + 8000);
     EXPECT_LE(starts[2] - starts[1], 3000 + 15000 + 3 * engine::Engine::kFrameMs);
 
-    reception_props::start_drive_by(scene, false);
+    game::reception_props::start_drive_by(scene, false);
     EXPECT_DOUBLE_EQ(bird->x, 660);
     EXPECT_FALSE(bird->dir);
 }
 
 TEST_F(ReceptionPropsTest, HeldDoorsStayOpenAndCloseAfterTheRelease) {
-    auto doors = reception_props::new_doors(scene);
+    auto doors = game::reception_props::new_doors(scene);
     doors->x = 160;
     doors->y = 93.9;
     scene->layers["back"]->insert(doors);
@@ -193,7 +193,7 @@ TEST_F(ReceptionPropsTest, HeldDoorsStayOpenAndCloseAfterTheRelease) {
 }
 
 TEST_F(ReceptionPropsTest, TheSeagullsOwnCrossing) {
-    auto bird = lib_ambulance::new_ambulance();
+    auto bird = game::lib_ambulance::new_ambulance();
     h.engine().stage()->insert(bird);
     bool done = false;
     bird->drive({.callback = [&] { done = true; }});

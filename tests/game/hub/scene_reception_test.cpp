@@ -46,7 +46,7 @@ TEST(DepartmentDraw, BagRefillsAndTheFirstVisitSkipsCardio) {
             std::map<int, int> drawn;
             std::vector<int> results;
             for (int i = 0; i < r.draws; ++i) {
-                results.push_back(scene_reception::draw_disease());
+                results.push_back(game::scene_reception::draw_disease());
                 ++drawn[results.back()];
             }
             EXPECT_EQ(g.run.last_disease_id, results.back());
@@ -79,7 +79,7 @@ TEST(PatientDraw, NeverTheSamePatientTwiceInARow) {
     std::set<int> seen;
     std::optional<int> previous;
     for (int visit = 0; visit < 200; ++visit) {
-        const int id = scene_reception::draw_patient();
+        const int id = game::scene_reception::draw_patient();
         EXPECT_GE(id, 1);
         EXPECT_LE(id, 8);
         if (previous) {
@@ -105,7 +105,7 @@ TEST(PatientCounter, ShowsSixDigitsOfTheSavedCount) {
     };
     testsupport::Harness h;
     game::make_globals(h.engine());
-    auto counter = scene_reception::new_counter();
+    auto counter = game::scene_reception::new_counter();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.value.dump());
         counter->set_value(r.value);

@@ -15,7 +15,7 @@ class WeatherTest : public ::testing::Test {
 protected:
     WeatherTest() {
         game::make_globals(h.engine());
-        scene = lib_object::new_object();
+        scene = game::lib_object::new_object();
         back = scene->add_layer("back");
         // The reception's back layer: three clouds, background_1, weather_group, the wave, the wall background_2.
         for (const char* name : {"cloud_1", "cloud_2", "cloud_3", "background_1", "weather_group", "wave1",
@@ -31,10 +31,10 @@ protected:
     }
     ~WeatherTest() override { game::drop_globals(); }
 
-    weather::WeatherPtr make() { return weather::new_weather({.scene = scene}); }
+    game::weather::WeatherPtr make() { return game::weather::new_weather({.scene = scene}); }
 
     testsupport::Harness h;
-    lib_object::BaseObjectPtr scene;
+    game::lib_object::BaseObjectPtr scene;
     std::shared_ptr<engine::Group> back;
 };
 

@@ -22,9 +22,9 @@ struct Sheet {
 // of its folder.
 std::vector<Sheet> all_sheets() {
     std::vector<Sheet> sheets;
-    for (const auto& m : images::sheet_modules()) sheets.push_back({m, images::getSpriteSheetData(m), {}});
-    for (const auto& m : images::sequence_modules()) {
-        auto seq = images::getAnimationSequences(m);
+    for (const auto& m : game::images::sheet_modules()) sheets.push_back({m, game::images::getSpriteSheetData(m), {}});
+    for (const auto& m : game::images::sequence_modules()) {
+        auto seq = game::images::getAnimationSequences(m);
         EXPECT_EQ(seq.list.size() + seq.keyed.size(), 1u) << m;
         int homes = 0;
         for (auto& s : sheets) {
@@ -38,13 +38,16 @@ std::vector<Sheet> all_sheets() {
         }
         EXPECT_EQ(homes, 1) << m << " lies beside exactly one sheet module";
     }
-    sheets.push_back({"Computer", sprite_sheets_def::getComputerSheetData(), sprite_sheets_def::getComputerSequences()});
-    sheets.push_back({"BrickBreaker", sprite_sheets_def::getBrickBreakerSheetData(),
-                      sprite_sheets_def::getBrickBreakerSequences()});
-    sheets.push_back({"Bubbles", sprite_sheets_def::getBubblesSheetData(), sprite_sheets_def::getBubblesSequences()});
-    sheets.push_back({"Helicopter", sprite_sheets_def::getHelicopterSheetData(),
-                      sprite_sheets_def::getHelicopterSequences()});
-    sheets.push_back({"Fire", sprite_sheets_def::getFireSheetData(), sprite_sheets_def::getFireSequences()});
+    sheets.push_back(
+        {"Computer", game::sprite_sheets_def::getComputerSheetData(), game::sprite_sheets_def::getComputerSequences()});
+    sheets.push_back({"BrickBreaker", game::sprite_sheets_def::getBrickBreakerSheetData(),
+                      game::sprite_sheets_def::getBrickBreakerSequences()});
+    sheets.push_back(
+        {"Bubbles", game::sprite_sheets_def::getBubblesSheetData(), game::sprite_sheets_def::getBubblesSequences()});
+    sheets.push_back({"Helicopter", game::sprite_sheets_def::getHelicopterSheetData(),
+                      game::sprite_sheets_def::getHelicopterSequences()});
+    sheets.push_back(
+        {"Fire", game::sprite_sheets_def::getFireSheetData(), game::sprite_sheets_def::getFireSequences()});
     return sheets;
 }
 
@@ -100,12 +103,14 @@ TEST(SheetModules, ColourStagesFindEveryColour) {
     };
     for (const auto& c : cases)
         for (const auto& colour : c.colours) {
-            EXPECT_FALSE(images::getSpriteSheetData(join(c.sheet, colour)).frames.empty()) << join(c.sheet, colour);
-            EXPECT_EQ(images::getAnimationSequences(join(c.sequence, colour)).list.size(), 1u)
+            EXPECT_FALSE(game::images::getSpriteSheetData(join(c.sheet, colour)).frames.empty())
+                << join(c.sheet, colour);
+            EXPECT_EQ(game::images::getAnimationSequences(join(c.sequence, colour)).list.size(), 1u)
                 << join(c.sequence, colour);
         }
-    EXPECT_TRUE(images::getSpriteSheetData("images.1_respiration.sprites.green_sprite.green_green").frames.empty());
-    EXPECT_TRUE(images::getAnimationSequences("images.1_respiration.sprites.green_sprite.blink").list.empty());
+    EXPECT_TRUE(
+        game::images::getSpriteSheetData("images.1_respiration.sprites.green_sprite.green_green").frames.empty());
+    EXPECT_TRUE(game::images::getAnimationSequences("images.1_respiration.sprites.green_sprite.blink").list.empty());
 }
 
 // The data lies below the framework, yet a name that finds nothing still reaches the game's debug line.
@@ -114,14 +119,15 @@ TEST(SheetModules, AnUnknownModuleIsNamedOnTheDebugLine) {
     auto& g = game::make_globals(h.engine());
     g.kestro_settings["debug"] = true;
     g.debug_state.keep_log = true;
-    images::getSpriteSheetData("images.nowhere.sheet");
-    images::getAnimationSequences("images.nowhere.walk");
+    game::images::getSpriteSheetData("images.nowhere.sheet");
+    game::images::getAnimationSequences("images.nowhere.walk");
     const auto& log = g.debug_state.log;
     ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(log[0].starts_with("IMAGES (") && log[0].ends_with("): no sheet module images.nowhere.sheet"));
     EXPECT_TRUE(log[1].starts_with("IMAGES (") && log[1].ends_with("): no sequence module images.nowhere.walk"));
     game::drop_globals();
-    EXPECT_TRUE(images::getSpriteSheetData("images.nowhere.sheet").frames.empty());  // no record, no line, no fault
+    EXPECT_TRUE(
+        game::images::getSpriteSheetData("images.nowhere.sheet").frames.empty());  // no record, no line, no fault
 }
 
 }  // namespace

@@ -22,8 +22,8 @@
 
 namespace testads {
 
+using game::lib_ads_v2::LibAds;
 using nlohmann::json;
-using lib_ads_v2::LibAds;
 
 // One hook of a store's list; extra overrides the defaults.
 inline json hook(const std::string& p, const json& pr, const json& extra = json::object()) {
@@ -79,7 +79,7 @@ protected:
         harness_ = std::make_unique<testsupport::Harness>(testsupport::HarnessOptions{.profile = o.profile});
         if (o.settings_port) e().http().add_connect_to(LibAds::kSettingsHost, 80, "127.0.0.1", o.settings_port);
         auto& g = game::make_globals(e());
-        g.kestro_settings = settings::build({.targetPlatform = o.store, .debug = o.debug}, e().system());
+        g.kestro_settings = game::settings::build({.targetPlatform = o.store, .debug = o.debug}, e().system());
         g.kestro_settings["network_mode"] = "http://";
         for (const auto& [k, v] : o.settings.items()) {
             if (v.is_null()) g.kestro_settings.erase(k);
@@ -113,7 +113,7 @@ protected:
 
     // Loads the manager with a fake under each key.
     LibAds& load(const std::vector<std::string>& keys = {"kestro", "admob", "superawesome"}) {
-        auto& ads = lib_ads_v2::load();
+        auto& ads = game::lib_ads_v2::load();
         for (const auto& key : keys)
             ads.add_provider(key, [this](engine::Engine& en, const std::string& k) {
                 auto p = std::make_shared<FakeProvider>(en, k, calls);

@@ -25,9 +25,9 @@ struct FakeSettings {
 
 // A provider that answers loads through the ad events, at once (inside the load call) or on the next
 // frame, with or without fill, or not at all. Every call goes into one log shared by all fakes of a test.
-class FakeProvider : public lib_ads::Provider {
+class FakeProvider : public game::lib_ads::Provider {
 public:
-    using Op = lib_ads::Op;
+    using Op = game::lib_ads::Op;
     FakeProvider(engine::Engine& e, std::string key, std::vector<Call>& log)
         : Provider({Op::init, Op::load_interstitial, Op::show_interstitial, Op::load_video, Op::show_video,
                     Op::load_rewarded_video, Op::show_rewarded_video, Op::is_rewarded_video_ready, Op::onSystemEvent}),

@@ -22,7 +22,7 @@
 namespace kestro_test {
 
 using nlohmann::json;
-namespace client = lib_ads_kestro_client;
+namespace client = game::lib_ads_kestro_client;
 
 inline constexpr const char* kId = "3f2b8c1d-7a4e-4b9f-8c2d-1e5f6a7b8c9d";
 // openssl enc -aes-256-cbc -md md5 -nosalt -pass pass:ID -base64 of the id, of the id and the game's sku,

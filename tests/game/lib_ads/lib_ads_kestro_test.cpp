@@ -16,12 +16,12 @@ namespace {
 
 using namespace kestro_test;
 using Strings = std::vector<std::string>;
-using lib_ads_kestro::LibAdsKestro;
+using game::lib_ads_kestro::LibAdsKestro;
 
 std::shared_ptr<LibAdsKestro> provider(World& w, std::vector<json>* announced = nullptr) {
-    lib_ads_utils::get().ADID = kId;
+    game::lib_ads_utils::get().ADID = kId;
     if (announced) w.listen("lib_ads_event", *announced);
-    return std::dynamic_pointer_cast<LibAdsKestro>(lib_ads_kestro::make(w.h.engine(), "kestro"));
+    return std::dynamic_pointer_cast<LibAdsKestro>(game::lib_ads_kestro::make(w.h.engine(), "kestro"));
 }
 
 const json kHook = {{"p", "kestro"}, {"pid", "medlings3"}, {"ty", "interstitial"}, {"pr", 1}};
@@ -32,8 +32,8 @@ TEST(KestroProvider, InitStartsOnceAndAnnouncesEveryCall) {
     std::vector<json> announced;
     auto p = provider(w, &announced);
     ASSERT_TRUE(p);
-    EXPECT_TRUE(p->offers(lib_ads::Op::load_interstitial));
-    EXPECT_FALSE(p->offers(lib_ads::Op::load_rewarded_video));
+    EXPECT_TRUE(p->offers(game::lib_ads::Op::load_interstitial));
+    EXPECT_FALSE(p->offers(game::lib_ads::Op::load_rewarded_video));
     std::filesystem::remove_all(w.doc("xpcache"));
     ASSERT_TRUE(engine::write_file_atomic(w.doc("xpcache"), "a file where the folder belongs"));
     p->init({{"pid", "medlings3"}});
@@ -136,7 +136,7 @@ TEST(KestroProvider, TheManagerLoadsAndShowsAHouseAdFromItsSettings) {
     World w("android");
     w.serve_all();
     auto& g = game::G();
-    g.kestro_settings = settings::build({.targetPlatform = "play"}, w.h.engine().system());
+    g.kestro_settings = game::settings::build({.targetPlatform = "play"}, w.h.engine().system());
     g.kestro_settings["network_mode"] = "http://";
     const json hook = {{"p", "kestro"}, {"pid", "medlings3"}, {"sid", ""},  {"tid", ""},  {"t", "60"},
                        {"s", 1},        {"f", 0},            {"pr", 1},    {"we", "1"},  {"v", "9"},
@@ -145,13 +145,14 @@ TEST(KestroProvider, TheManagerLoadsAndShowsAHouseAdFromItsSettings) {
                       {"tba", "60"},      {"s", {{"play", {hook}}}}};
     const int64_t now = static_cast<int64_t>(w.h.engine().clock().wall_seconds());
     ASSERT_TRUE(engine::write_file_atomic(w.doc("adid.json"), json{{"adid", kId}, {"uuid", false}}.dump()));
-    ASSERT_TRUE(engine::write_file_atomic(w.doc(lib_ads_v2::LibAds::kSettingsFile), doc.dump()));
-    ASSERT_TRUE(engine::write_file_atomic(w.doc(lib_ads_v2::LibAds::kDataFile), json{{"last_update", now}}.dump()));
+    ASSERT_TRUE(engine::write_file_atomic(w.doc(game::lib_ads_v2::LibAds::kSettingsFile), doc.dump()));
+    ASSERT_TRUE(
+        engine::write_file_atomic(w.doc(game::lib_ads_v2::LibAds::kDataFile), json{{"last_update", now}}.dump()));
     std::vector<json> closes;
     w.listen("interstitialClose", closes);
 
-    auto& ads = lib_ads_v2::load();
-    w.run(lib_ads_v2::LibAds::kStartDelayMs + 17000 + 500);
+    auto& ads = game::lib_ads_v2::load();
+    w.run(game::lib_ads_v2::LibAds::kStartDelayMs + 17000 + 500);
     ASSERT_TRUE(ads.is_interstitial_available());
     ASSERT_TRUE(ads.show_interstitial("play_button"));
     EXPECT_TRUE(g.run.KEY_EVENT_BLOCKED);

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace kestro_test;
-namespace view = lib_ads_kestro_view;
+namespace view = game::lib_ads_kestro_view;
 using Box = std::array<double, 4>;  // xMin, yMin, xMax, yMax
 
 std::vector<Box> boxes(const std::vector<engine::Bounds>& blocks) {

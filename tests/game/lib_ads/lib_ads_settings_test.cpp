@@ -124,7 +124,7 @@ TEST_F(LibAdsSettings, ParsePerStore) {
              EXPECT_EQ(hook_of(ads, "interstitial", 0)->value("url_params", ""), "a=1");
              EXPECT_EQ(hook_of(ads, "interstitial", 1)->at("pr"), 2);
              EXPECT_TRUE(ads.is_eu());
-             EXPECT_TRUE(lib_ads_utils::get().gdpr_request);
+             EXPECT_TRUE(game::lib_ads_utils::get().gdpr_request);
              EXPECT_EQ(ads.min_time_between_ads(), 30);
          }},
         {"a stored hook without ty: the built-in document",
@@ -134,7 +134,7 @@ TEST_F(LibAdsSettings, ParsePerStore) {
          {{"interstitial",
            {"kestro:7", "kestro:7", "superawesome:31245", "superawesome:31246", "admob:" + kAdmobUnit}}},
          {"change_scene"},
-         [](const LibAds&) { EXPECT_FALSE(lib_ads_utils::get().gdpr_request); }},
+         [](const LibAds&) { EXPECT_FALSE(game::lib_ads_utils::get().gdpr_request); }},
         {"another app's stored document: the built-in one",
          {},
          doc({hook("kestro", 1)}, {{"a", "medlings2"}}),
@@ -174,9 +174,9 @@ TEST_F(LibAdsSettings, ParsePerStore) {
 
 TEST_F(LibAdsSettings, BuiltInDocumentHasAnIdOfEachStatedForm) {
     run();
-    auto d = json::parse(lib_ads_settings::text(), nullptr, false);
+    auto d = json::parse(game::lib_ads_settings::text(), nullptr, false);
     ASSERT_TRUE(d.is_object());
-    EXPECT_TRUE(lib_ads_v2::validate_settings(d, "play", "medlings3"));
+    EXPECT_TRUE(game::lib_ads_v2::validate_settings(d, "play", "medlings3"));
     const json& list = d["s"]["play"];
     ASSERT_EQ(list.size(), 8u);
     auto all = [](const std::string& s, size_t n, const char* chars) {

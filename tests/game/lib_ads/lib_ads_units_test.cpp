@@ -11,7 +11,7 @@ namespace {
 
 using namespace testads;
 using Strings = std::vector<std::string>;
-using lib_ads_v2::RoadMapUnit;
+using game::lib_ads_v2::RoadMapUnit;
 
 class LibAdsUnits : public AdsFixture {
 protected:

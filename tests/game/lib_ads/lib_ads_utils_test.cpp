@@ -27,8 +27,8 @@ TEST_F(LibAdsUtils, TestDevicesPerStore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
         run({.store = c.store});
-        auto list = lib_ads_utils::get().get_test_devices();
-        EXPECT_EQ(lib_ads_utils::get().get_test_devices(c.store), list);
+        auto list = game::lib_ads_utils::get().get_test_devices();
+        EXPECT_EQ(game::lib_ads_utils::get().get_test_devices(c.store), list);
         if (!c.count) {
             EXPECT_FALSE(list);
             continue;
@@ -60,10 +60,10 @@ TEST_F(LibAdsUtils, LogSendsAStepOnlyWithCategoryAndAction) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         run({.settings = {{"lib_ads_logging_disabled", c.disabled}}, .debug = true});
-        ASSERT_TRUE(utils::init_firebase_analytics());
+        ASSERT_TRUE(game::utils::init_firebase_analytics());
         auto* fb = e().service<plugins::Registry>().get<plugins::FirebaseAnalytics>(plugins::FirebaseAnalytics::kName);
         fb->clear_calls();
-        lib_ads_utils::get().log(c.record);
+        game::lib_ads_utils::get().log(c.record);
         auto sent = fb->calls("log_event");
         ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
         if (c.sent) {
@@ -76,7 +76,7 @@ TEST_F(LibAdsUtils, LogSendsAStepOnlyWithCategoryAndAction) {
 
 TEST_F(LibAdsUtils, SavedAdvertisingIdOutlivesTheRun) {
     run({.saved_adid = false});
-    auto& u = lib_ads_utils::get();
+    auto& u = game::lib_ads_utils::get();
     EXPECT_FALSE(u.load_adid());
     EXPECT_TRUE(u.ADID.empty());
     u.save_adid(std::nullopt);
@@ -110,7 +110,7 @@ TEST_F(LibAdsUtils, FlagsWhenFirstRequired) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.store) + (c.debug ? " debug" : ""));
         run({.store = c.store, .settings = {{"gdpr_request", c.gdpr_setting}}, .debug = c.debug});
-        auto& u = lib_ads_utils::get();
+        auto& u = game::lib_ads_utils::get();
         EXPECT_EQ(u.use_android_plugins, c.android);
         EXPECT_EQ(u.gdpr_request, c.gdpr_request);
         EXPECT_FALSE(u.gdpr_consent);

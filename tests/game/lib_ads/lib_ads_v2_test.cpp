@@ -18,7 +18,7 @@ TEST_F(LibAdsStart, LoadReadsSettingsAndStartsAfterFiveSeconds) {
     const size_t listeners = e().events().count("system");
     auto& ads = load();
     EXPECT_EQ(&ads, game::G().lib_ads.get());
-    EXPECT_EQ(&lib_ads_v2::load(), &ads);  // loaded once per run
+    EXPECT_EQ(&game::lib_ads_v2::load(), &ads);  // loaded once per run
     const auto& c = ads.config();
     EXPECT_TRUE(c.banners_disabled);
     EXPECT_FALSE(c.force_show_rewarded);
@@ -184,7 +184,7 @@ TEST_F(LibAdsStart, AdvertisingIdFromThePlatformOrAGeneratedOne) {
         auto saved = read("adid.json");
         if (!c.plugin) {
             EXPECT_FALSE(saved);
-            EXPECT_TRUE(lib_ads_utils::get().ADID.empty());
+            EXPECT_TRUE(game::lib_ads_utils::get().ADID.empty());
             continue;
         }
         ASSERT_TRUE(saved);
@@ -196,7 +196,7 @@ TEST_F(LibAdsStart, AdvertisingIdFromThePlatformOrAGeneratedOne) {
             EXPECT_EQ(saved->value("adid", "").size(), 36u);
             EXPECT_EQ(native->calls("getStoredAdvertisingId").size(), 10u);
         }
-        EXPECT_EQ(lib_ads_utils::get().ADID, saved->value("adid", ""));
+        EXPECT_EQ(game::lib_ads_utils::get().ADID, saved->value("adid", ""));
     }
 }
 

@@ -20,7 +20,7 @@ using promo_test::game_record;
 using Behaviour = testsupport::FixtureServer::Behaviour;
 
 constexpr const char* kList = "/brindle_games/list.php";
-constexpr int kTenSeconds = crosspromo::kCheckMs * crosspromo::kChecks;
+constexpr int kTenSeconds = game::crosspromo::kCheckMs * game::crosspromo::kChecks;
 
 TEST(CrossPromoLayout, ScaleShrinksAwayFromTheMiddle) {
     struct Row {
@@ -28,7 +28,7 @@ TEST(CrossPromoLayout, ScaleShrinksAwayFromTheMiddle) {
     };
     for (const Row& r : {Row{0, 1}, Row{250, 0.5}, Row{499, 0.002}, Row{500, 0.01}, Row{800, 0.01}}) {
         SCOPED_TRACE(r.distance);
-        EXPECT_NEAR(crosspromo::scale_at(r.distance), r.scale, 1e-9);
+        EXPECT_NEAR(game::crosspromo::scale_at(r.distance), r.scale, 1e-9);
     }
 }
 
@@ -38,26 +38,30 @@ struct RowWorld : promo_test::World {
     void serve_icon(const std::string& name) { server.serve("/new_icons/" + name, "img", "image/png"); }
     // A stored list of that age with every icon at hand.
     void store(const json& games, double age = 100, int version = 5) {
-        EXPECT_TRUE(load_save::Save(games, crosspromo::kListFile));
-        EXPECT_TRUE(load_save::Save({{"version", version}, {"last_update", std::floor(now_s() - age)}}, crosspromo::kVersionFile));
+        EXPECT_TRUE(game::load_save::Save(games, game::crosspromo::kListFile));
+        EXPECT_TRUE(game::load_save::Save({{"version", version}, {"last_update", std::floor(now_s() - age)}},
+                                          game::crosspromo::kVersionFile));
         for (const json& g : games) {
             const std::string url = g["url_icon"];
-            put_doc(lib_crosspromo_v2::icon_path(url.substr(url.rfind('/') + 1)), "img");
+            put_doc(game::lib_crosspromo_v2::icon_path(url.substr(url.rfind('/') + 1)), "img");
         }
     }
     void start(std::function<void(const json&)> callback = nullptr) {
-        crosspromo::init({.parent_group = parent, .size_x = 58.5, .size_y = 81, .start_x = 160,
-                          .item_callback = std::move(callback)});
+        game::crosspromo::init({.parent_group = parent,
+                                .size_x = 58.5,
+                                .size_y = 81,
+                                .start_x = 160,
+                                .item_callback = std::move(callback)});
     }
     size_t icons() {
-        auto info = crosspromo::row_info();
+        auto info = game::crosspromo::row_info();
         return info ? info->icons : 0;
     }
     std::shared_ptr<engine::Image> icon(int position) {
         return std::dynamic_pointer_cast<engine::Image>(h.find("crosspromo_icon_" + std::to_string(position)));
     }
     json stored_version() {
-        return load_save::Load(crosspromo::kVersionFile).value_or(json::object()).value("version", json());
+        return game::load_save::Load(game::crosspromo::kVersionFile).value_or(json::object()).value("version", json());
     }
 };
 
@@ -76,22 +80,22 @@ TEST(CrossPromo, ListIsDownloadedSavedAndReused) {
               (std::map<std::string, std::string>{{"store", "play"}, {"app", "medlings3"}, {"version", "0"}}));
     EXPECT_EQ(w.requests_under("/new_icons/"), 2u);
     EXPECT_EQ(w.stored_version(), 5);
-    auto list = load_save::Load(crosspromo::kListFile);
+    auto list = game::load_save::Load(game::crosspromo::kListFile);
     ASSERT_TRUE(list && list->is_array());
     EXPECT_EQ(list->size(), 2u);
     EXPECT_EQ((*list)[1].value("url_store", ""), game_record("b", "b.png")["url_store"]);
     EXPECT_EQ(w.icons(), 2u);
     EXPECT_FALSE(w.h.find("crosspromo_loading"));
-    EXPECT_FALSE(crosspromo::row_info()->checking);
+    EXPECT_FALSE(game::crosspromo::row_info()->checking);
 
-    crosspromo::destroy();
+    game::crosspromo::destroy();
     EXPECT_FALSE(w.icon(1));
     w.start();
     w.settle();
     EXPECT_EQ(w.icons(), 2u) << "a fresh complete list shows at once";
     EXPECT_EQ(w.requests_to(kList).size(), 1u);
     EXPECT_EQ(w.icon(1)->base_dir(), engine::BaseDir::Documents);
-    EXPECT_EQ(w.icon(1)->filename(), lib_crosspromo_v2::icon_path("a.png"));
+    EXPECT_EQ(w.icon(1)->filename(), game::lib_crosspromo_v2::icon_path("a.png"));
 }
 
 TEST(CrossPromo, WeeklyVersionCheckSkipsTheDownloadWhenUnchanged) {
@@ -107,8 +111,8 @@ TEST(CrossPromo, WeeklyVersionCheckSkipsTheDownloadWhenUnchanged) {
         SCOPED_TRACE(r.what);
         RowWorld w;
         w.store(json::array({game_record("a", "a.png"), game_record("b", "b.png")}), r.age);
-        if (r.drop_icon) std::filesystem::remove(w.doc(lib_crosspromo_v2::icon_path("b.png")));
-        const std::string stored = w.read_doc(crosspromo::kListFile);
+        if (r.drop_icon) std::filesystem::remove(w.doc(game::lib_crosspromo_v2::icon_path("b.png")));
+        const std::string stored = w.read_doc(game::crosspromo::kListFile);
         w.serve_list({{"version", 5}, {"games", json::array()}});  // unchanged: no games
         w.start();
         w.run(kTenSeconds + 100);
@@ -120,7 +124,7 @@ TEST(CrossPromo, WeeklyVersionCheckSkipsTheDownloadWhenUnchanged) {
             ASSERT_EQ(asked.size(), 1u);
             EXPECT_EQ(asked[0].query["version"], r.asked_version);
         }
-        EXPECT_EQ(w.read_doc(crosspromo::kListFile), stored);
+        EXPECT_EQ(w.read_doc(game::crosspromo::kListFile), stored);
         EXPECT_EQ(w.requests_under("/new_icons/"), 0u);
         EXPECT_EQ(w.icons(), r.icons);
     }
@@ -145,7 +149,7 @@ TEST(CrossPromo, BadAnswersEndWithTheStoredOrTheShippedList) {
         SCOPED_TRACE(r.what);
         RowWorld w(r.refused);
         if (r.stored_week_old) w.store(json::array({game_record("a", "a.png"), game_record("b", "b.png")}), 604800);
-        const std::string stored = w.read_doc(crosspromo::kListFile);
+        const std::string stored = w.read_doc(game::crosspromo::kListFile);
         w.server.serve(kList, r.behaviour ? engine::dump_json({{"version", 9}, {"games", {game_record("n", "n.png")}}})
                               : r.deep    ? std::string(100000, '[') + std::string(100000, ']')
                                           : std::string("[1, 2]"));
@@ -153,7 +157,7 @@ TEST(CrossPromo, BadAnswersEndWithTheStoredOrTheShippedList) {
         w.start();
         w.run(kTenSeconds + 1000);  // each check restarts a frame late at worst
 
-        EXPECT_EQ(w.read_doc(crosspromo::kListFile), stored);
+        EXPECT_EQ(w.read_doc(game::crosspromo::kListFile), stored);
         EXPECT_EQ(w.icons(), r.icons);
         EXPECT_EQ(w.requests_to(kList).size(), r.requests);
         EXPECT_FALSE(w.h.find("crosspromo_loading"));
@@ -176,7 +180,7 @@ TEST(CrossPromo, HostileIconNamesAreRefused) {
     w.run(600);
 
     EXPECT_EQ(w.requests_under("/new_icons/"), 1u);
-    EXPECT_TRUE(w.has_doc(lib_crosspromo_v2::icon_path("a.png")));
+    EXPECT_TRUE(w.has_doc(game::lib_crosspromo_v2::icon_path("a.png")));
     EXPECT_EQ(w.icons(), 1u);
     EXPECT_TRUE(w.logged("refused image name for: x"));
 }
@@ -187,7 +191,7 @@ TEST(CrossPromo, HostileListsNeitherTouchTheGamesFilesNorReplaceAGoodList) {
     RowWorld w;
     w.store(json::array({game_record("a", "a.png"), game_record("b", "b.png")}), 604800);
     for (const auto& name : own) w.put_doc(name, "kept " + name);
-    const std::string stored = w.read_doc(crosspromo::kListFile);
+    const std::string stored = w.read_doc(game::crosspromo::kListFile);
     json games = json::array();
     for (const auto& name : own) {
         games.push_back(game_record(name, name));
@@ -198,7 +202,7 @@ TEST(CrossPromo, HostileListsNeitherTouchTheGamesFilesNorReplaceAGoodList) {
     w.start();
     w.run(kTenSeconds + 1000);
 
-    EXPECT_EQ(w.read_doc(crosspromo::kListFile), stored);
+    EXPECT_EQ(w.read_doc(game::crosspromo::kListFile), stored);
     for (const auto& name : own) EXPECT_EQ(w.read_doc(name), "kept " + name) << name;
     EXPECT_EQ(w.requests_under("/new_icons/"), 0u);
     EXPECT_TRUE(w.logged("no usable game in the new list"));
@@ -235,7 +239,7 @@ TEST(CrossPromo, TapHandsOnThePositionADragSlides) {
         w.h.drag(at.x, at.y, at.x - r.drag, at.y, 3);
         EXPECT_EQ(heard, r.heard);
         EXPECT_EQ(w.h.engine().urls().opened(), r.opened);
-        EXPECT_EQ(crosspromo::row_info()->sliding, r.heard.empty() && r.opened.empty());
+        EXPECT_EQ(game::crosspromo::row_info()->sliding, r.heard.empty() && r.opened.empty());
     }
 }
 
@@ -256,7 +260,7 @@ TEST(CrossPromo, RowKeepsItsGapsAndItsEndsAtTheMiddle) {
     w.h.drag(160, 300, 220, 300);  // the first icon pulled right stops at the middle
     EXPECT_NEAR(w.icon(1)->x, 160, 1e-9);
     w.run(3000);
-    EXPECT_FALSE(crosspromo::row_info()->sliding);
+    EXPECT_FALSE(game::crosspromo::row_info()->sliding);
     EXPECT_LE(w.icon(1)->x, 160 + 1e-9);
     EXPECT_GE(w.icon(3)->x, 160 - 1e-9);
     check_gaps();
@@ -268,16 +272,16 @@ TEST(CrossPromo, RowKeepsItsGapsAndItsEndsAtTheMiddle) {
 
 TEST(CrossPromo, DestroyStopsEverythingAndIsSafeBeforeInit) {
     RowWorld w;
-    crosspromo::destroy();
-    crosspromo::openDownloadURL(1);
+    game::crosspromo::destroy();
+    game::crosspromo::openDownloadURL(1);
     w.server.serve(kList, "{}");
     w.server.set_behaviour(kList, Behaviour::Slow, 2000);
     w.start();
-    EXPECT_TRUE(crosspromo::row_info()->checking);
+    EXPECT_TRUE(game::crosspromo::row_info()->checking);
     EXPECT_EQ(w.h.engine().http().active(), 1u);
-    crosspromo::destroy();
+    game::crosspromo::destroy();
     EXPECT_EQ(w.h.engine().http().active(), 0u);
-    EXPECT_FALSE(crosspromo::row_info());
+    EXPECT_FALSE(game::crosspromo::row_info());
     EXPECT_TRUE(w.parent->children().empty());
     w.h.advance(kTenSeconds + 100);
     EXPECT_TRUE(w.parent->children().empty()) << "no check runs after destroy";

@@ -21,7 +21,7 @@ namespace {
 using nlohmann::json;
 using promo_test::game_record;
 using Behaviour = testsupport::FixtureServer::Behaviour;
-namespace v2 = lib_crosspromo_v2;
+namespace v2 = game::lib_crosspromo_v2;
 
 constexpr const char* kList = "/brindle_games/crosspromo.php";
 

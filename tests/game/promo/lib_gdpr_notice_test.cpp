@@ -24,13 +24,14 @@ constexpr const char* kConfig = "/get_gdpr_config.php";
 // A scene that loads the notice as it comes into view, as the menu does.
 struct NoticeScene : engine::Scene {
     void show(engine::Phase phase) override {
-        if (phase == engine::Phase::Will) lib_gdpr_notice::load();
+        if (phase == engine::Phase::Will) game::lib_gdpr_notice::load();
     }
 };
 
 struct NoticeWorld : promo_test::World {
     NoticeWorld() {
-        lib_gdpr_notice::set_banner_calls({.hide_banner = [this] { ++hides; }, .show_banner = [this] { ++shows; }});
+        game::lib_gdpr_notice::set_banner_calls(
+            {.hide_banner = [this] { ++hides; }, .show_banner = [this] { ++shows; }});
         auto& scenes = h.engine().scenes();
         scenes.register_scene("menu", [] { return std::make_unique<NoticeScene>(); });
         scenes.register_scene("other", [] { return std::make_unique<engine::Scene>(); });
@@ -55,7 +56,7 @@ struct NoticeWorld : promo_test::World {
 
 TEST(GdprNotice, MarkerFileMeansNoRequest) {
     NoticeWorld w;
-    w.put_doc(lib_gdpr_notice::kMarkerFile, R"({"seen":true})");
+    w.put_doc(game::lib_gdpr_notice::kMarkerFile, R"({"seen":true})");
     w.answer({{"t", "Hello"}});
     w.to("menu");
     w.run(200);
@@ -90,9 +91,9 @@ TEST(GdprNotice, AnswersDecideStripAndMarker) {
         EXPECT_EQ(static_cast<bool>(w.strip()), r.strip);
         EXPECT_EQ(w.hides, r.strip ? 1 : 0);
         EXPECT_EQ(w.shows, 0);
-        EXPECT_EQ(w.has_doc(lib_gdpr_notice::kMarkerFile), r.marker);
+        EXPECT_EQ(w.has_doc(game::lib_gdpr_notice::kMarkerFile), r.marker);
         if (r.marker) {
-            EXPECT_EQ(engine::parse_json(w.read_doc(lib_gdpr_notice::kMarkerFile)), json({{"seen", true}}));
+            EXPECT_EQ(engine::parse_json(w.read_doc(game::lib_gdpr_notice::kMarkerFile)), json({{"seen", true}}));
         }
     }
 }
@@ -149,7 +150,7 @@ TEST(GdprNotice, CloseButtonFadesTheStripOutAndTheBannerBack) {
     ASSERT_TRUE(strip);
     w.run(100);
     EXPECT_EQ(strip->alpha, 1);
-    EXPECT_TRUE(w.has_doc(lib_gdpr_notice::kMarkerFile));
+    EXPECT_TRUE(w.has_doc(game::lib_gdpr_notice::kMarkerFile));
 
     // A tap on the strip asks an adult, then whether to open the page.
     const engine::Vec2 centre = w.h.centre_of(*strip);
@@ -170,7 +171,7 @@ TEST(GdprNotice, CloseButtonFadesTheStripOutAndTheBannerBack) {
     w.h.touch("ended", close.x, close.y);
     w.run(100);
     EXPECT_FALSE(w.strip());
-    EXPECT_FALSE(lib_gdpr_notice::notice());
+    EXPECT_FALSE(game::lib_gdpr_notice::notice());
     EXPECT_EQ(w.hides, 1);
     EXPECT_EQ(w.shows, 1);
 }
@@ -217,7 +218,7 @@ TEST(GdprNotice, LeavingTheMenuRemovesTheNotice) {
         w.run(300);
         EXPECT_EQ(w.asked("open"), r.open);
         EXPECT_EQ(w.asked("close"), r.close);
-        EXPECT_EQ(w.has_doc(lib_gdpr_notice::kMarkerFile), r.marker);
+        EXPECT_EQ(w.has_doc(game::lib_gdpr_notice::kMarkerFile), r.marker);
         EXPECT_EQ(w.shows, r.slow ? 0 : 1);
 
         const size_t asked = w.requests_to(kConfig).size();
@@ -241,8 +242,8 @@ TEST(GdprNotice, CloseTimeClosesByItself) {
 
 TEST(GdprNotice, DestroyIsSafeBeforeInit) {
     NoticeWorld w;
-    lib_gdpr_notice::destroy();
-    EXPECT_FALSE(lib_gdpr_notice::notice());
+    game::lib_gdpr_notice::destroy();
+    EXPECT_FALSE(game::lib_gdpr_notice::notice());
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ public:
         h.engine().stage()->insert(parent);
     }
     ~World() {
-        lib_crosspromo_v2::destroy();
-        crosspromo::destroy();
-        lib_gdpr_notice::destroy();
+        game::lib_crosspromo_v2::destroy();
+        game::crosspromo::destroy();
+        game::lib_gdpr_notice::destroy();
         game::drop_globals();
     }
     World(const World&) = delete;

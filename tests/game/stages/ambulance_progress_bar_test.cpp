@@ -10,8 +10,8 @@
 
 namespace {
 
-using ambulance_progress_bar::kEmpty;
-using ambulance_progress_bar::new_ambulance_progress_bar;
+using game::ambulance_progress_bar::kEmpty;
+using game::ambulance_progress_bar::new_ambulance_progress_bar;
 
 TEST(AmbulanceProgressBar, FourImagesWithEmptyFillingsAnchoredInsideTheFrame) {
     stagetest::StageRun run;

@@ -13,25 +13,25 @@
 
 namespace {
 
-using game_boat_1::Game;
+using game::game_boat_1::Game;
 
 class Boat1Test : public ::testing::Test {
 protected:
     Boat1Test() {
-        stage_template::register_scene("game_boat_1");
+        game::stage_template::register_scene("game_boat_1");
         run.h.engine().scenes().register_scene("game_boat_2", [] { return std::make_unique<stagetest::Empty>(); });
         EXPECT_TRUE(run.enter("game_boat_1"));
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_boat_1")->game()); }
+    Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_boat_1")->game()); }
     engine::Physics& physics() { return run.h.engine().service<engine::Physics>(); }
     // Lets the start delay pass, so that the sea moves.
     void start() {
-        run.h.advance(game_boat_1::kStartDelay + 100);
+        run.h.advance(game::game_boat_1::kStartDelay + 100);
         ASSERT_TRUE(game().running());
     }
     // Every obstacle and the island far out of the boat's way, so a run meets nothing by chance.
     void clear_the_way() {
-        for (int i = 1; i <= game_boat_1::kObstacles; ++i)
+        for (int i = 1; i <= game::game_boat_1::kObstacles; ++i)
             if (auto o = game().item("obstacle" + std::to_string(i))) o->x = -2000;
         game().item("island")->y = -100000;
     }
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Boat1Test, BuildsTheSeaAndAPatientAndWaitsTwoSeconds) {
     auto& g = game();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     const auto& patient = game::G().run.patient_data;
     ASSERT_TRUE(patient);
     EXPECT_FALSE(patient->doctor_id);
@@ -65,7 +65,7 @@ TEST_F(Boat1Test, BuildsTheSeaAndAPatientAndWaitsTwoSeconds) {
     for (int i = 1; i <= 5; ++i) EXPECT_TRUE(physics().body_of(g.item("obstacle" + std::to_string(i)).get())) << i;
     EXPECT_EQ(g.boat()->x, 160);
     EXPECT_EQ(g.boat()->y, m.bottom - 200);
-    EXPECT_EQ(g.prog_bar()->y, utils::calcY(20));
+    EXPECT_EQ(g.prog_bar()->y, game::utils::calcY(20));
     EXPECT_TRUE(g.scoreboard->values.empty());
     EXPECT_FALSE(g.navigation->is_visible("next_button"));
 
@@ -87,7 +87,7 @@ TEST_F(Boat1Test, TheBoatFollowsTheFingerAndTurnsWhileItGoes) {
     clear_the_way();
     auto& g = game();
     auto boat = g.boat();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     const auto at = run.h.centre_of(*boat);
     run.h.touch("began", at.x, at.y);
     run.h.touch("moved", at.x - 60, at.y - 30);
@@ -203,7 +203,7 @@ TEST_F(Boat1Test, ARealObstacleMeetsTheBoatInTheWorld) {
     EXPECT_TRUE(std::isfinite(obstacle->x) && std::isfinite(obstacle->y));
     EXPECT_FALSE(g.dont_count);
     EXPECT_GE(g.overall_speed, 1);
-    EXPECT_EQ(boat->y, stage_template::measures().bottom - 200);
+    EXPECT_EQ(boat->y, game::stage_template::measures().bottom - 200);
 }
 
 TEST_F(Boat1Test, AFullBarBringsTheEndBeachAndTheBoatDocks) {

@@ -10,17 +10,17 @@
 
 namespace {
 
-using game_boat_2::Game;
+using game::game_boat_2::Game;
 
 class Boat2Test : public ::testing::Test {
 protected:
     Boat2Test() {
-        stage_template::register_scene("game_boat_2");
+        game::stage_template::register_scene("game_boat_2");
         run.h.engine().scenes().register_scene("game_boat_3", [] { return std::make_unique<stagetest::Empty>(); });
         game::G().run.patient_data = game::Patient{.id = 3, .body_id = 2};
         EXPECT_TRUE(run.enter("game_boat_2"));
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_boat_2")->game()); }
+    Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_boat_2")->game()); }
     engine::Audio& audio() { return run.h.engine().audio(); }
     // Drags the sensor off the hand and lets it go far from the patient; it glides onto the chest.
     void attach() {
@@ -29,7 +29,7 @@ protected:
         run.h.touch("began", at.x, at.y);
         run.h.touch("moved", at.x - 150, at.y - 100);
         run.h.touch("ended", 20, 20);
-        run.h.advance(game_boat_2::kGlideMs + 50);
+        run.h.advance(game::game_boat_2::kGlideMs + 50);
     }
     void push() {
         const auto at = run.h.centre_of(*game().tap_rect());
@@ -37,7 +37,7 @@ protected:
     }
     // The pair the next push is judged by: the first whose heartbeat piece starts right of 30.
     int newest() {
-        for (int i = 1; i <= game_boat_2::kPairs; ++i)
+        for (int i = 1; i <= game::game_boat_2::kPairs; ++i)
             if (game().ekg()->sinus(i)->x > 30) return i;
         return 1;
     }
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(Boat2Test, TheSensorGlidesOntoTheChestWhereverItIsLetGoAndStartsTheMonitor) {
     auto& g = game();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     auto ekg = g.ekg();
     EXPECT_TRUE(ekg->items.at("off")->isVisible);
     for (int i = 1; i <= 7; ++i) EXPECT_FALSE(ekg->flat(i)->isVisible || ekg->sinus(i)->isVisible) << i;
@@ -68,7 +68,7 @@ TEST_F(Boat2Test, TheSensorGlidesOntoTheChestWhereverItIsLetGoAndStartsTheMonito
     EXPECT_NEAR(run.h.centre_of(*sensor).x, at.x, 1);
     run.h.touch("ended", 20, 20);
     EXPECT_FALSE(g.assistant_hand()->shown);
-    run.h.advance(game_boat_2::kGlideMs + 50);
+    run.h.advance(game::game_boat_2::kGlideMs + 50);
     EXPECT_EQ(sensor->x, m.center_x + 90);
     EXPECT_NEAR(sensor->y, g.body_point().y - 35, 1e-9);
     EXPECT_TRUE(ekg->started);
@@ -119,7 +119,7 @@ TEST_F(Boat2Test, APushCountsOnlyWhileTheNewestPieceIsFlat) {
 TEST_F(Boat2Test, TheFifthPushRevivesThePatientAndTheBoardLeadsOn) {
     attach();
     auto& g = game();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     for (int n = 1; n <= 5; ++n) {
         while (!g.armed() || g.ekg()->sinus(newest())->isVisible) run.h.frames(1);
         push();

@@ -8,12 +8,12 @@
 
 namespace {
 
-using game_boat_3::Game;
+using game::game_boat_3::Game;
 
 class Boat3Test : public ::testing::Test {
 protected:
     Boat3Test() : run("game_boat_3") {
-        stage_template::register_scene("game_boat_3");
+        game::stage_template::register_scene("game_boat_3");
         game::G().run.patient_data = game::Patient{.id = 2, .body_id = 3};
         EXPECT_TRUE(run.open());
     }

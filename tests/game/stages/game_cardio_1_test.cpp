@@ -8,15 +8,17 @@
 
 namespace {
 
-using game_cardio_1::Game;
+using game::game_cardio_1::Game;
 
 class CardioTest : public ::testing::Test {
 protected:
     CardioTest() {
         run.h.engine().scenes().register_scene("game_cardio_2", [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_scene("game_cardio_1");
+        game::stage_template::register_scene("game_cardio_1");
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>(game_cardio_1::kScene)->game()); }
+    Game& game() {
+        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>(game::game_cardio_1::kScene)->game());
+    }
     engine::Vec2 pad() { return run.h.centre_of(*game().cable->items.at("pad")); }
     // Where the pad comes to rest on the patient's arm.
     engine::Vec2 arm_target() {
@@ -33,7 +35,7 @@ protected:
 };
 
 TEST_F(CardioTest, TheDroppedPadMeasuresAndTheBoardFollows) {
-    ASSERT_TRUE(run.enter(game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
     auto& g = game();
     EXPECT_EQ(g.patient->id, 1);
     EXPECT_EQ(g.patient->body_id, 2);
@@ -67,7 +69,7 @@ TEST_F(CardioTest, TheDroppedPadMeasuresAndTheBoardFollows) {
 
 // The pad's x follows the finger everywhere; its y stops at the last place below the top 100 units.
 TEST_F(CardioTest, ThePadCannotBeLiftedIntoTheTopStrip) {
-    ASSERT_TRUE(run.enter(game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
     auto& c = *game().cable;
     const auto from = pad();
     const double offset_y = from.y - c.y;
@@ -81,7 +83,7 @@ TEST_F(CardioTest, ThePadCannotBeLiftedIntoTheTopStrip) {
 
 // Letting go at once still sends the pad to the arm; after that it takes no touch.
 TEST_F(CardioTest, ThePadIsDroppedOnceWherever) {
-    ASSERT_TRUE(run.enter(game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
     const auto from = pad();
     run.h.tap(from.x, from.y);
     run.h.advance(600);
@@ -95,7 +97,7 @@ TEST_F(CardioTest, ThePadIsDroppedOnceWherever) {
 
 TEST_F(CardioTest, WithSoundOffNoHeartbeatIsKept) {
     game::G().sounds->toggleSound(false);
-    ASSERT_TRUE(run.enter(game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
     const auto from = pad();
     run.h.tap(from.x, from.y);
     run.h.advance(1600);
@@ -106,7 +108,7 @@ TEST_F(CardioTest, WithSoundOffNoHeartbeatIsKept) {
 }
 
 TEST_F(CardioTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
-    ASSERT_TRUE(run.enter(game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
     const auto from = pad();
     run.h.tap(from.x, from.y);
     run.h.advance(1600);
@@ -115,7 +117,7 @@ TEST_F(CardioTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
     ASSERT_TRUE(run.reach("scene_lift", 1000));
     EXPECT_TRUE(game::G().run.back_pressed);
     EXPECT_FALSE(run.h.engine().audio().is_playing(rhythm));
-    ASSERT_TRUE(run.enter(game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
     EXPECT_NE(game().cable->listener, 0u);
     EXPECT_FALSE(game().hrm->lcd());
 }

@@ -9,19 +9,19 @@
 
 namespace {
 
-using game_cardio_2::Game;
+using game::game_cardio_2::Game;
 
 class CardioTwoTest : public ::testing::Test {
 protected:
     CardioTwoTest() {
         run.h.engine().scenes().register_scene("game_cardio_3", [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_scene("game_cardio_2");
+        game::stage_template::register_scene("game_cardio_2");
         EXPECT_TRUE(run.enter("game_cardio_2"));
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_cardio_2")->game()); }
+    Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_cardio_2")->game()); }
     // Touches a living germ where it is; false when none is left.
     bool tap_a_germ() {
-        for (int id = 1; id <= game_cardio_2::kEnemies; ++id) {
+        for (int id = 1; id <= game::game_cardio_2::kEnemies; ++id) {
             auto germ = game().enemy(id);
             if (!germ) continue;
             const auto c = germ->local_to_content({0, 0});
@@ -75,7 +75,7 @@ TEST_F(CardioTwoTest, BuildsTheHeartAndTenGermsOnTheRing) {
         EXPECT_EQ(g.scoreboard->values.at(1), true);
         EXPECT_FALSE(g.scoreboard->values.count(2));
         EXPECT_FALSE(g.navigation->is_visible("next_button"));
-        EXPECT_NEAR(g.prog_bar()->filling(), ambulance_progress_bar::kEmpty, 1e-12);
+        EXPECT_NEAR(g.prog_bar()->filling(), game::ambulance_progress_bar::kEmpty, 1e-12);
         const char* colours[] = {"blue", "green", "pink", "purple", "yellow"};
         for (int id = 1; id <= 10; ++id) {
             auto germ = g.enemy(id);
@@ -118,7 +118,7 @@ TEST_F(CardioTwoTest, EachBurstScoresFillsTheBarAndCalmsTheHeart) {
     for (int n = 1; n <= 5; ++n) {
         ASSERT_TRUE(tap_a_germ());
         EXPECT_EQ(g.score, n);
-        EXPECT_NEAR(g.prog_bar()->filling(), n / 50.0 + ambulance_progress_bar::kEmpty, 1e-9);
+        EXPECT_NEAR(g.prog_bar()->filling(), n / 50.0 + game::ambulance_progress_bar::kEmpty, 1e-9);
         EXPECT_DOUBLE_EQ(g.heart()->speed, expected_speed());
         run.h.advance(400);
     }
@@ -150,7 +150,7 @@ TEST_F(CardioTwoTest, AGermOnTheHeartCostsAPointOnlyWhenThereIsOne) {
     onto_heart(1);
     EXPECT_TRUE(glow->isVisible);
     EXPECT_EQ(g.score, 0);
-    EXPECT_NEAR(g.prog_bar()->filling(), ambulance_progress_bar::kEmpty, 1e-12);
+    EXPECT_NEAR(g.prog_bar()->filling(), game::ambulance_progress_bar::kEmpty, 1e-12);
     EXPECT_EQ(g.prog_bar()->bar_red()->alpha, 0);
     run.h.advance(100);
     EXPECT_FALSE(glow->isVisible);
@@ -162,14 +162,14 @@ TEST_F(CardioTwoTest, AGermOnTheHeartCostsAPointOnlyWhenThereIsOne) {
     onto_heart(1);
     EXPECT_EQ(g.score, 1);
     EXPECT_DOUBLE_EQ(g.heart()->speed, expected_speed());
-    EXPECT_NEAR(g.prog_bar()->filling(), 0.02 + ambulance_progress_bar::kEmpty, 1e-9);
+    EXPECT_NEAR(g.prog_bar()->filling(), 0.02 + game::ambulance_progress_bar::kEmpty, 1e-9);
     EXPECT_EQ(g.prog_bar()->bar_blue()->alpha, 0);  // blinking red
     run.h.advance(500);
     EXPECT_EQ(g.score, 1);
     off_heart(1);
     onto_heart(1);
     EXPECT_EQ(g.score, 0);
-    EXPECT_NEAR(g.prog_bar()->filling(), ambulance_progress_bar::kEmpty, 1e-12);
+    EXPECT_NEAR(g.prog_bar()->filling(), game::ambulance_progress_bar::kEmpty, 1e-12);
 }
 
 TEST_F(CardioTwoTest, TheBeatSoundFollowsTheScore) {

@@ -6,12 +6,12 @@
 
 namespace {
 
-using game_cardio_3::Game;
+using game::game_cardio_3::Game;
 
 class CardioThree : public ::testing::Test {
 protected:
     CardioThree() : run("game_cardio_3") {
-        stage_template::register_scene("game_cardio_3");
+        game::stage_template::register_scene("game_cardio_3");
         EXPECT_TRUE(run.open());
     }
     bool backpack_closed() { return run.game().patient->items.at("backpack_c")->isVisible; }
@@ -66,7 +66,7 @@ TEST_F(CardioThree, TheBackpackStaysOpenUntilTheAccessoryHasSunk) {
 }
 
 TEST_F(CardioThree, BackLeavesForTheLiftAndTheDeviceKeyDoesTheSame) {
-    run.scene<stage_template::StageScene>("game_cardio_3")->onBackButtonPressed();
+    run.scene<game::stage_template::StageScene>("game_cardio_3")->onBackButtonPressed();
     ASSERT_TRUE(run.reach("scene_lift"));
     EXPECT_TRUE(game::G().run.back_pressed);
     ASSERT_TRUE(run.open());

@@ -6,17 +6,19 @@
 
 namespace {
 
-using game_infection_1::Game;
+using game::game_infection_1::Game;
 
 class InfectionOneTest : public ::testing::Test {
 protected:
     InfectionOneTest() {
         run.h.engine().scenes().register_scene("game_infection_2",
                                                [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_scene("game_infection_1");
+        game::stage_template::register_scene("game_infection_1");
         EXPECT_TRUE(run.enter("game_infection_1"));
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_infection_1")->game()); }
+    Game& game() {
+        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_infection_1")->game());
+    }
     engine::Vec2 syringe_point() { return run.h.centre_of(*game().syringe()); }
     engine::DisplayPtr mark() { return game().patient->items.at("infusion_mark"); }
     // Drags the syringe by way of the points and lets it go at the last, then lets the glide end.
@@ -42,7 +44,7 @@ protected:
 TEST_F(InfectionOneTest, BuildsTheSyringeOnTheTableAndTheMarkHidden) {
     for (int visit = 0; visit < 2; ++visit) {
         auto& g = game();
-        const auto m = stage_template::measures();
+        const auto m = game::stage_template::measures();
         auto s = g.syringe();
         ASSERT_TRUE(s);
         EXPECT_EQ(s->parent(), g.layer("front").get());
@@ -101,7 +103,7 @@ TEST_F(InfectionOneTest, AFullPushFinishesOnReleaseAndTheBoardLeadsOn) {
     run.h.touch("ended", p.x, p.y);
     EXPECT_FALSE(game().pushing_allowed());
     run.h.advance(1000);
-    EXPECT_GT(game().syringe()->x, stage_template::measures().right + 199);
+    EXPECT_GT(game().syringe()->x, game::stage_template::measures().right + 199);
     run.h.advance(1600);
     auto& g = game();
     EXPECT_TRUE(g.scoreboard->is_displayed);

@@ -12,16 +12,18 @@
 
 namespace {
 
-using game_infection_2::Game;
+using game::game_infection_2::Game;
 
 class Infection2Test : public ::testing::Test {
 protected:
     Infection2Test() {
-        stage_template::register_scene("game_infection_2");
+        game::stage_template::register_scene("game_infection_2");
         run.h.engine().scenes().register_scene("game_infection_3", [] { return std::make_unique<stagetest::Empty>(); });
         EXPECT_TRUE(run.enter("game_infection_2"));
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_infection_2")->game()); }
+    Game& game() {
+        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_infection_2")->game());
+    }
     engine::Physics& physics() { return run.h.engine().service<engine::Physics>(); }
     // Lets the start delay pass, so that things move and collide.
     void start() {
@@ -47,7 +49,7 @@ protected:
 
 TEST_F(Infection2Test, BuildsTheVesselAndWaitsASecondBeforeAnythingMoves) {
     auto& g = game();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     EXPECT_TRUE(physics().started());
     EXPECT_EQ(physics().gravity().y, 0);
     for (int k = 1; k <= 5; ++k) ASSERT_TRUE(g.enemy(k)) << k;
@@ -55,8 +57,8 @@ TEST_F(Infection2Test, BuildsTheVesselAndWaitsASecondBeforeAnythingMoves) {
     ASSERT_TRUE(g.probe());
     EXPECT_EQ(g.probe()->x, 160);
     EXPECT_EQ(g.probe()->y, m.bottom - 100);
-    EXPECT_EQ(g.prog_bar()->y, utils::calcY(20));
-    EXPECT_EQ(g.prog_bar()->filling(), ambulance_progress_bar::kEmpty);
+    EXPECT_EQ(g.prog_bar()->y, game::utils::calcY(20));
+    EXPECT_EQ(g.prog_bar()->filling(), game::ambulance_progress_bar::kEmpty);
     EXPECT_EQ(g.items.at("l")->y, m.top);
     EXPECT_EQ(g.items.at("l1")->y, m.top - 670);
     EXPECT_FALSE(g.patient);
@@ -147,13 +149,13 @@ TEST_F(Infection2Test, TheProbeFollowsTheFingerOnlyInsideTheLane) {
     EXPECT_NEAR(probe->last_x, 220, 1e-9);
     run.h.advance(2000);
     EXPECT_NEAR(probe->x, 220, 0.5);
-    EXPECT_EQ(probe->y, stage_template::measures().bottom - 100);
+    EXPECT_EQ(probe->y, game::stage_template::measures().bottom - 100);
 }
 
 TEST_F(Infection2Test, NewGermsComeDownAwayFromTheProbe) {
     start();
     auto& g = game();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     for (int round = 0; round < 6; ++round) {
         auto old = g.enemy(5);
         old->y = m.bottom + 60;
@@ -184,10 +186,10 @@ TEST_F(Infection2Test, TheBadgeMustBeShotFreeBeforeTheProbeTakesIt) {
     contact(bonus, g.probe());
     EXPECT_FALSE(bonus->isVisible);
     run.h.advance(1000);
-    EXPECT_EQ(g.projectile_speed, game_infection_2::kFastSpeed);
+    EXPECT_EQ(g.projectile_speed, game::game_infection_2::kFastSpeed);
     EXPECT_GE(run.plays("inject_shoot_02"), 4);
     run.h.advance(4700);  // the first normal shot comes 600 ms after the fast fire ends
-    EXPECT_EQ(g.projectile_speed, game_infection_2::kNormalSpeed);
+    EXPECT_EQ(g.projectile_speed, game::game_infection_2::kNormalSpeed);
 }
 
 TEST_F(Infection2Test, ATripleBadgeFiresTenVolleys) {
@@ -206,7 +208,7 @@ TEST_F(Infection2Test, ATripleBadgeFiresTenVolleys) {
 TEST_F(Infection2Test, TripleVolleysAtTheLanesEdgeLeaveNoShotsBehind) {
     start();
     auto& g = game();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     auto probe = g.probe();
     const auto at = run.h.centre_of(*probe);
     run.h.drag(at.x, at.y, at.x - (probe->x - 55), at.y);

@@ -12,16 +12,18 @@
 
 namespace {
 
-using game_infection_3::Game;
+using game::game_infection_3::Game;
 
 class Infection3Test : public ::testing::Test {
 protected:
     Infection3Test() {
-        stage_template::register_scene("game_infection_3");
+        game::stage_template::register_scene("game_infection_3");
         EXPECT_TRUE(run.enter("game_infection_3"));
         run.h.advance(2100);  // the plasters slide in
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_infection_3")->game()); }
+    Game& game() {
+        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_infection_3")->game());
+    }
     engine::Vec2 slot_point(int i) { return run.h.centre_of(*game().items.at("icecream" + std::to_string(i))); }
     // Pulls slot i's plaster up and lets it go at (x, y).
     void give(int i, double x = 40, double y = 60) {
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(Infection3Test, BuildsThePatientWithTheMarkAndTheFiveColours) {
     auto& g = game();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     ASSERT_TRUE(g.patient);
     EXPECT_EQ(g.patient->x, m.center_x + 5);
     EXPECT_EQ(g.patient->y, m.bottom - 50);

@@ -8,19 +8,19 @@
 
 namespace {
 
-using game_lice_1::Game;
+using game::game_lice_1::Game;
 
 class LiceOneTest : public ::testing::Test {
 protected:
     LiceOneTest() {
         run.h.engine().scenes().register_scene("game_lice_2", [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_scene("game_lice_1");
+        game::stage_template::register_scene("game_lice_1");
     }
     void enter(std::optional<game::Patient> patient = std::nullopt) {
         game::G().run.patient_data = std::move(patient);
         ASSERT_TRUE(run.enter("game_lice_1"));
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_lice_1")->game()); }
+    Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_lice_1")->game()); }
     engine::Vec2 glass_at() { return game().m_glass()->local_to_content({0, 0}); }
     // Grabs the glass at its centre and moves it (the grab offset is then 0) through the points.
     void drag_glass(std::vector<engine::Vec2> path, bool lift = true) {
@@ -44,7 +44,7 @@ protected:
         EXPECT_NEAR(at.x, g.louse_pos.x + 65, 1e-6);
         EXPECT_NEAR(at.y, g.louse_pos.y - 55, 1e-6);
         run.h.advance(1050);
-        EXPECT_NEAR(g.louse()->y, game_lice_1::kLouseShown, 1e-9);
+        EXPECT_NEAR(g.louse()->y, game::game_lice_1::kLouseShown, 1e-9);
         EXPECT_FALSE(g.scoreboard->values.count(1));
         run.h.advance(1600);
         EXPECT_TRUE(g.scoreboard->is_displayed);
@@ -68,8 +68,10 @@ TEST_F(LiceOneTest, BuildsThePatientTheHiddenLouseAndTheGlass) {
         std::optional<std::string> hair;
         double group_dy;
     };
-    const Case cases[] = {{1, utils::calcY(460), "b", -135}, {2, utils::calcY(500), "y", -135},
-                          {7, utils::calcY(460), "k", -150}, {9, utils::calcY(460), std::nullopt, -135}};
+    const Case cases[] = {{1, game::utils::calcY(460), "b", -135},
+                          {2, game::utils::calcY(500), "y", -135},
+                          {7, game::utils::calcY(460), "k", -150},
+                          {9, game::utils::calcY(460), std::nullopt, -135}};
     game::G().run.patient_hair_color = "x";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -88,7 +90,7 @@ TEST_F(LiceOneTest, BuildsThePatientTheHiddenLouseAndTheGlass) {
         EXPECT_EQ(mg->rotation, 10);
         ASSERT_TRUE(mg->mask);
         EXPECT_EQ(mg->mask->xScale, 0.55);
-        EXPECT_EQ(g.louse()->y, game_lice_1::kLouseHidden);
+        EXPECT_EQ(g.louse()->y, game::game_lice_1::kLouseHidden);
         EXPECT_TRUE(g.louse()->isPlaying());
         EXPECT_NEAR(g.louse_pos.x, h.x + 34.4, 0.05);
         EXPECT_NEAR(g.louse_pos.y, h.y + c.group_dy + 88.6, 0.05);
@@ -185,7 +187,7 @@ TEST_F(LiceOneTest, TheHairHidesTheLouseBelowItsLineAndShowsItAbove) {
         return differs;
     };
     EXPECT_FALSE(seen()) << "the louse shows through the hair";
-    louse->y = game_lice_1::kLouseShown;
+    louse->y = game::game_lice_1::kLouseShown;
     EXPECT_TRUE(seen()) << "the louse stays hidden above the hair line";
 }
 

@@ -9,17 +9,17 @@
 
 namespace {
 
-using game_lice_2::HospitalFleas;
+using game::game_lice_2::HospitalFleas;
 
 class LiceTwoTest : public ::testing::Test {
 protected:
     LiceTwoTest() {
         run.h.engine().scenes().register_scene("game_lice_3", [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_scene("game_lice_2");
+        game::stage_template::register_scene("game_lice_2");
     }
     void enter() { ASSERT_TRUE(run.enter("game_lice_2")); }
     HospitalFleas& game() {
-        return static_cast<HospitalFleas&>(*run.scene<stage_template::StageScene>("game_lice_2")->game());
+        return static_cast<HospitalFleas&>(*run.scene<game::stage_template::StageScene>("game_lice_2")->game());
     }
     // Hits a new flea of the right part n times.
     void hits(int n) {
@@ -35,7 +35,7 @@ TEST_F(LiceTwoTest, BuildsTheHairInThePatientsColourAndFleasAtOnce) {
         game::G().run.patient_hair_color = set;
         enter();
         auto& g = game();
-        const auto m = stage_template::measures();
+        const auto m = game::stage_template::measures();
         auto middle = g.layer("middle");
         for (int i = 1; i <= 5; ++i) {
             SCOPED_TRACE(i);

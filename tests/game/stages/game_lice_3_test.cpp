@@ -7,16 +7,16 @@
 
 namespace {
 
-using game_lice_3::Game;
+using game::game_lice_3::Game;
 
 class LiceThreeTest : public ::testing::Test {
 protected:
-    LiceThreeTest() { stage_template::register_scene("game_lice_3"); }
+    LiceThreeTest() { game::stage_template::register_scene("game_lice_3"); }
     void enter() {
         ASSERT_TRUE(run.enter("game_lice_3"));
         run.h.advance(2100);  // the shelf's opening glide
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_lice_3")->game()); }
+    Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_lice_3")->game()); }
     engine::Particles& particles() { return run.h.engine().service<engine::Particles>(); }
     // Pulls bottle i up, carries it to (x, y) and lets it go there.
     void pour(int i, double x = 60, double y = 120) {
@@ -34,10 +34,10 @@ TEST_F(LiceThreeTest, BuildsThePatientAndTheShelfTwice) {
     for (int visit = 0; visit < 2; ++visit) {
         enter();
         auto& g = game();
-        const auto m = stage_template::measures();
+        const auto m = game::stage_template::measures();
         ASSERT_TRUE(g.patient);
         EXPECT_EQ(g.patient->x, 165);
-        EXPECT_EQ(g.patient->y, utils::calcY(m.bottom - 50));
+        EXPECT_EQ(g.patient->y, game::utils::calcY(m.bottom - 50));
         EXPECT_EQ(g.patient->xScale, 0.8);
         EXPECT_EQ(g.scoreboard->values.at(1), true);
         EXPECT_EQ(g.scoreboard->values.at(2), true);
@@ -94,7 +94,7 @@ TEST_F(LiceThreeTest, LaterTreatmentsFoamAgainWithoutASecondSuccess) {
     EXPECT_EQ(run.plays("shampoo_on"), 2);
     EXPECT_EQ(run.plays("success"), 1);
     EXPECT_FALSE(game().scoreboard->is_displayed);
-    EXPECT_EQ(game_lice_3::bottle_color(4), (engine::Color{193 / 255.0, 1, 122 / 255.0, 1}));
+    EXPECT_EQ(game::game_lice_3::bottle_color(4), (engine::Color{193 / 255.0, 1, 122 / 255.0, 1}));
     EXPECT_TRUE(particles().getEmitter("E_SHOWER_FOAM_SPARK"));
 }
 
@@ -102,7 +102,7 @@ TEST_F(LiceThreeTest, CharacterTwoIsPouredOnFiftyLower) {
     game::G().run.patient_data = game::Patient{.id = 2, .body_id = 1};
     enter();
     auto& g = game();
-    EXPECT_EQ(g.patient->y, utils::calcY(stage_template::measures().bottom));
+    EXPECT_EQ(g.patient->y, game::utils::calcY(game::stage_template::measures().bottom));
     const auto b = g.patient->items.at("head_1")->content_bounds();
     EXPECT_NEAR(g.head()->y, (b.yMin + b.yMax) / 2 + 50, 1e-9);
 }

@@ -8,21 +8,22 @@
 
 namespace {
 
-using game_respiration_1::Game;
+using game::game_respiration_1::Game;
 
 class RespirationTest : public ::testing::Test {
 protected:
     RespirationTest() {
         run.h.engine().scenes().register_scene("game_respiration_2", [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_scene("game_respiration_1");
+        game::stage_template::register_scene("game_respiration_1");
     }
     bool enter() {
-        if (!run.enter(game_respiration_1::kScene)) return false;
+        if (!run.enter(game::game_respiration_1::kScene)) return false;
         run.h.advance(600);  // the hand turns in with the respirator
         return true;
     }
     Game& game() {
-        return static_cast<Game&>(*run.scene<stage_template::StageScene>(game_respiration_1::kScene)->game());
+        return static_cast<Game&>(
+            *run.scene<game::stage_template::StageScene>(game::game_respiration_1::kScene)->game());
     }
     // One squeeze, with time for it to end.
     void squeeze() {
@@ -59,9 +60,10 @@ TEST(RespirationHand, PatientIdsPlaceTheHand) {
         SCOPED_TRACE(c.id);
         stagetest::StageRun run;
         game::G().run.patient_data = game::Patient{.id = c.id, .body_id = 1};
-        stage_template::register_scene("game_respiration_1");
-        ASSERT_TRUE(run.enter(game_respiration_1::kScene));
-        auto& g = static_cast<Game&>(*run.scene<stage_template::StageScene>(game_respiration_1::kScene)->game());
+        game::stage_template::register_scene("game_respiration_1");
+        ASSERT_TRUE(run.enter(game::game_respiration_1::kScene));
+        auto& g =
+            static_cast<Game&>(*run.scene<game::stage_template::StageScene>(game::game_respiration_1::kScene)->game());
         auto sad = g.patient->items.at("mouth_1_sad");
         const double mouth_y = engine::position_in(*sad).y;
         EXPECT_DOUBLE_EQ(g.assistant_hand->x, 160 + c.dx);
@@ -116,7 +118,7 @@ TEST_F(RespirationTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
     ASSERT_TRUE(enter());
     squeeze();
     std::weak_ptr<Game> first = std::static_pointer_cast<Game>(
-        run.scene<stage_template::StageScene>(game_respiration_1::kScene)->game());
+        run.scene<game::stage_template::StageScene>(game::game_respiration_1::kScene)->game());
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
     EXPECT_TRUE(game::G().run.back_pressed);

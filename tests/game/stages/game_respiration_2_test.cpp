@@ -10,24 +10,24 @@
 
 namespace {
 
-using game_respiration_2::Game;
+using game::game_respiration_2::Game;
 
 class GermWheel : public ::testing::Test {
 protected:
     GermWheel() {
         run.h.engine().scenes().register_scene("game_respiration_3",
                                                [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_scene("game_respiration_2");
+        game::stage_template::register_scene("game_respiration_2");
         physics().set_gravity(0, 9.8);
         EXPECT_TRUE(run.enter("game_respiration_2"));
     }
     engine::Physics& physics() { return run.h.engine().service<engine::Physics>(); }
     Game& game() {
-        return static_cast<Game&>(*run.scene<stage_template::StageScene>("game_respiration_2")->game());
+        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_respiration_2")->game());
     }
     int germs_left() {
         int n = 0;
-        for (int i = 0; i < 6; ++i) n += game().germ(game_respiration_2::germ_colors[i])->isVisible ? 1 : 0;
+        for (int i = 0; i < 6; ++i) n += game().germ(game::game_respiration_2::germ_colors[i])->isVisible ? 1 : 0;
         return n;
     }
     // A finger on the background, away from the wheel, the gun and the corner buttons.

@@ -8,12 +8,12 @@
 
 namespace {
 
-using game_respiration_3::Game;
+using game::game_respiration_3::Game;
 
 class RespirationThree : public ::testing::Test {
 protected:
     RespirationThree() : run("game_respiration_3") {
-        stage_template::register_scene("game_respiration_3");
+        game::stage_template::register_scene("game_respiration_3");
         EXPECT_TRUE(run.open());
     }
     shelftest::ShelfStageRun<Game> run;
@@ -24,7 +24,7 @@ TEST_F(RespirationThree, BuildsFiveInhalersAndTheDefaultPatient) {
     ASSERT_TRUE(g.patient);
     EXPECT_EQ(g.patient->id, 2);
     EXPECT_EQ(g.patient->x, 165);
-    EXPECT_EQ(g.patient->y, utils::calcY(460));
+    EXPECT_EQ(g.patient->y, game::utils::calcY(460));
     for (int i = 1; i <= 5; ++i) EXPECT_TRUE(g.slot(i));
     auto spray = g.get_inhaler_sprite();
     EXPECT_EQ(spray->numFrames(), 9);

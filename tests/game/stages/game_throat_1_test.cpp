@@ -9,7 +9,7 @@
 
 namespace {
 
-using game_throat_1::Game;
+using game::game_throat_1::Game;
 
 // Where the finger holds the tilted stick, seen from its cotton tip.
 const double kReach = 35 + 40 * std::sqrt(0.5);
@@ -18,11 +18,13 @@ class ThroatTest : public ::testing::Test {
 protected:
     ThroatTest() {
         run.h.engine().scenes().register_scene("game_throat_2", [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_scene("game_throat_1");
-        EXPECT_TRUE(run.enter(game_throat_1::kScene));
+        game::stage_template::register_scene("game_throat_1");
+        EXPECT_TRUE(run.enter(game::game_throat_1::kScene));
     }
-    Game& game() { return static_cast<Game&>(*run.scene<stage_template::StageScene>(game_throat_1::kScene)->game()); }
-    game_throat_1::Swab& swab() { return *game().stick; }
+    Game& game() {
+        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>(game::game_throat_1::kScene)->game());
+    }
+    game::game_throat_1::Swab& swab() { return *game().stick; }
 
     // Takes the swab and brings its tip onto the sore spot (the first move only starts the stick's way there).
     void take_to_spot() {
@@ -49,7 +51,7 @@ TEST_F(ThroatTest, TheMouthOpensOnTheSoreSpotAfterASecond) {
     EXPECT_EQ(g.patient->id, 8);
     EXPECT_FALSE(g.items.at("mouth")->isVisible);
     EXPECT_FALSE(g.items.at("glow")->isVisible);
-    EXPECT_DOUBLE_EQ(g.prog_bar->filling(), ambulance_progress_bar::kEmpty);
+    EXPECT_DOUBLE_EQ(g.prog_bar->filling(), game::ambulance_progress_bar::kEmpty);
     EXPECT_EQ(g.stick->parent(), g.layer("tools").get());
     run.h.advance(1000);
     EXPECT_TRUE(g.items.at("mouth")->isVisible);
@@ -74,7 +76,7 @@ TEST_F(ThroatTest, RubbingTheSpotFillsTheBarAndTheNextRubWins) {
     EXPECT_DOUBLE_EQ(game().prog_bar->filling(), 0.01 + 0.008 * (swab().distance / 0.008 - 1));
     int guard = 0;
     while (swab().distance <= 1 && ++guard < 200) rub();
-    EXPECT_NEAR(swab().distance / game_throat_1::kRub, 125, 1e-6);
+    EXPECT_NEAR(swab().distance / game::game_throat_1::kRub, 125, 1e-6);
     EXPECT_DOUBLE_EQ(game().prog_bar->filling(), 1);
     EXPECT_FALSE(swab().completed);
     rub();
@@ -129,9 +131,9 @@ TEST_F(ThroatTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
     EXPECT_TRUE(game::G().run.back_pressed);
-    ASSERT_TRUE(run.enter(game_throat_1::kScene));
+    ASSERT_TRUE(run.enter(game::game_throat_1::kScene));
     EXPECT_DOUBLE_EQ(swab().distance, 0);
-    EXPECT_DOUBLE_EQ(game().prog_bar->filling(), ambulance_progress_bar::kEmpty);
+    EXPECT_DOUBLE_EQ(game().prog_bar->filling(), game::ambulance_progress_bar::kEmpty);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-using game_throat_2::Board;
+using game::game_throat_2::Board;
 using Cells = std::vector<std::pair<int, int>>;
 
 // Draws always the lowest value, so shuffles and colours are fixed.
@@ -23,7 +23,7 @@ struct Colour {
 
 Board with(const std::vector<Colour>& cells) {
     Board b;
-    b.cell(game_throat_2::kSoreRow, game_throat_2::kSoreColumn).color = 0;
+    b.cell(game::game_throat_2::kSoreRow, game::game_throat_2::kSoreColumn).color = 0;
     for (const auto& c : cells) b.cell(c.row, c.column).color = c.color;
     return b;
 }
@@ -35,7 +35,7 @@ TEST(BubbleBoard, CellsStartOnTheHexagonalLattice) {
     };
     for (const Row& r : std::vector<Row>{{1, 1, -59, -4.5}, {2, 1, -42, 24.5}, {8, 7, 162, 198.5}, {14, 13, 366, 372.5}}) {
         SCOPED_TRACE(r.row * 100 + r.column);
-        const auto [x, y] = game_throat_2::start_position(r.row, r.column);
+        const auto [x, y] = game::game_throat_2::start_position(r.row, r.column);
         EXPECT_DOUBLE_EQ(x, r.x);
         EXPECT_DOUBLE_EQ(y, r.y);
     }
@@ -190,14 +190,14 @@ TEST(BubbleSpin, PushByQuarterDirectionAndCeiling) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.nx) + " " + std::to_string(r.ny) + " " + r.dir + (r.ceiling ? " ceiling" : ""));
-        EXPECT_EQ(game_throat_2::spin_push(0, 0, r.nx, r.ny, r.dir, r.ceiling), r.push);
+        EXPECT_EQ(game::game_throat_2::spin_push(0, 0, r.nx, r.ny, r.dir, r.ceiling), r.push);
     }
 }
 
 TEST(BubbleSpin, OnePushTurnsSixtyFourFramesAndTheSpinIsClamped) {
     double vel = 2, turned = 0;
     int frames = 0;
-    while (auto a = game_throat_2::spin_step(vel)) {
+    while (auto a = game::game_throat_2::spin_step(vel)) {
         turned += *a;
         ++frames;
     }
@@ -207,7 +207,7 @@ TEST(BubbleSpin, OnePushTurnsSixtyFourFramesAndTheSpinIsClamped) {
 
     for (double start : {30.0, -30.0}) {
         double v = start;
-        EXPECT_EQ(std::abs(*game_throat_2::spin_step(v)), 11);
+        EXPECT_EQ(std::abs(*game::game_throat_2::spin_step(v)), 11);
     }
 }
 
@@ -219,7 +219,7 @@ TEST(BubbleSpin, RestartBand) {
     for (const Row& r : std::vector<Row>{{160, 400, true}, {-5, 400, false}, {160, 350, false}, {160, 455, false},
                                          {330, 400, false}, {1, 361, true}}) {
         SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y));
-        EXPECT_EQ(game_throat_2::in_restart_band(r.x, r.y, 320), r.inside);
+        EXPECT_EQ(game::game_throat_2::in_restart_band(r.x, r.y, 320), r.inside);
     }
 }
 

@@ -14,26 +14,27 @@
 
 namespace {
 
-using game_throat_2::MinigameBubbles;
+using game::game_throat_2::MinigameBubbles;
 
 class Bubbles : public ::testing::Test {
 protected:
     void SetUp() override {
         run.h.engine().scenes().register_scene("game_throat_3", [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_scene("game_throat_2");
+        game::stage_template::register_scene("game_throat_2");
     }
     // Enters the stage and waits until the first bubble is loaded and the spin handler runs.
     std::shared_ptr<MinigameBubbles> enter() {
-        if (!run.enter(game_throat_2::kScene)) return nullptr;
+        if (!run.enter(game::game_throat_2::kScene)) return nullptr;
         run.h.advance(1100);
-        auto* scene = run.scene<stage_template::StageScene>(game_throat_2::kScene);
+        auto* scene = run.scene<game::stage_template::StageScene>(game::game_throat_2::kScene);
         return scene ? std::dynamic_pointer_cast<MinigameBubbles>(scene->game()) : nullptr;
     }
     // Leaves only the sore and the given cells on the board.
     static void lay(MinigameBubbles& g, const std::vector<std::tuple<int, int, int>>& cells) {
-        for (int r = 1; r <= game_throat_2::kRows; ++r)
-            for (int c = 1; c <= game_throat_2::cells_in_row(r); ++c)
-                if (r != game_throat_2::kSoreRow || c != game_throat_2::kSoreColumn) g.set_cell(r, c, std::nullopt);
+        for (int r = 1; r <= game::game_throat_2::kRows; ++r)
+            for (int c = 1; c <= game::game_throat_2::cells_in_row(r); ++c)
+                if (r != game::game_throat_2::kSoreRow || c != game::game_throat_2::kSoreColumn)
+                    g.set_cell(r, c, std::nullopt);
         for (auto [r, c, colour] : cells) g.set_cell(r, c, colour);
     }
     // Loads the cannon with the colour and fires straight up.
@@ -60,7 +61,7 @@ TEST_F(Bubbles, BuildsAFreshBoardOnEveryVisitAndTearsDown) {
         EXPECT_FALSE(g->navigation->is_visible("next_button"));
         ASSERT_TRUE(run.enter("test_next"));
         EXPECT_TRUE(g->destroyed());
-        EXPECT_EQ(run.h.engine().scenes().get(game_throat_2::kScene), nullptr);
+        EXPECT_EQ(run.h.engine().scenes().get(game::game_throat_2::kScene), nullptr);
         run.h.advance(3000);  // nothing left behind acts on the gone object
     }
 }
@@ -115,8 +116,8 @@ TEST_F(Bubbles, ABubbleTurnedIntoTheBandRestartsTheBoard) {
 // sprites still popping are listed.
 void expect_board_matches_screen(MinigameBubbles& g) {
     int shown = 0;
-    for (int r = 1; r <= game_throat_2::kRows; ++r)
-        for (int c = 1; c <= game_throat_2::cells_in_row(r); ++c) {
+    for (int r = 1; r <= game::game_throat_2::kRows; ++r)
+        for (int c = 1; c <= game::game_throat_2::cells_in_row(r); ++c) {
             auto b = g.item(MinigameBubbles::cell_key(r, c));
             if (g.board.cell(r, c).color) {
                 EXPECT_TRUE(b && b->isVisible && !b->removed()) << r << " " << c;
@@ -191,14 +192,14 @@ TEST_F(Bubbles, AimDotsStartOneStepApartFromTheSecond) {
     run.h.advance(35 * 13);
     EXPECT_EQ(dot(16)->alpha, 1);
     run.h.advance(600);
-    run.h.touch("ended", 160, stage_template::measures().bottom - 5);  // in the bottom strip: no shot
-    run.h.touch("began", 160, stage_template::measures().bottom - 5);  // hides the dots
+    run.h.touch("ended", 160, game::stage_template::measures().bottom - 5);  // in the bottom strip: no shot
+    run.h.touch("began", 160, game::stage_template::measures().bottom - 5);  // hides the dots
     run.h.advance(25 * 2 - 20);
     EXPECT_EQ(dot(3)->alpha, 1);  // its fade waits two steps of 25 ms
     run.h.advance(300);
     EXPECT_LT(dot(3)->alpha, 1);
     EXPECT_EQ(dot(16)->alpha, 1);
-    run.h.touch("ended", 160, stage_template::measures().bottom - 5);
+    run.h.touch("ended", 160, game::stage_template::measures().bottom - 5);
 }
 
 TEST_F(Bubbles, BackGoesToTheLift) {

@@ -7,12 +7,12 @@
 
 namespace {
 
-using game_throat_3::Game;
+using game::game_throat_3::Game;
 
 class ThroatThree : public ::testing::Test {
 protected:
     ThroatThree() : run("game_throat_3") {
-        stage_template::register_scene("game_throat_3");
+        game::stage_template::register_scene("game_throat_3");
         EXPECT_TRUE(run.open());
     }
     shelftest::ShelfStageRun<Game> run;
@@ -23,7 +23,7 @@ TEST_F(ThroatThree, BuildsFiveIceCreamsOverTheTableAndAHappyPatient) {
     ASSERT_TRUE(g.patient);
     EXPECT_EQ(g.patient->id, 1);
     EXPECT_EQ(g.patient->xScale, 0.8);
-    EXPECT_EQ(g.patient->y, stage_template::measures().bottom - 50);
+    EXPECT_EQ(g.patient->y, game::stage_template::measures().bottom - 50);
     EXPECT_EQ(g.icecream_menu()->getContentPosition().x, -20);
     for (int i = 1; i <= 5; ++i) EXPECT_TRUE(g.slot(i));
     EXPECT_FALSE(g.slot(6));

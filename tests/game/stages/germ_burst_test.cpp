@@ -15,14 +15,14 @@ TEST(GermBurstTest, FirstBurstMakesEveryColourAndLaterOnesReuseThem) {
     auto& p = h.engine().service<engine::Particles>();
     auto front = engine::Group::make();
     h.engine().stage()->insert(front);
-    const germ_burst::Burst burst{
+    const game::germ_burst::Burst burst{
         .colours = {"blue", "pink"},
         .kinds = {{.image = "images/particles/{colour}_bit.png", .width = 6, .height = 6},
                   {.image = "images/particles/eye.png", .width = 12, .height = 12}},
         .area = {0, 0, 320, 480},
     };
 
-    germ_burst::fire(burst, "pink", {40, 50}, front);
+    game::germ_burst::fire(burst, "pink", {40, 50}, front);
     for (const char* colour : {"blue", "pink"}) {
         const std::string c = colour;
         EXPECT_TRUE(p.getEmitter(c + "Emitter")) << c;
@@ -38,7 +38,7 @@ TEST(GermBurstTest, FirstBurstMakesEveryColourAndLaterOnesReuseThem) {
     EXPECT_EQ(p.particleCount("blueEmitter"), 0u);
 
     auto blue = p.getEmitter("blueEmitter");
-    germ_burst::fire(burst, "blue", {100, 200}, front);
+    game::germ_burst::fire(burst, "blue", {100, 200}, front);
     EXPECT_EQ(p.getEmitter("blueEmitter"), blue);
     EXPECT_EQ(p.getEmitter("pinkEmitter"), pink);
     h.frames(10);

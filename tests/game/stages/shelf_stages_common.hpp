@@ -17,9 +17,7 @@ public:
         h.advance(2100);
         return true;
     }
-    Game& game() {
-        return static_cast<Game&>(*scene<stage_template::StageScene>(scene_)->game());
-    }
+    Game& game() { return static_cast<Game&>(*scene<game::stage_template::StageScene>(scene_)->game()); }
     engine::Vec2 slot_point(int i) { return h.centre_of(*game().items.at("icecream" + std::to_string(i))); }
     // Pulls the thing of slot i up and lets go at (x, y).
     void give(int i, engine::Vec2 drop = {160, 200}) {

@@ -58,12 +58,12 @@ protected:
         stagetest::StageRun run;
         auto& h = run.h;
         game::G().kestro_settings["fast_forward"] = true;  // the next button shows from the start
-        const auto* config = stage_template::stage(row.scene);
+        const auto* config = game::stage_template::stage(row.scene);
         ASSERT_TRUE(config);
         const std::string after = config->next_scene;
         if (!h.engine().scenes().has_scene(after))
             h.engine().scenes().register_scene(after, [] { return std::make_unique<stagetest::Empty>(); });
-        ASSERT_TRUE(stage_template::register_scene(row.scene));
+        ASSERT_TRUE(game::stage_template::register_scene(row.scene));
 
         ASSERT_TRUE(run.enter("test_back"));
         h.advance(100);
@@ -72,7 +72,7 @@ protected:
 
         std::mt19937 rng(seed);
         auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-        const auto m = stage_template::measures();
+        const auto m = game::stage_template::measures();
         const int touches = 3 + static_cast<int>(rng() % 5);
         for (int t = 0; t < touches && h.current_scene() == row.scene; ++t) {
             engine::Vec2 at{pick(m.left + 80, m.right - 80), pick(m.top + 40, m.bottom - 80)};
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStage, StageLeftovers, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.scene); });
 
 TEST(StageLeftoversTable, HasARowForEveryStage) {
-    for (const auto& stage : stage_template::stages()) {
+    for (const auto& stage : game::stage_template::stages()) {
         EXPECT_TRUE(std::any_of(kRows.begin(), kRows.end(), [&](const Row& r) { return stage.row.scene == r.scene; }))
             << stage.row.scene;
     }

@@ -13,12 +13,12 @@
 
 namespace {
 
-using stage_template::PhysicsWorld;
-using stage_template::StageConfig;
-using stage_template::StageScene;
+using game::stage_template::PhysicsWorld;
+using game::stage_template::StageConfig;
+using game::stage_template::StageScene;
 
 // A minigame game object: its own three layers, the interface pieces in "front", no patient.
-class Minigame : public stage_template::StageGame {
+class Minigame : public game::stage_template::StageGame {
 public:
     static inline std::optional<engine::Vec2> gravity_at_build;
     static inline bool physics_at_build = false;
@@ -36,10 +36,19 @@ protected:
 // The values the three minigame stages share: no enable, no screen report, the effects cleared before the
 // game object goes.
 StageConfig minigame() {
-    return {.scene = "test_minigame", .image_folder = "images/1_respiration/", .board_type = "respiration",
-            .step = 2, .dim_delay = 750, .show_delay = 1000, .next_scene = "test_next",
-            .photo = stage_template::PhotoRule::Reads, .back_scene = "test_back", .own_backdrop = true,
-            .debug_tag = "MINIGAME TEST(", .enables_game = false, .reports_screen = false,
+    return {.scene = "test_minigame",
+            .image_folder = "images/1_respiration/",
+            .board_type = "respiration",
+            .step = 2,
+            .dim_delay = 750,
+            .show_delay = 1000,
+            .next_scene = "test_next",
+            .photo = game::stage_template::PhotoRule::Reads,
+            .back_scene = "test_back",
+            .own_backdrop = true,
+            .debug_tag = "MINIGAME TEST(",
+            .enables_game = false,
+            .reports_screen = false,
             .resets = {.hide_will_before_destroy = false}};
 }
 
@@ -84,7 +93,7 @@ TEST(MinigameScene, PhysicsRunsFromCreateUntilTheSceneIsRemoved) {
         stagetest::StageRun run;
         auto& physics = run.h.engine().service<engine::Physics>();
         physics.set_gravity(0, -3);  // whatever the scene before left
-        stage_template::register_stage<Minigame>(c);
+        game::stage_template::register_stage<Minigame>(c);
         ASSERT_TRUE(run.enter("test_minigame"));
         EXPECT_EQ(Minigame::physics_at_build, r.started_at_build);
         EXPECT_EQ(Minigame::gravity_at_build->x, r.gravity_at_build.x);
@@ -107,7 +116,7 @@ TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
         auto& g = game::G();
         g.kestro_settings["debug"] = true;
         g.debug_state.keep_log = true;
-        stage_template::register_stage<Minigame>(c);
+        game::stage_template::register_stage<Minigame>(c);
         run.h.engine().scenes().go_to("test_minigame", "crossFade", 100);
         run.h.frames(1);
         auto* s = run.scene<StageScene>("test_minigame");
@@ -131,7 +140,7 @@ TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
 TEST(MinigameScene, TheBackKeyTapsTheStoredObjectsBackButton) {
     const StageConfig c = germ_wheel();
     stagetest::StageRun run;
-    stage_template::register_stage<Minigame>(c);
+    game::stage_template::register_stage<Minigame>(c);
     ASSERT_TRUE(run.enter("test_minigame"));
     auto* s = run.scene<StageScene>("test_minigame");
     EXPECT_FALSE(s->is_loaded);
@@ -157,7 +166,7 @@ TEST(MinigameScene, TheBackKeyTapsTheStoredObjectsBackButton) {
 TEST(MinigameScene, LeavingTheBubbleShooterRestartsTheParticleUpdate) {
     const StageConfig c = bubbles();
     stagetest::StageRun run;
-    stage_template::register_stage<Minigame>(c);
+    game::stage_template::register_stage<Minigame>(c);
     ASSERT_TRUE(run.enter("test_minigame"));
     auto& p = run.h.engine().service<engine::Particles>();
     p.stopAutoUpdate();

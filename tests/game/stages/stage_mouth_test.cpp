@@ -21,14 +21,16 @@ struct MouthPicture {
     int settle_ms;      // until the picture is where it stays
     const char* mouth;  // the patient's rig the picture belongs on
     bool centred;
-    std::function<engine::DisplayPtr(stage_template::StageGame&)> picture;
+    std::function<engine::DisplayPtr(game::stage_template::StageGame&)> picture;
 };
 
 const MouthPicture kPictures[] = {
-    {game_throat_1::kScene, "game_throat_2", 1100, "mouth_2", true,
-     [](stage_template::StageGame& g) { return g.items.at("mouth"); }},
-    {game_respiration_1::kScene, "game_respiration_2", 600, "mouth_1_sad", false,
-     [](stage_template::StageGame& g) { return static_cast<game_respiration_1::Game&>(g).respirator->items.at("resp0"); }},
+    {game::game_throat_1::kScene, "game_throat_2", 1100, "mouth_2", true,
+     [](game::stage_template::StageGame& g) { return g.items.at("mouth"); }},
+    {game::game_respiration_1::kScene, "game_respiration_2", 600, "mouth_1_sad", false,
+     [](game::stage_template::StageGame& g) {
+         return static_cast<game::game_respiration_1::Game&>(g).respirator->items.at("resp0");
+     }},
 };
 
 TEST(StageMouth, ThePictureSitsOnThePatientsMouthForEveryPatient) {
@@ -38,10 +40,10 @@ TEST(StageMouth, ThePictureSitsOnThePatientsMouthForEveryPatient) {
             stagetest::StageRun run;
             game::G().run.patient_data = game::Patient{.id = id, .body_id = 1};
             run.h.engine().scenes().register_scene(p.next, [] { return std::make_unique<stagetest::Empty>(); });
-            stage_template::register_scene(p.scene);
+            game::stage_template::register_scene(p.scene);
             ASSERT_TRUE(run.enter(p.scene));
             run.h.advance(p.settle_ms);
-            auto& g = *run.scene<stage_template::StageScene>(p.scene)->game();
+            auto& g = *run.scene<game::stage_template::StageScene>(p.scene)->game();
             ASSERT_TRUE(g.patient);
             ASSERT_EQ(g.patient->id, id);
             const auto picture = p.picture(g);

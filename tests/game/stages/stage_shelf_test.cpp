@@ -11,13 +11,19 @@
 
 namespace {
 
-using stage_shelf::ShelfGame;
-using stage_shelf::ShelfRow;
-using stage_template::StageConfig;
+using game::stage_shelf::ShelfGame;
+using game::stage_shelf::ShelfRow;
+using game::stage_template::StageConfig;
 
-const StageConfig kConfig{.scene = "test_shelf", .image_folder = "images/3_cardio/", .board_type = "cardio",
-                          .step = 3, .dim_delay = 250, .show_delay = 500, .next_scene = "test_next",
-                          .patient = stage_template::PatientDefault{1, 1}, .back_scene = "test_back"};
+const StageConfig kConfig{.scene = "test_shelf",
+                          .image_folder = "images/3_cardio/",
+                          .board_type = "cardio",
+                          .step = 3,
+                          .dim_delay = 250,
+                          .show_delay = 500,
+                          .next_scene = "test_next",
+                          .patient = game::stage_template::PatientDefault{1, 1},
+                          .back_scene = "test_back"};
 
 ShelfRow test_row(bool hide_slot) {
     ShelfRow r{.scene = "test_shelf", .slot_x = {100, 200, 300}, .slot_y = 80, .start_offset = -400,
@@ -60,11 +66,13 @@ protected:
         TestShelf::row_in_use = test_row(GetParam());
         TestShelf::deliveries = TestShelf::grabs = 0;
         TestShelf::delivered_ids.clear();
-        stage_template::register_stage<TestShelf>(kConfig);
+        game::stage_template::register_stage<TestShelf>(kConfig);
         EXPECT_TRUE(run.enter("test_shelf"));
         run.h.advance(2100);  // the opening glide
     }
-    TestShelf& game() { return static_cast<TestShelf&>(*run.scene<stage_template::StageScene>("test_shelf")->game()); }
+    TestShelf& game() {
+        return static_cast<TestShelf&>(*run.scene<game::stage_template::StageScene>("test_shelf")->game());
+    }
     engine::Vec2 slot_point(int i) { return run.h.centre_of(*game().items.at("icecream" + std::to_string(i))); }
     double content_x() { return game().icecream_menu()->getContentPosition().x; }
     // A finger that goes down at p, passes each offset in turn and lifts at the last one.
@@ -80,7 +88,7 @@ protected:
 
 TEST_P(ShelfTest, BuildsTheSlotsAndGlidesToRest) {
     auto& g = game();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     auto view = g.icecream_menu();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->id, "clothes_menu");
@@ -238,21 +246,21 @@ INSTANTIATE_TEST_SUITE_P(SlotStays, ShelfTest, ::testing::Values(false));
 INSTANTIATE_TEST_SUITE_P(SlotHides, ShelfTest, ::testing::Values(true));
 
 TEST(ShelfRows, TheSixThirdStagesHaveAShelfOfFiveOrSix) {
-    const auto& rows = stage_shelf::rows();
+    const auto& rows = game::stage_shelf::rows();
     ASSERT_EQ(rows.size(), 6u);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.scene);
-        const auto* stage = stage_template::stage(r.scene);
+        const auto* stage = game::stage_template::stage(r.scene);
         ASSERT_TRUE(stage);
         EXPECT_EQ(stage->step, 3);
-        EXPECT_EQ(stage_shelf::row(r.scene), &r);
+        EXPECT_EQ(game::stage_shelf::row(r.scene), &r);
         EXPECT_TRUE(r.slots() == 5 || r.slots() == 6);
         EXPECT_EQ(r.pictures.size(), static_cast<size_t>(r.slots()));
         EXPECT_EQ(r.shadows.size(), r.pictures.size());
         EXPECT_EQ(r.copies.size(), r.pictures.size());
         EXPECT_LT(r.start_offset, r.rest_offset);
     }
-    EXPECT_EQ(stage_shelf::row("game_throat_2"), nullptr);
+    EXPECT_EQ(game::stage_shelf::row("game_throat_2"), nullptr);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ public:
     explicit StageRun(testsupport::HarnessOptions o = {}) : h(o) {
         auto& g = game::make_globals(h.engine());
         g.session = {{"sound", true}, {"music", true}};
-        sounds::start();
+        game::sounds::start();
         for (const char* name : {"test_next", "test_back", "scene_lift", "scene_reception"})
             h.engine().scenes().register_scene(name, [] { return std::make_unique<Empty>(); });
     }

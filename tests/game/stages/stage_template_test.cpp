@@ -14,14 +14,14 @@
 
 namespace {
 
+using game::stage_template::PatientDefault;
+using game::stage_template::PhotoRule;
+using game::stage_template::StageConfig;
+using game::stage_template::StageScene;
 using nlohmann::json;
-using stage_template::PatientDefault;
-using stage_template::PhotoRule;
-using stage_template::StageConfig;
-using stage_template::StageScene;
 
 // The smallest stage: its goal is a tap on the square "goal", which wins once.
-class GoalStage : public stage_template::StageGame {
+class GoalStage : public game::stage_template::StageGame {
 public:
     static inline int builds = 0, clean_ups = 0;
     bool won = false;
@@ -52,7 +52,7 @@ protected:
 };
 
 // A game object with nothing in it, so that only the tail touches the particle effects.
-class EmptyStage : public stage_template::StageGame {
+class EmptyStage : public game::stage_template::StageGame {
 protected:
     void create() override {}
 };
@@ -67,19 +67,19 @@ class StageTemplateTest : public ::testing::Test {
 protected:
     void use(StageConfig c) {
         config = std::move(c);
-        stage_template::register_stage<GoalStage>(config);
+        game::stage_template::register_stage<GoalStage>(config);
         GoalStage::builds = GoalStage::clean_ups = 0;
     }
     StageScene* scene() { return run.scene<StageScene>(config.scene); }
     GoalStage& game() { return static_cast<GoalStage&>(*scene()->game()); }
-    lib_interface::Navigation& nav() { return *game().navigation; }
+    game::lib_interface::Navigation& nav() { return *game().navigation; }
 
     StageConfig config;  // outlives the run, whose scenes refer to it
     stagetest::StageRun run;
 };
 
 TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
-    const auto& stages = stage_template::stages();
+    const auto& stages = game::stage_template::stages();
     ASSERT_EQ(stages.size(), 18u);
     const std::map<std::string, std::string> folders = {
         {"respiration", "images/1_respiration/"}, {"throat", "images/2_troat/"}, {"cardio", "images/3_cardio/"},
@@ -89,7 +89,7 @@ TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
         SCOPED_TRACE(r.scene);
         EXPECT_TRUE(factory);
         names.insert(r.scene);
-        EXPECT_EQ(stage_template::stage(r.scene), &r);
+        EXPECT_EQ(game::stage_template::stage(r.scene), &r);
         const auto cut = r.scene.rfind('_');
         const std::string family = r.scene.substr(5, cut - 5);
         const int n = std::stoi(r.scene.substr(cut + 1));
@@ -97,7 +97,7 @@ TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
         EXPECT_EQ(r.image_folder, folders.at(family));
         EXPECT_EQ(r.step, n);
         EXPECT_EQ(r.next_scene, n < 3 ? r.scene.substr(0, cut + 1) + std::to_string(n + 1) : "scene_lift");
-        EXPECT_TRUE(lib_interface::boards().count(r.board_type));
+        EXPECT_TRUE(game::lib_interface::boards().count(r.board_type));
         EXPECT_EQ(r.patient.has_value(), r.photo == PhotoRule::Writes);
         const bool rescue_start = r.scene == "game_boat_1";
         EXPECT_EQ(r.back_scene, rescue_start ? "scene_reception" : "scene_lift");
@@ -106,19 +106,19 @@ TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
         EXPECT_GT(r.show_delay, r.dim_delay);
     }
     EXPECT_EQ(names.size(), stages.size());
-    EXPECT_EQ(stage_template::stage("scene_lift"), nullptr);
+    EXPECT_EQ(game::stage_template::stage("scene_lift"), nullptr);
 }
 
 // Each of the eighteen rows on the template: the earlier steps are ticked, the goal brings the board with
 // the row's step, and next leads to the row's next scene.
 TEST(StageTemplate, EveryRowPlaysThroughToItsNextScene) {
-    for (const auto& [row, factory] : stage_template::stages()) {
+    for (const auto& [row, factory] : game::stage_template::stages()) {
         SCOPED_TRACE(row.scene);
         stagetest::StageRun run;
         auto& scenes = run.h.engine().scenes();
         if (!scenes.has_scene(row.next_scene))
             scenes.register_scene(row.next_scene, [] { return std::make_unique<stagetest::Empty>(); });
-        stage_template::register_stage<GoalStage>(row);
+        game::stage_template::register_stage<GoalStage>(row);
         ASSERT_TRUE(run.enter(row.scene));
         auto* stage = run.scene<StageScene>(row.scene);
         ASSERT_TRUE(stage);
@@ -142,7 +142,7 @@ TEST_F(StageTemplateTest, BuildsTheSharedPiecesInTheirLayers) {
     use(third_stage());
     ASSERT_TRUE(run.enter("test_stage"));
     auto& g = game();
-    const auto m = stage_template::measures();
+    const auto m = game::stage_template::measures();
     EXPECT_EQ(g.scene_name, "test_stage");
     EXPECT_TRUE(g.enabled);
     EXPECT_TRUE(scene()->is_loaded);
@@ -226,7 +226,7 @@ TEST(StageTemplate, FastForwardShowsNextFromTheStartAndSkipsTheBoard) {
         const StageConfig c = third_stage();
         stagetest::StageRun local;
         game::G().kestro_settings["fast_forward"] = fast;
-        stage_template::register_stage<GoalStage>(c);
+        game::stage_template::register_stage<GoalStage>(c);
         ASSERT_TRUE(local.enter("test_stage"));
         auto* s = local.scene<StageScene>("test_stage");
         EXPECT_EQ(s->game()->navigation->is_visible("next_button"), fast);
@@ -264,7 +264,7 @@ TEST(StageTemplate, BackLeavesByTheRowsTargetAndTheBackKeyReplaysATap) {
         StageConfig c = third_stage();
         c.back_sets_back_pressed = r.sets_back_pressed;
         stagetest::StageRun local;
-        stage_template::register_stage<GoalStage>(c);
+        game::stage_template::register_stage<GoalStage>(c);
         ASSERT_TRUE(local.enter("test_stage"));
         if (r.by_key) {
             EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
@@ -304,7 +304,7 @@ TEST(StageTemplate, AStageWithoutPatientReadsThePhoto) {
         c.photo = PhotoRule::Reads;
         stagetest::StageRun local;
         game::G().run.patient_image = r.patient_image;
-        stage_template::register_stage<GoalStage>(c);
+        game::stage_template::register_stage<GoalStage>(c);
         ASSERT_TRUE(local.enter("test_stage"));
         auto& g = *local.scene<StageScene>("test_stage")->game();
         EXPECT_FALSE(g.patient);
@@ -335,7 +335,7 @@ TEST_F(StageTemplateTest, EveryVisitBuildsTheStageAnew) {
 TEST(StageTemplate, ExtraParticleResetsOfTheTail) {
     struct Row {
         const char* what;
-        stage_template::ExtraResets resets;
+        game::stage_template::ExtraResets resets;
         bool cleared, updating;
     };
     const std::vector<Row> rows = {
@@ -351,7 +351,7 @@ TEST(StageTemplate, ExtraParticleResetsOfTheTail) {
         StageConfig c = third_stage();
         c.resets = r.resets;
         stagetest::StageRun local;
-        stage_template::register_stage<EmptyStage>(c);
+        game::stage_template::register_stage<EmptyStage>(c);
         ASSERT_TRUE(local.enter("test_stage"));
         auto& p = local.h.engine().service<engine::Particles>();
         EXPECT_TRUE(p.autoUpdating());  // restarted by the build
@@ -394,7 +394,7 @@ TEST_F(StageTemplateTest, FrameDeltaCountsThirtiethsOfASecondSinceTheMark) {
 TEST(StageTemplate, ApplyMaskByTheRowsRule) {
     struct Row {
         const char* what;
-        stage_template::MaskRule rule;
+        game::stage_template::MaskRule rule;
         std::string suffix;
         std::optional<double> offset;
         std::string image;
@@ -415,7 +415,7 @@ TEST(StageTemplate, ApplyMaskByTheRowsRule) {
         c.mask = r.rule;
         stagetest::StageRun local;
         game::G().suffix = r.suffix;
-        auto g = stage_template::new_game<GoalStage>(c);
+        auto g = game::stage_template::new_game<GoalStage>(c);
         auto target = engine::Rect::make(10, 10);
         target->mask = engine::Mask{.image = "old.png", .x = 3};
         g->apply_mask(*target, "bug_mask", r.offset);

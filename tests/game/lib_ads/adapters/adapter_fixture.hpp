@@ -39,31 +39,22 @@
 
 namespace testadapters {
 
+using game::lib_ads_adapter::Adapter;
+using game::lib_ads_adapter::Profile;
 using nlohmann::json;
-using lib_ads_adapter::Adapter;
-using lib_ads_adapter::Profile;
 
 // Every network's profile by its provider key.
 inline const std::map<std::string, const Profile*>& profiles() {
     static const std::map<std::string, const Profile*> all = {
-        {"adcolony", &lib_ads_adcolony::profile()},
-        {"admob", &lib_ads_admob::profile()},
-        {"applovin", &lib_ads_applovin::profile()},
-        {"appodeal", &lib_ads_appodeal::profile()},
-        {"avocarrot", &lib_ads_avocarrot::profile()},
-        {"chartboost", &lib_ads_chartboost::profile()},
-        {"fyber", &lib_ads_fyber::profile()},
-        {"inmobi", &lib_ads_inmobi::profile()},
-        {"ironsource", &lib_ads_ironsource::profile()},
-        {"kidoz", &lib_ads_kidoz::profile()},
-        {"mobvista", &lib_ads_mobvista::profile()},
-        {"mytarget", &lib_ads_mytarget::profile()},
-        {"onemobile", &lib_ads_onemobile::profile()},
-        {"smaato", &lib_ads_smaato::profile()},
-        {"startapp", &lib_ads_startapp::profile()},
-        {"superawesome", &lib_ads_superawesome::profile()},
-        {"unityads", &lib_ads_unityads::profile()},
-        {"vungle", &lib_ads_vungle::profile()},
+        {"adcolony", &game::lib_ads_adcolony::profile()},     {"admob", &game::lib_ads_admob::profile()},
+        {"applovin", &game::lib_ads_applovin::profile()},     {"appodeal", &game::lib_ads_appodeal::profile()},
+        {"avocarrot", &game::lib_ads_avocarrot::profile()},   {"chartboost", &game::lib_ads_chartboost::profile()},
+        {"fyber", &game::lib_ads_fyber::profile()},           {"inmobi", &game::lib_ads_inmobi::profile()},
+        {"ironsource", &game::lib_ads_ironsource::profile()}, {"kidoz", &game::lib_ads_kidoz::profile()},
+        {"mobvista", &game::lib_ads_mobvista::profile()},     {"mytarget", &game::lib_ads_mytarget::profile()},
+        {"onemobile", &game::lib_ads_onemobile::profile()},   {"smaato", &game::lib_ads_smaato::profile()},
+        {"startapp", &game::lib_ads_startapp::profile()},     {"superawesome", &game::lib_ads_superawesome::profile()},
+        {"unityads", &game::lib_ads_unityads::profile()},     {"vungle", &game::lib_ads_vungle::profile()},
     };
     return all;
 }
@@ -90,7 +81,7 @@ protected:
         heard.clear();
         harness = std::make_unique<testsupport::Harness>();
         auto& g = game::make_globals(e());
-        g.kestro_settings = settings::build({.targetPlatform = b.store, .nativeBuild = b.native}, e().system());
+        g.kestro_settings = game::settings::build({.targetPlatform = b.store, .nativeBuild = b.native}, e().system());
         // Analytics reach the recording tracker on every store.
         g.kestro_settings["showAds"] = true;
         g.kestro_settings["google_analytics"] = true;
@@ -100,7 +91,7 @@ protected:
             else g.kestro_settings[k] = v;
         }
         g.debug_state.keep_log = true;
-        utils::init_google_analytics();
+        game::utils::init_google_analytics();
         for (const auto& name : b.unavailable) registry().set_available(name, false);
         for (const char* name : {"interstitial_event", "video_event", "banner_event", "panel_event"})
             e().events().add(name, [this](const engine::Event& ev) {

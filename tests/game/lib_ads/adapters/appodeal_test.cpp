@@ -5,7 +5,7 @@ namespace {
 
 using namespace testadapters;
 
-const Profile& appodeal() { return lib_ads_appodeal::profile(); }
+const Profile& appodeal() { return game::lib_ads_appodeal::profile(); }
 
 class Appodeal : public AdapterTest {};
 

@@ -10,12 +10,12 @@
 namespace {
 
 using namespace testadapters;
-using lib_ads_adapter::Carrier;
+using game::lib_ads_adapter::Carrier;
 
-const Profile& admob() { return lib_ads_admob::profile(); }
-const Profile& chartboost() { return lib_ads_chartboost::profile(); }
-const Profile& fyber() { return lib_ads_fyber::profile(); }
-const Profile& appodeal() { return lib_ads_appodeal::profile(); }
+const Profile& admob() { return game::lib_ads_admob::profile(); }
+const Profile& chartboost() { return game::lib_ads_chartboost::profile(); }
+const Profile& fyber() { return game::lib_ads_fyber::profile(); }
+const Profile& appodeal() { return game::lib_ads_appodeal::profile(); }
 
 class AdapterFrame : public AdapterTest {};
 
@@ -219,7 +219,7 @@ TEST_F(AdapterFrame, DebugOutputNeverShowsTheNetworksIds) {
             {"pid", "secret-app"}, {"sid", "secret-token"}, {"tid", "secret-tid"}, {"interstitial", true}};
         const bool zone_list = key == "adcolony" || key == "vungle";
         a.init(zone_list ? json{{"pid", "secret-app"}, {"sid", {"secret-zone-1", "secret-zone-2"}}} : secret);
-        using lib_ads::Op;
+        using game::lib_ads::Op;
         for (auto op : {Op::load_interstitial, Op::show_interstitial, Op::load_video, Op::show_video,
                         Op::load_rewarded_video, Op::show_rewarded_video, Op::load_banner})
             a.run(op, secret);

@@ -8,7 +8,7 @@
 namespace {
 
 using namespace testadapters;
-using lib_ads::Op;
+using game::lib_ads::Op;
 
 const json kHook = {{"pid", "p1"}, {"sid", "s1"}, {"tid", "t1"}};
 
@@ -41,8 +41,8 @@ protected:
 };
 
 TEST_F(Networks, EveryNetworkOfTheStandInsHasItsAdapter) {
-    lib_ads::ProviderTable table;
-    lib_ads::add_providers(table);
+    game::lib_ads::ProviderTable table;
+    game::lib_ads::add_providers(table);
     EXPECT_EQ(table.size(), 19u);  // the house ads and eighteen networks
     EXPECT_TRUE(table.count("kestro"));
     EXPECT_TRUE(table.count("appodeal"));
@@ -486,7 +486,7 @@ TEST_F(Networks, StartCallsOfEachNetwork) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Adapter& a = make(profile(c.key), c.b);
-        lib_ads_utils::get().gdpr_request = true;
+        game::lib_ads_utils::get().gdpr_request = true;
         if (a.plugin()) plugin(c.key)->clear_calls();
         for (const json& params : c.inits) a.init(params);
         frames();

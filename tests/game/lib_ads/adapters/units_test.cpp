@@ -8,11 +8,11 @@
 namespace {
 
 using namespace testadapters;
-using lib_ads::Op;
+using game::lib_ads::Op;
 
-const Profile& admob() { return lib_ads_admob::profile(); }
-const Profile& chartboost() { return lib_ads_chartboost::profile(); }
-const Profile& fyber() { return lib_ads_fyber::profile(); }
+const Profile& admob() { return game::lib_ads_admob::profile(); }
+const Profile& chartboost() { return game::lib_ads_chartboost::profile(); }
+const Profile& fyber() { return game::lib_ads_fyber::profile(); }
 
 class AdapterUnits : public AdapterTest {
 protected:
