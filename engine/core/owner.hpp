@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/event_bus.hpp"
@@ -32,6 +33,23 @@ public:
     TransitionHandle from(const DisplayPtr& obj, TweenParams p);
     TransitionHandle run(TweenParams p);
     ListenerId listen(const std::string& name, EventListener fn);
+
+    // For callbacks handed to what knows no owner (HTTP answers, touch handlers, a helper's chain of tweens,
+    // the platform's events): the call runs only while the owner lives and has not ended, with its object
+    // held for the call; otherwise it does nothing and returns a default value.
+    template <typename F>
+    auto bind(F fn) {
+        return [alive = std::weak_ptr<Owner*>(self_), fn = std::move(fn)](auto&&... args) mutable {
+            using R = decltype(fn(std::forward<decltype(args)>(args)...));
+            auto self = alive.lock();
+            if (!self || (*self)->ended_) {
+                if constexpr (std::is_void_v<R>) return;
+                else return R{};
+            }
+            auto keep = (*self)->hold_ ? (*self)->hold_() : nullptr;
+            return fn(std::forward<decltype(args)>(args)...);
+        };
+    }
 
     // While one of its callbacks runs, the owner's object is kept alive by what this returns (a callback
     // may remove the last reference to it, as a germ that pops itself does).

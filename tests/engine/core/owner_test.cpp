@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/owner.hpp"
@@ -11,13 +12,16 @@ using testsupport::Harness;
 
 namespace {
 
-// An owner's timers, tweens and listeners, each counting its calls.
+// An owner's timers, tweens, listeners and a callback bound to it for someone else to call, each counting
+// its calls.
 struct Work {
-    int timer = 0, tween = 0, heard = 0;
+    int timer = 0, tween = 0, heard = 0, answered = 0;
+    std::function<int(int)> answer;
     void make(Owner& o, const DisplayPtr& box) {
         o.timer(10, [this](const TimerEvent&) { ++timer; }, 0);
         o.to(box, {.time = 100, .x = 50, .on_complete = [this] { ++tween; }});
         o.listen("ping", [this](const Event&) { ++heard; return false; });
+        answer = o.bind([this](int x) { ++answered; return x + 1; });
     }
 };
 
@@ -41,6 +45,7 @@ TEST(Owner, EndingStopsEverythingItMadeAndRefusesMore) {
         e.events().dispatch(Event("ping"));
         EXPECT_GT(w.timer, 0);
         EXPECT_EQ(w.heard, 1);
+        EXPECT_EQ(w.answer(1), 2);
         if (std::string(how) == "end") o->end();
         if (std::string(how) == "destroy") o.reset();
         if (std::string(how) == "removal") target->remove_self();
@@ -50,6 +55,8 @@ TEST(Owner, EndingStopsEverythingItMadeAndRefusesMore) {
         EXPECT_EQ(w.timer, fired);
         EXPECT_EQ(w.tween, 0);
         EXPECT_EQ(w.heard, 1);
+        EXPECT_EQ(w.answer(1), 0);
+        EXPECT_EQ(w.answered, 1);
         EXPECT_EQ(e.timers().size(), timers);
         EXPECT_EQ(e.transitions().size(), tweens);
         EXPECT_FALSE(e.events().has_listeners("ping"));
@@ -85,6 +92,19 @@ TEST(Owner, HoldsItsObjectWhileACallbackRemovesIt) {
     h.advance(50);
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(seen.expired());
+
+    // The same for a callback bound to the owner and called by someone else.
+    germ = std::make_shared<Germ>(e);
+    seen = germ;
+    germ->owner.hold_with([seen] { return std::shared_ptr<const void>(seen.lock()); });
+    raw = germ.get();
+    auto touched = germ->owner.bind([&, raw] {
+        germ.reset();
+        return ++raw->pops;
+    });
+    EXPECT_EQ(touched(), 1);
+    EXPECT_TRUE(seen.expired());
+    EXPECT_EQ(touched(), 0);
 }
 
 TEST(Owner, PausesAndResumesItsWorkAndForgetsFinishedHandles) {
