@@ -255,7 +255,11 @@ void Engine::ensure_renderer() {
         if (!surface_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, fit_.px_w, fit_.px_h, 32, SDL_PIXELFORMAT_RGBA32);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
-    if (renderer_) ctx_ = std::make_unique<RenderContext>(renderer_, *resources_);
+    if (!renderer_) return;
+    ctx_ = std::make_unique<RenderContext>(renderer_, *resources_);
+    // Pictures are decoded ahead of their first draw once something draws them; a run that never draws
+    // decodes nothing.
+    resources_->set_decode_ahead(true);
 }
 
 std::string Engine::renderer_name() const {

@@ -14,6 +14,7 @@ std::shared_ptr<Image> Image::make(std::shared_ptr<Resources> res, std::string p
     }
     img->width_ = w;
     img->height_ = h;
+    if (res) res->preload(path, dir);
     img->res_ = std::move(res);
     img->fill = Paint::with_image(path);
     img->path_ = std::move(path);

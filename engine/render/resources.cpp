@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -55,6 +60,98 @@ Surface::~Surface() {
     if (sdl) SDL_FreeSurface(sdl);
 }
 
+// A few threads that decode pictures in the order asked. Decoding touches no state of the cache: the result
+// is picked up on the main thread, which gives it its id.
+class Resources::Decoder {
+public:
+    Decoder() {
+        const unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+    }
+    ~Decoder() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+            jobs_.clear();  // their futures report a broken promise, and nobody waits on them any more
+        }
+        cv_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    std::shared_future<SurfacePtr> add(std::function<SurfacePtr()> fn) {
+        std::packaged_task<SurfacePtr()> job(std::move(fn));
+        auto f = job.get_future().share();
+        {
+            std::lock_guard lock(m_);
+            jobs_.push_back(std::move(job));
+        }
+        cv_.notify_one();
+        return f;
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::packaged_task<SurfacePtr()> job;
+            {
+                std::unique_lock lock(m_);
+                cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (stop_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::packaged_task<SurfacePtr()>> jobs_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+namespace {
+
+// Decodes a picture into the renderer's pixel format; safe on any thread. The surface has no id yet.
+SurfacePtr decode(const std::filesystem::path& file) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!conv) return nullptr;
+    auto s = std::make_shared<Surface>();
+    s->sdl = conv;
+    s->w = conv->w;
+    s->h = conv->h;
+    return s;
+}
+
+SurfacePtr decode_first(const std::vector<std::pair<std::filesystem::path, double>>& files) {
+    for (const auto& [file, units_per_pixel] : files)
+        if (SurfacePtr s = decode(file)) {
+            s->units_per_pixel = units_per_pixel;
+            return s;
+        }
+    return nullptr;
+}
+
+// A PNG's size from its header, without decoding the pixels.
+std::optional<Vec2> png_size(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return std::nullopt;
+    auto be32 = [](const unsigned char* p) {
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+    };
+    const uint32_t w = be32(h + 16), hgt = be32(h + 20);
+    // Larger than any picture of ours: let the decoder judge such a file.
+    if (w == 0 || hgt == 0 || w > 16384 || hgt > 16384) return std::nullopt;
+    return Vec2{static_cast<double>(w), static_cast<double>(hgt)};
+}
+
+}  // namespace
+
 Resources::Resources(std::filesystem::path resource_dir, std::filesystem::path documents_dir,
                      std::filesystem::path temporary_dir, std::filesystem::path caches_dir)
     : dirs_{std::move(resource_dir), std::move(documents_dir), std::move(temporary_dir), std::move(caches_dir)},
@@ -64,6 +161,8 @@ Resources::Resources(std::filesystem::path resource_dir, std::filesystem::path d
 }
 
 Resources::~Resources() {
+    pending_.clear();
+    decoder_.reset();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -101,16 +200,8 @@ bool Resources::exists(const std::string& path, BaseDir dir) const {
 }
 
 SurfacePtr Resources::load(const std::filesystem::path& file) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return nullptr;
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!conv) return nullptr;
-    auto s = std::make_shared<Surface>();
-    s->sdl = conv;
-    s->id = next_id();
-    s->w = conv->w;
-    s->h = conv->h;
+    SurfacePtr s = decode(file);
+    if (s) s->id = next_id();
     return s;
 }
 
@@ -118,20 +209,44 @@ static std::string key_of(const std::string& path, BaseDir dir) {
     return std::to_string(static_cast<int>(dir)) + ":" + path;
 }
 
+std::string Resources::image_key(const std::string& path, BaseDir dir) const {
+    return key_of(path, dir) + (hd_ ? "#hd" : "");
+}
+
+std::vector<std::pair<std::filesystem::path, double>> Resources::image_files(const std::string& path,
+                                                                             BaseDir dir) const {
+    std::vector<std::pair<std::filesystem::path, double>> files;
+    std::error_code ec;
+    if (const auto* root = image_root(path, dir)) {
+        if (hd_ && std::filesystem::is_regular_file(*root / hd_name(path), ec)) files.emplace_back(*root / hd_name(path), 0.5);
+        if (std::filesystem::is_regular_file(*root / path, ec)) files.emplace_back(*root / path, 1.0);
+    }
+    return files;
+}
+
+void Resources::preload(const std::string& path, BaseDir dir) {
+    if (!decode_ahead_) return;
+    const std::string key = image_key(path, dir);
+    if (images_.count(key) || pending_.count(key)) return;
+    auto files = image_files(path, dir);
+    if (files.empty()) return;
+    if (!decoder_) decoder_ = std::make_unique<Decoder>();
+    pending_[key] = decoder_->add([files = std::move(files)] { return decode_first(files); });
+}
+
 SurfacePtr Resources::image(const std::string& path, double w, double h, BaseDir dir) {
-    std::string key = key_of(path, dir) + (hd_ ? "#hd" : "");
+    std::string key = image_key(path, dir);
     auto it = images_.find(key);
     if (it != images_.end() && it->second) return it->second;
     if (it == images_.end()) {
         SurfacePtr s;
-        std::error_code ec;
-        if (const auto* root = image_root(path, dir)) {
-            if (hd_ && std::filesystem::is_regular_file(*root / hd_name(path), ec)) {
-                s = load(*root / hd_name(path));
-                if (s) s->units_per_pixel = 0.5;
-            }
-            if (!s && std::filesystem::is_regular_file(*root / path, ec)) s = load(*root / path);
+        if (auto p = pending_.find(key); p != pending_.end()) {
+            s = p->second.get();
+            pending_.erase(p);
+        } else {
+            s = decode_first(image_files(path, dir));
         }
+        if (s) s->id = next_id();
         images_[key] = s;
         if (s) return s;
     }
@@ -147,6 +262,10 @@ SurfacePtr Resources::image(const std::string& path, double w, double h, BaseDir
 size_t Resources::release_unused() {
     // A missing picture's empty entry stays: it costs nothing and saves looking for the file again.
     auto unused = [](const auto& entry) { return entry.second && entry.second.use_count() == 1; };
+    // So do decodes that finished for a picture nobody drew.
+    std::erase_if(pending_, [](const auto& entry) {
+        return entry.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     const size_t n = std::erase_if(images_, unused) + std::erase_if(placeholders_, unused);
 #if defined(__GLIBC__)
     // Freed pictures mostly sit in the heap, where the process would keep them.
@@ -159,19 +278,22 @@ std::optional<Vec2> Resources::image_size(const std::string& path, BaseDir dir) 
     std::string key = key_of(path, dir);
     auto it = sizes_.find(key);
     if (it != sizes_.end()) return it->second;
+    // A PNG tells its size in its header; anything else is decoded for it.
+    auto size_of = [](const std::filesystem::path& file) -> std::optional<Vec2> {
+        if (auto size = png_size(file)) return size;
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        if (!raw) return std::nullopt;
+        Vec2 size{static_cast<double>(raw->w), static_cast<double>(raw->h)};
+        SDL_FreeSurface(raw);
+        return size;
+    };
     std::optional<Vec2> out;
     std::error_code ec;
     if (const auto* root = image_root(path, dir)) {
         if (std::filesystem::is_regular_file(*root / path, ec)) {
-            if (SDL_Surface* raw = IMG_Load((*root / path).c_str())) {
-                out = Vec2{static_cast<double>(raw->w), static_cast<double>(raw->h)};
-                SDL_FreeSurface(raw);
-            }
+            out = size_of(*root / path);
         } else if (std::filesystem::is_regular_file(*root / hd_name(path), ec)) {
-            if (SDL_Surface* raw = IMG_Load((*root / hd_name(path)).c_str())) {
-                out = Vec2{raw->w / 2.0, raw->h / 2.0};
-                SDL_FreeSurface(raw);
-            }
+            if (auto hd = size_of(*root / hd_name(path))) out = Vec2{hd->x / 2.0, hd->y / 2.0};
         }
     }
     sizes_[key] = out;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +64,11 @@ public:
     std::optional<Vec2> image_size(const std::string& path, BaseDir dir = BaseDir::Resource);
     // The image, or a placeholder of w x h units when it is absent.
     SurfacePtr image(const std::string& path, double w, double h, BaseDir dir = BaseDir::Resource);
+    // Starts decoding a picture on a worker, so the frame that first draws it finds it decoded: a scene's
+    // objects are made a frame before its pictures are drawn, and decoding is most of that first draw. Only
+    // while decode-ahead is on (a renderer draws), and only for a file that exists and is not loaded yet.
+    void preload(const std::string& path, BaseDir dir = BaseDir::Resource);
+    void set_decode_ahead(bool on) { decode_ahead_ = on; }
     SurfacePtr placeholder(const std::string& label_path, double w, double h);
 
     TTF_Font* font(const std::string& name, int px);
@@ -75,7 +81,10 @@ public:
     const std::set<std::string>& fallbacks() const { return fallbacks_; }
 
     uint64_t next_id() { return ++ids_; }
-    void clear_images() { images_.clear(); }
+    void clear_images() {
+        images_.clear();
+        pending_.clear();
+    }
     // Lets go of the images and placeholders that nothing but this cache holds (what a gone scene drew);
     // returns how many went. Whatever still draws one keeps it, and a later request loads it again.
     size_t release_unused();
@@ -83,6 +92,10 @@ public:
 private:
     friend class ImageSheet;
     SurfacePtr load(const std::filesystem::path& file);
+    // The files to try for a picture, best first, with their units per pixel ("-hd" first when hd is on).
+    std::vector<std::pair<std::filesystem::path, double>> image_files(const std::string& path, BaseDir dir) const;
+    std::string image_key(const std::string& path, BaseDir dir) const;
+    class Decoder;
     // The resource folder holding the picture (plain or "-hd"), for resource paths; the one folder otherwise.
     const std::filesystem::path* image_root(const std::string& path, BaseDir dir) const;
     void record_fallback(const std::string& path, BaseDir dir);
@@ -92,6 +105,9 @@ private:
     bool hd_ = false;
     uint64_t ids_ = 0;
     std::map<std::string, SurfacePtr> images_;
+    bool decode_ahead_ = false;
+    std::map<std::string, std::shared_future<SurfacePtr>> pending_;  // by image key; their surfaces have no id yet
+    std::unique_ptr<Decoder> decoder_;  // made on the first preload; joined before the caches go
     std::map<std::string, std::optional<Vec2>> sizes_;
     std::map<std::tuple<std::string, int, int>, SurfacePtr> placeholders_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

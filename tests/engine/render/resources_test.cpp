@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/audio/audio.hpp"
 #include "engine/render/resources.hpp"
@@ -48,6 +50,40 @@ TEST_F(Roots, EarlierFolderWinsAndAPictureIsTakenWholeFromOne) {
     EXPECT_EQ(res.image("images/b.png", 0, 0)->w, 6);  // not the rendered -hd beside another folder's picture
     EXPECT_EQ(res.image_size("images/b.png")->x, 6);
     EXPECT_TRUE(res.fallbacks().empty());
+}
+
+// A picture decoded ahead is the one a plain request would give, "-hd" choice included; one whose file is
+// absent or broken still falls back; the cache may go while decodes are under way.
+TEST_F(Roots, DecodingAheadGivesWhatARequestWould) {
+    write_png(rendered / "images/a.png", 10, 10);
+    write_png(rendered / "images/a-hd.png", 20, 20);
+    write_png(first / "images/big.png", 300, 200);
+    fs::create_directories(first / "images");
+    std::ofstream(first / "images/broken.png") << "\x89PNG\r\n";
+    res.set_hd(true);
+    res.set_decode_ahead(true);
+    for (const char* p : {"images/a.png", "images/big.png", "images/broken.png", "images/absent.png"}) res.preload(p);
+    SurfacePtr a = res.image("images/a.png", 0, 0), big = res.image("images/big.png", 0, 0);
+    ASSERT_TRUE(a && big);
+    EXPECT_EQ(a->w, 20);
+    EXPECT_EQ(a->units_per_pixel, 0.5);
+    EXPECT_EQ(big->h, 200);
+    EXPECT_NE(a->id, 0u);
+    EXPECT_NE(a->id, big->id);
+    EXPECT_EQ(res.image("images/a.png", 0, 0), a);
+    EXPECT_TRUE(res.image("images/broken.png", 4, 4)->placeholder);
+    EXPECT_TRUE(res.image("images/absent.png", 4, 4)->placeholder);
+    EXPECT_EQ(res.fallbacks(), (std::set<std::string>{"images/absent.png", "images/broken.png"}));
+    // Sizes come from the header, and a header too short to hold one gives none.
+    EXPECT_EQ(res.image_size("images/big.png")->x, 300);
+    EXPECT_FALSE(res.image_size("images/broken.png"));
+
+    Resources other{first, dirs.documents, dirs.temporary, dirs.caches};
+    other.set_decode_ahead(true);
+    for (int i = 0; i < 20; ++i) {
+        write_png(first / ("images/n" + std::to_string(i) + ".png"), 64, 64);
+        other.preload("images/n" + std::to_string(i) + ".png");
+    }
 }
 
 // What fell back to a placeholder is on record by its resource path; absent sounds too.
