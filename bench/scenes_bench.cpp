@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench.hpp"
@@ -58,6 +59,9 @@ public:
             finish_frame(h_.engine());
         }
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+        // The window presents at 60 Hz: what a frame leaves undone in the background (pictures decoding) has the
+        // rest of its 16.7 ms, as it has in play.
+        if (draw_) std::this_thread::sleep_until(t + std::chrono::microseconds(1000000 / 60));
         const std::string now = scenes.current_name();
         if (was_changing || scenes.changing() || now != before) after_change_ = kAfterChangeFrames + 1;
         if (first_) {

@@ -38,6 +38,7 @@ std::shared_ptr<ImageSheet> ImageSheet::make(std::shared_ptr<Resources> res, std
     data.sheetContentHeight = sane(data.sheetContentHeight);
     std::optional<Vec2> natural = res ? res->image_size(path, dir) : std::nullopt;
     s->placeholder_ = !natural;
+    if (natural) res->preload(path, dir);
     if (data.sheetContentWidth > 0 && data.sheetContentHeight > 0) {
         s->content_ = {data.sheetContentWidth, data.sheetContentHeight};
     } else if (natural) {

@@ -9,6 +9,7 @@
 
 #include "engine/effects/fill_effects.hpp"
 #include "engine/particles/particles.hpp"
+#include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "game/framework/game_scene.hpp"
@@ -195,6 +196,8 @@ TEST(Start, RemovesTheTemporariesAKillLeftAndSaysWhereFilesAre) {
     testing::internal::CaptureStdout();
     game::main::start(h.engine(), {.constants = {.debug = true}, .seed = 1});
     const std::string out = testing::internal::GetCapturedStdout();
+    // The start's own saves are under way on the writer's thread, with temporaries of their own.
+    engine::file_writer().flush();
     for (const auto& e : fs::recursive_directory_iterator(docs))
         EXPECT_FALSE(engine::is_stale_temporary(e.path().filename().string())) << e.path();
     EXPECT_TRUE(fs::exists(docs / "xpcache/c.json"));
