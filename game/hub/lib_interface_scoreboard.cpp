@@ -330,7 +330,7 @@ void Scoreboard::detach_background_touch() {
 
 void Scoreboard::close_pressed() {
     auto b = hide_button();
-    if (destroyed() || !b) return;
+    if (!b) return;
     b->setEnabled(false);
     if (auto* s = game::G().sounds.get()) s->buttonSound();
     auto feedback = ui_effects::press_feedback();
