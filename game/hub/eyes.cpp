@@ -85,11 +85,10 @@ void Eye::listen_frames() {
 }
 
 void Eye::listen_touches_on(const engine::DisplayPtr& object) {
-    std::weak_ptr<Eye> weak = std::static_pointer_cast<Eye>(shared_from_this());
-    target_listener_ = object->add_touch([weak](engine::TouchEvent& ev) {
-        if (auto eye = weak.lock()) eye->touch(ev.phase, ev.x, ev.y);
+    target_listener_ = object->add_touch(owner.bind([this](engine::TouchEvent& ev) {
+        touch(ev.phase, ev.x, ev.y);
         return false;
-    });
+    }));
 }
 
 void Eye::listen_screen() {

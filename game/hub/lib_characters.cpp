@@ -201,8 +201,6 @@ const char* const kDroolType = "RW_P1";
 
 }  // namespace
 
-std::weak_ptr<Character> Character::weak_self() { return std::static_pointer_cast<Character>(shared_from_this()); }
-
 engine::DisplayPtr Character::item(const std::string& name) const {
     auto it = items.find(name);
     return it == items.end() ? nullptr : it->second;
@@ -283,12 +281,8 @@ std::shared_ptr<Character> new_character(const CharacterOptions& options) {
     head_group->x = h1.offset_x;
     head_group->y = -bh + h1.offset_y;
 
-    std::weak_ptr<Character> weak = c;
-    auto eyes_handler = [weak](engine::TouchEvent& ev) {
-        auto self = weak.lock();
-        return self && !self->destroyed() ? self->on_eyes_touch(ev) : false;
-    };
-    c->add_picture("eyes_1", rec->eyes_1, head_group)->add_touch(eyes_handler);
+    c->add_picture("eyes_1", rec->eyes_1, head_group)
+        ->add_touch(c->owner.bind([self = c.get()](engine::TouchEvent& ev) { return self->on_eyes_touch(ev); }));
     if (rec->mouth_1) c->add_picture("mouth_1", *rec->mouth_1, head_group);
 
     auto place_arm = [&](const char* name, const Arm& arm, const char* default_ref) {
@@ -336,11 +330,9 @@ void Character::build_open_head() {
     g->y = -bh + rec.head_2->offset_y;
 
     if (rec.eyes_2) {
-        auto weak = weak_self();
-        add_picture("eyes_2", *rec.eyes_2, g)->add_touch([weak](engine::TouchEvent& ev) {
-            auto self = weak.lock();
-            return self && !self->destroyed() ? self->on_eyes_touch(ev) : false;
-        });
+        add_picture("eyes_2", *rec.eyes_2, g)->add_touch(owner.bind([this](engine::TouchEvent& ev) {
+            return on_eyes_touch(ev);
+        }));
         const Picture& e2 = *rec.eyes_2;
         for (const auto& [name, ball] : {std::pair{"eyeball_left", rec.eyeball_left},
                                          std::pair{"eyeball_right", rec.eyeball_right}}) {
@@ -573,15 +565,13 @@ void Character::shake_head(std::optional<int> loops, std::function<void()> callb
 void Character::mute(bool flag) {
     if (!flag) {
         if (touch_listener_) return;
-        auto weak = weak_self();
-        touch_listener_ = add_touch([weak](engine::TouchEvent& ev) {
-            auto c = weak.lock();
-            if (c && ev.phase == "began" && c->dialog_reference) {
-                const auto& d = *c->dialog_reference;
+        touch_listener_ = add_touch(owner.bind([this](engine::TouchEvent& ev) {
+            if (ev.phase == "began" && dialog_reference) {
+                const auto& d = *dialog_reference;
                 if (d.isVisible && d.show && !d.isVisible()) d.show(true);
             }
             return true;
-        });
+        }));
         return;
     }
     if (touch_listener_) remove_touch(touch_listener_);
@@ -796,7 +786,6 @@ void Character::build_debug_panel() {
     constexpr std::array<double, 7> kLefts{-150, -110, -70, -30, 10, 50, 90};
     constexpr double kSize = 40;
     const double top = -head->get_height();
-    auto weak = weak_self();
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t k = 0; k < rows[r].size(); ++k) {
             const Key key = rows[r][k];
@@ -808,10 +797,9 @@ void Character::build_debug_panel() {
                           .width = kSize,
                           .height = kSize,
                           .label = key.label,
-                          .onRelease = [weak, action = key.action](const engine::ButtonEvent&) {
-                              auto c = weak.lock();
-                              if (c && !c->destroyed() && action) action(*c);
-                          }});
+                          .onRelease = owner.bind([this, action = key.action](const engine::ButtonEvent&) {
+                              if (action) action(*this);
+                          })});
             front->insert(button);
             items[button->id] = button;
         }

@@ -220,7 +220,6 @@ private:
     void build_open_head();
     void build_debug_panel();
     bool on_eyes_touch(engine::TouchEvent& ev);
-    std::weak_ptr<Character> weak_self();
     void after(const std::string& timer, int ms, std::function<void(Character&)> fn);
 
     const CharacterRecord* record_ = nullptr;

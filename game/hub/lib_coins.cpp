@@ -233,18 +233,15 @@ int CoinsDisplay::add_coins(int count, AddCoinsOptions o) {
 
     if (auto* s = game::G().sounds.get()) s->play_sound("star_receive");
 
-    std::weak_ptr<CoinsDisplay> self = std::static_pointer_cast<CoinsDisplay>(shared_from_this());
-    std::weak_ptr<engine::DisplayObject> weak_star = star;
     const int collect_time = o.collect_time;
+    // The bounce goes when the star leaves the display, so its callback may hold the star; a newer flight
+    // leaves this one's end with nothing to do.
     ui_effects::bounce(star, {.name = "transition",
                               .times = {100, 50, 50, 50, 50},
                               .scales = {2.2, 1.9, 2.1, 1.95, 2},
-                              .callback = [self, weak_star, flight, count, collect_time, group = o.group] {
-                                  auto me = self.lock();
-                                  auto s = weak_star.lock();
-                                  if (!me || !s || me->destroyed() || me->flight_ != flight) return;
-                                  me->fly_star(flight, s, count, collect_time, group);
-                              }});
+                              .callback = owner.bind([this, star, flight, count, collect_time, group = o.group] {
+                                  if (flight_ == flight) fly_star(flight, star, count, collect_time, group);
+                              })});
     return collect_time + 800;
 }
 

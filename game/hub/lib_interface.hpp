@@ -180,7 +180,6 @@ public:
 private:
     friend std::shared_ptr<Scoreboard> new_scoreboard(std::optional<ScoreboardOptions> options);
     explicit Scoreboard(engine::Engine& e) : BaseObject(e) {}
-    std::weak_ptr<Scoreboard> weak();
     void attach_background_touch();
     void detach_background_touch();
     void end_hide();

@@ -53,15 +53,12 @@ void AssistantHand::pickup(const engine::DisplayPtr& object, bool animate, std::
     }
     const engine::Vec2 place{pickup_x + offset_x, pickup_y + offset_y};
     // The object's motion is its own and finishes even when the hand goes first; then nothing takes it.
-    std::weak_ptr<AssistantHand> w = std::static_pointer_cast<AssistantHand>(shared_from_this());
-    auto take = [w, place, callback = std::move(callback)](const engine::DisplayPtr& object) {
-        auto hand = w.lock();
-        if (!hand || hand->destroyed()) return;
-        hand->pickup_group()->insert(object);
+    auto take = owner.bind([this, place, callback = std::move(callback)](const engine::DisplayPtr& object) {
+        pickup_group()->insert(object);
         object->x = place.x;
         object->y = place.y;
         if (callback) callback();
-    };
+    });
     if (!animate) {
         take(object);
         return;
@@ -69,14 +66,12 @@ void AssistantHand::pickup(const engine::DisplayPtr& object, bool animate, std::
     // Where the point lies with `pickup` unturned, in the object's parent's frame.
     engine::Vec2 target = local_to_content(place);
     if (auto* parent = object->parent()) target = parent->content_to_local(target);
-    std::weak_ptr<engine::DisplayObject> weak_object = object;
-    auto move = eng().transitions().to(object, {.time = time, .x = target.x, .y = target.y,
-        .on_complete = [weak_object, take] {
-            auto object = weak_object.lock();
-            if (!object) return;
-            lib_object::keep_transition(*object, "transition", {});
-            take(object);
-        }});
+    // The motion goes when the object leaves the display, so its completion may hold the object.
+    auto move = eng().transitions().to(
+        object, {.time = time, .x = target.x, .y = target.y, .on_complete = [object, take]() mutable {
+                     lib_object::keep_transition(*object, "transition", {});
+                     take(object);
+                 }});
     lib_object::keep_transition(*object, "transition", move);
 }
 

@@ -69,7 +69,6 @@ NavigationPtr new_navigation(std::optional<std::vector<NavigationEntry>> list) {
 
     say("Creating buttons");
     const auto styles = button_styles();
-    std::weak_ptr<Navigation> weak = nav;
     for (const auto& entry : *list) {
         auto it = styles.find(entry.key);
         if (it == styles.end()) {
@@ -81,9 +80,7 @@ NavigationPtr new_navigation(std::optional<std::vector<NavigationEntry>> list) {
         b->key = entry.key;
         b->style = style;
         b->name = entry.key;
-        b->on_release = [weak, key = entry.key] {
-            if (auto n = weak.lock()) n->press(key);
-        };
+        b->on_release = nav->owner.bind([n = nav.get(), key = entry.key] { n->press(key); });
         b->widget = engine::Button::make(eng(), {.id = style.name,
                                                  .width = style.image_width,
                                                  .height = style.image_height,
@@ -142,17 +139,14 @@ void Navigation::press(const std::string& key) {
     game::G().run.last_button_pressed = b->style.name;
     if (auto* s = game::G().sounds.get()) s->play_sound("button_sound");
     b->setEnabled(false);
-    std::weak_ptr<Navigation> weak = std::static_pointer_cast<Navigation>(shared_from_this());
-    std::weak_ptr<NavigationButton> weak_button = b;
-    ui_effects::bounce(b, press_bounce([weak, weak_button, key] {
-        auto n = weak.lock();
-        auto button = weak_button.lock();
-        // A navigation destroyed during the feedback runs no action.
-        if (!n || !button || n->destroyed() || n->button(key) != button) return;
-        button->setEnabled(true);
-        for (const auto& entry : n->entries_) {
+    // A navigation destroyed during the feedback runs no action. The feedback goes when the button leaves the
+    // display, so its callback may hold the button.
+    auto pressed = owner.bind([this, b, key] {
+        if (button(key) != b) return;
+        b->setEnabled(true);
+        for (const auto& entry : entries_) {
             if (entry.key != key) continue;
-            if (button->style.has_callback) {
+            if (b->style.has_callback) {
                 auto action = entry.action;  // the action may destroy the navigation and its list
                 if (action) action();
             } else if (!entry.scene.empty()) {
@@ -161,7 +155,8 @@ void Navigation::press(const std::string& key) {
             }
             return;
         }
-    }));
+    });
+    ui_effects::bounce(b, press_bounce(std::move(pressed)));
 }
 
 }  // namespace game::lib_interface

@@ -107,17 +107,16 @@ ScoreboardPtr new_scoreboard(std::optional<ScoreboardOptions> options) {
     group->rotation = 180;
     group->isVisible = false;
 
-    std::weak_ptr<Scoreboard> weak = sb;
-    auto close = engine::Button::make(eng(), {.id = "hide_button",
-                                              .x = s.screenOriginX + s.actualContentWidth - 32,
-                                              .y = utils::calcY(42),
-                                              .width = 43,
-                                              .height = 43,
-                                              .defaultFile = std::string(kFolder) + "menu_close_11.png",
-                                              .overFile = std::string(kFolder) + "menu_close_12.png",
-                                              .onRelease = [weak](const engine::ButtonEvent&) {
-                                                  if (auto sb = weak.lock()) sb->close_pressed();
-                                              }});
+    auto close = engine::Button::make(
+        eng(),
+        {.id = "hide_button",
+         .x = s.screenOriginX + s.actualContentWidth - 32,
+         .y = utils::calcY(42),
+         .width = 43,
+         .height = 43,
+         .defaultFile = std::string(kFolder) + "menu_close_11.png",
+         .overFile = std::string(kFolder) + "menu_close_12.png",
+         .onRelease = sb->owner.bind([board = sb.get()](const engine::ButtonEvent&) { board->close_pressed(); })});
     close->isVisible = false;
     back->insert(close);
     sb->items["hide_button"] = close;
@@ -125,8 +124,6 @@ ScoreboardPtr new_scoreboard(std::optional<ScoreboardOptions> options) {
     if (options->autoshow) sb->show();
     return sb;
 }
-
-std::weak_ptr<Scoreboard> Scoreboard::weak() { return std::static_pointer_cast<Scoreboard>(shared_from_this()); }
 
 std::shared_ptr<engine::Group> Scoreboard::board_group() const {
     auto it = groups.find("board");
@@ -234,7 +231,7 @@ void Scoreboard::show(ShowOptions o) {
                     b->setEnabled(true);
                 }
                 if (callback) callback();
-                if (destroyed()) return;
+                if (destroyed()) return;  // the callback may have taken the board down
                 if (on_after_show) on_after_show();
             }});
         lib_object::keep_transition(*group, "transition", turn);
@@ -261,7 +258,7 @@ void Scoreboard::hide(HideOptions o) {
     dim(false);
     play("board_whoosh");
     if (on_hide) on_hide();
-    if (destroyed()) return;
+    if (destroyed()) return;  // on_hide may have taken the board down
     const int delay = o.callback_delay;
     lib_object::keep_transition(*group, "transition", owner.to(group, {.time = kSwingTime,
         .rotation = 180.0, .easing = "inQuad",
@@ -310,21 +307,18 @@ void Scoreboard::try_show(TryShowOptions o) {
 void Scoreboard::attach_background_touch() {
     auto bg = background();
     if (!bg || bg_listener_) return;
-    auto w = weak();
-    bg_listener_ = bg->add_touch([w](engine::TouchEvent& ev) {
-        auto sb = w.lock();
-        if (!sb || sb->destroyed()) return true;
+    bg_listener_ = bg->add_touch(owner.bind([this](engine::TouchEvent& ev) {
         auto& input = game::G().engine.input();
         if (ev.phase == "began") {
-            input.set_focus(sb->background());
-            sb->bg_focus_ = true;
-        } else if (sb->bg_focus_ && (ev.phase == "ended" || ev.phase == "cancelled")) {
-            if (input.focus() == sb->background()) input.set_focus(nullptr);
-            sb->bg_focus_ = false;
-            sb->hide();
+            input.set_focus(background());
+            bg_focus_ = true;
+        } else if (bg_focus_ && (ev.phase == "ended" || ev.phase == "cancelled")) {
+            if (input.focus() == background()) input.set_focus(nullptr);
+            bg_focus_ = false;
+            hide();
         }
         return true;
-    });
+    }));
 }
 
 void Scoreboard::detach_background_touch() {
@@ -336,15 +330,11 @@ void Scoreboard::detach_background_touch() {
 
 void Scoreboard::close_pressed() {
     auto b = hide_button();
-    if (destroyed() || !b) return;
+    if (!b) return;
     b->setEnabled(false);
     if (auto* s = game::G().sounds.get()) s->buttonSound();
     auto feedback = ui_effects::press_feedback();
-    auto w = weak();
-    feedback.callback = [w] {
-        auto sb = w.lock();
-        if (sb && !sb->destroyed()) sb->hide();
-    };
+    feedback.callback = owner.bind([this] { hide(); });
     ui_effects::bounce(b, feedback);
 }
 

@@ -95,8 +95,8 @@ std::shared_ptr<engine::Image> image(const std::string& file, double w, double h
     return engine::Image::make(eng().resources(), kFolder + file, w, h);
 }
 
-// Everything of one visit. Its timers are the scene's, which end as the menu starts to hide; the handlers of
-// its buttons hold it weakly and do nothing once it is hiding or gone.
+// Everything of one visit. Its timers and the handlers of its buttons are bound to the scene's owner, which
+// ends as the menu starts to hide: from then on none of them runs.
 struct State {
     explicit State(engine::Owner& o) : owner(o) {}
     engine::Owner& owner;
@@ -112,8 +112,6 @@ struct State {
     engine::TimerHandle ambient_timer, wave_timer, wave_hide_timer, ready_timer;
     engine::TransitionHandle boat_move, seagull_move;
 };
-
-using Weak = std::weak_ptr<State>;
 
 void cancel(engine::TimerHandle& h) {
     if (h) eng().timers().cancel(h);
@@ -249,21 +247,18 @@ void start_pulse(State& s) {
                                         .loop = true});
 }
 
-void on_start(const Weak& weak) {
-    auto s = weak.lock();
-    if (!s || !s->ready || s->hiding) return;
-    s->ready = false;
+void on_start(State& s) {
+    if (!s.ready) return;
+    s.ready = false;
     button_sound();
     auto o = ui_effects::press_feedback();
-    o.callback = [weak] {
-        auto s = weak.lock();
-        if (!s || s->hiding) return;
+    o.callback = s.owner.bind([&s] {
         auto& g = game::G();
         if (g.lib_ads && g.lib_ads->show_interstitial("play_button")) g.lib_ads->panel_disabled_on_next_show = true;
         g.engine.scenes().go_to("scene_reception", "crossFade", 200);
-        after(*s, s->ready_timer, kReadyAgainMs, [](State& st) { st.ready = true; });
-    };
-    ui_effects::bounce(s->start_button, o);
+        after(s, s.ready_timer, kReadyAgainMs, [](State& st) { st.ready = true; });
+    });
+    ui_effects::bounce(s.start_button, o);
 }
 
 void on_privacy() {
@@ -275,10 +270,8 @@ void on_privacy() {
     }});
 }
 
-void on_promo_item(const Weak& weak, const json& token) {
-    auto s = weak.lock();
-    if (!s || s->hiding) return;
-    auto open = s->promo.openDownloadURL;
+void on_promo_item(State& s, const json& token) {
+    auto open = s.promo.openDownloadURL;
     parental_gate::show_dialog({.success_callback = [open, token] { open(token); }});
 }
 
@@ -321,21 +314,23 @@ void add_splash(State& s) {
         0);
 }
 
-void add_privacy_button(State& s, const Weak& weak) {
+void add_privacy_button(State& s) {
     auto privacy = image("privacy.png", 93, 27);
     privacy->name = "privacy_button";
     privacy->anchorY = 1;
     privacy->x = 160;
     privacy->y = utils::calcYBottom(480) - 109;
-    privacy->add_touch([weak](engine::TouchEvent& ev) {
-        auto st = weak.lock();
-        if (ev.phase == "began" && st && st->ready && !st->hiding) on_privacy();
-        return true;
+    auto pressed = s.owner.bind([&s] {
+        if (s.ready) on_privacy();
+    });
+    privacy->add_touch([pressed](engine::TouchEvent& ev) mutable {
+        if (ev.phase == "began") pressed();
+        return true;  // claimed while the menu hides too, as the button is on the display until the menu goes
     });
     s.interface->insert(privacy);
 }
 
-void add_crosspromo(State& s, const Weak& weak, bool zorvane) {
+void add_crosspromo(State& s, bool zorvane) {
     const Screen v = visible();
     const double backdrop_bottom = utils::calcYBottom(480);
     auto backdrop = image("crosspromotion_bg.png", 360, 118);
@@ -358,7 +353,7 @@ void add_crosspromo(State& s, const Weak& weak, bool zorvane) {
         } else {
             s.cross->y = utils::calcYBottom(455);
         }
-        s.promo.init(s.cross, [weak](const json& token) { on_promo_item(weak, token); }, v.left + 29);
+        s.promo.init(s.cross, s.owner.bind([&s](const json& token) { on_promo_item(s, token); }), v.left + 29);
         if (!s.promo.is_v2()) {
             auto caption = image("firstscreen_download_more.png", 119, 11);
             caption->name = "crosspromo_caption";
@@ -370,17 +365,18 @@ void add_crosspromo(State& s, const Weak& weak, bool zorvane) {
     }
 }
 
-void add_start_button(State& s, const Weak& weak) {
+void add_start_button(State& s) {
     const Screen v = visible();
     const std::string start_file = std::string(kFolder) + "button_start.png";
-    s.start_button = engine::Button::make(eng(), {.id = "start_button",
-                                                .x = v.left + 125,
-                                                .y = utils::calcYBottom(290),
-                                                .width = 97,
-                                                .height = 97,
-                                                .defaultFile = start_file,
-                                                .overFile = start_file,
-                                                .onRelease = [weak](const engine::ButtonEvent&) { on_start(weak); }});
+    s.start_button =
+        engine::Button::make(eng(), {.id = "start_button",
+                                     .x = v.left + 125,
+                                     .y = utils::calcYBottom(290),
+                                     .width = 97,
+                                     .height = 97,
+                                     .defaultFile = start_file,
+                                     .overFile = start_file,
+                                     .onRelease = s.owner.bind([&s](const engine::ButtonEvent&) { on_start(s); })});
     s.interface->insert(s.start_button);
 }
 
@@ -396,10 +392,10 @@ void add_music_toggle(State& s) {
                                 .callback = [](toggle::Toggle& t) {
                                     button_sound();
                                     auto o = ui_effects::press_feedback();
-                                    std::weak_ptr<engine::DisplayObject> weak_toggle = t.shared_from_this();
-                                    o.callback = [weak_toggle] {
-                                        auto tt = std::dynamic_pointer_cast<toggle::Toggle>(weak_toggle.lock());
-                                        if (tt && game::G().sounds) game::G().sounds->toggleMusic(tt->state);
+                                    // The bounce goes when the toggle leaves the display, so its callback
+                                    // may hold the toggle.
+                                    o.callback = [tt = std::static_pointer_cast<toggle::Toggle>(t.shared_from_this())] {
+                                        if (game::G().sounds) game::G().sounds->toggleMusic(tt->state);
                                     };
                                     ui_effects::bounce(t.shared_from_this(), o);
                                 }});
@@ -435,13 +431,12 @@ public:
 private:
     void teardown();
     CrossPromo promo_;
-    std::shared_ptr<State> state_;
+    std::unique_ptr<State> state_;
 };
 
 void Menu::create() {
-    state_ = std::make_shared<State>(owner);
+    state_ = std::make_unique<State>(owner);
     State& s = *state_;
-    Weak weak = state_;
     s.promo = promo_;
     const bool zorvane = game::setting_string("targetPlatform") == "zorvane";
 
@@ -452,9 +447,9 @@ void Menu::create() {
     s.cross->name = "crosspromo_group";
 
     add_splash(s);
-    if (!zorvane) add_privacy_button(s, weak);
-    add_crosspromo(s, weak, zorvane);
-    add_start_button(s, weak);
+    if (!zorvane) add_privacy_button(s);
+    add_crosspromo(s, zorvane);
+    add_start_button(s);
     add_music_toggle(s);
     add_version_text(s);
 }

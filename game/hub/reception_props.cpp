@@ -251,19 +251,19 @@ void drive_by(const ScenePtr& scene) {
     bird->x = 160 + 250 * dir;
     const double end_y = 100 + random_range(-100, 100) * bird->xScale;
     const int time = random_range(2000, 3000);
-    // The bird is the scene's item: destroying the scene stops its flight before this could run.
+    // The flight's end comes a frame after the flight, when the scene may be gone.
     ui_effects::bouncexy(bird, {.name = "transition",
                                 .times = {time},
                                 .offsets_x = {160.0 - 250 * dir},
                                 .offsets_y = {end_y},
                                 .fixed = true,
-                                .callback = [s = scene.get(), dir] {
+                                .callback = scene->owner.bind([s = scene.get(), dir] {
                                     if (dir == 1) {
                                         start_drive_by(shared(*s), true, 5000, 8000);
                                     } else {
                                         start_drive_by(shared(*s), true, 8000, 15000);
                                     }
-                                }});
+                                })});
     sfx("helicopter_pass");
 }
 

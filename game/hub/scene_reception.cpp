@@ -306,7 +306,6 @@ void add_props(const std::shared_ptr<SceneReception>& so) {
 
 void add_department_buttons(const std::shared_ptr<SceneReception>& so) {
     const std::string f = kFolder;
-    std::weak_ptr<SceneReception> weak = so;
     for (const Department& d : departments()) {
         const std::string name(d.name);
         auto button = engine::Button::make(
@@ -317,9 +316,8 @@ void add_department_buttons(const std::shared_ptr<SceneReception>& so) {
                     .height = 56,
                     .defaultFile = f + name + "_off.png",
                     .overFile = f + name + "_on.png",
-                    .onRelease = [weak, id = d.id](const engine::ButtonEvent&) {
-                        if (auto s = weak.lock()) s->department_pressed(id);
-                    }});
+                    .onRelease = so->owner.bind(
+                        [s = so.get(), id = d.id](const engine::ButtonEvent&) { s->department_pressed(id); })});
         put(*so, "button_" + name, "interface", button);
     }
 }
@@ -450,15 +448,13 @@ void SceneReception::refuse() {
     speaker->open_eyes(false);
     speaker->mute(true);
     if (doctor) doctor->start_waving(true);
-    std::weak_ptr<Character> weak_speaker = speaker;
+    // The callback stays with the speaker's shake, so it holds neither the speaker nor the scene's bubble.
     std::weak_ptr<Dialog> weak_bubble = bubble;
-    speaker->shake_head(2, [weak_speaker, weak_bubble] {
-        auto s = weak_speaker.lock();
-        if (!s || s->destroyed()) return;
+    speaker->shake_head(2, speaker->owner.bind([s = speaker.get(), weak_bubble] {
         s->open_eyes(true);
         if (auto b = weak_bubble.lock()) b->show(true);
         s->mute(false);
-    });
+    }));
 }
 
 // ---- the scene

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -150,6 +151,25 @@ TEST_F(ReceptionPropsTest, TheSeagullFirstFliesRightToLeftThenAlternates) {
     game::reception_props::start_drive_by(scene, false);
     EXPECT_DOUBLE_EQ(bird->x, 660);
     EXPECT_FALSE(bird->dir);
+}
+
+// The end of a pass comes a frame after the flight; a scene dropped in that frame hears nothing of it (the
+// sanitizer build sees a use after free otherwise).
+TEST_F(ReceptionPropsTest, APassEndingAfterItsSceneWentDoesNothing) {
+    game::reception_props::drive_by(scene);
+    auto bird = std::dynamic_pointer_cast<game::lib_ambulance::Ambulance>(scene->items["ambulance"]);
+    ASSERT_NE(bird, nullptr);
+    for (int i = 0; i < 1000 && game::lib_object::transition_of(*bird); ++i) h.frames(1);
+    ASSERT_FALSE(game::lib_object::transition_of(*bird));
+    std::weak_ptr<game::lib_object::BaseObject> seen = scene;
+    scene->destroy();
+    scene->remove_self();
+    laptop.reset();
+    radio.reset();
+    bird.reset();
+    scene.reset();
+    ASSERT_TRUE(seen.expired());
+    h.frames(3);
 }
 
 TEST_F(ReceptionPropsTest, HeldDoorsStayOpenAndCloseAfterTheRelease) {
