@@ -283,6 +283,7 @@ void Interstitial::fail(const json& extra) {
 }
 
 void Interstitial::notify(const std::string& status, const json& extra) {
+    // A listener may let this interstitial go; it stays for the statistics that follow.
     auto keep = shared_from_this();
     json data = {{"name", "KestroAdsEvent"}, {"type", "interstitial"}, {"provider", "kestro"},
                  {"status", status},         {"request_id", request_id}};

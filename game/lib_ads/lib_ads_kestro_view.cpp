@@ -413,6 +413,7 @@ CreativeView::~CreativeView() {
 void CreativeView::close(bool action) {
     if (closing_ || destroyed()) return;
     closing_ = true;
+    // on_close may let the view go (the client drops it there); it stays until it is destroyed below.
     auto keep = shared_from_this();
     if (auto cb = on_close) cb(action);
     destroy();
