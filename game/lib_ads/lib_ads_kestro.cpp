@@ -45,11 +45,12 @@ bool folder_ok(const std::filesystem::path& p) {
 LibAdsKestro::LibAdsKestro(engine::Engine& e)
     : Provider({Op::init, Op::load_interstitial, Op::show_interstitial, Op::onSystemEvent}),
       engine_(e),
-      common_(lib_ads_kestro_client::make_common(e, lib_ads_utils::get().ADID)) {}
-
-LibAdsKestro::~LibAdsKestro() {
-    if (listener_) engine_.events().remove(listener_);
+      common_(lib_ads_kestro_client::make_common(e, lib_ads_utils::get().ADID)),
+      owner_(e) {
+    owner_.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
 }
+
+LibAdsKestro::~LibAdsKestro() = default;
 
 void LibAdsKestro::init(const json& init_params) {
     std::string info;
@@ -68,9 +69,8 @@ void LibAdsKestro::init(const json& init_params) {
             initialized = true;
             common_->ia = lib_ads_kestro_client::get_packages_string();
             if (listener_) engine_.events().remove(listener_);
-            std::weak_ptr<LibAdsKestro> weak = weak_from_this();
-            listener_ = engine_.events().add("KestroAdsEvent", [weak](const engine::Event& ev) {
-                if (auto self = weak.lock()) self->on_adsRequest(ev);
+            listener_ = owner_.listen("KestroAdsEvent", [this](const engine::Event& ev) {
+                on_adsRequest(ev);
                 return false;
             });
             lib_ads_kestro_client::check_referrer(common_);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/event_bus.hpp"
+#include "engine/core/owner.hpp"
 #include "game/lib_ads/lib_ads_kestro_client.hpp"
 #include "game/lib_ads/provider.hpp"
 
@@ -43,6 +44,7 @@ private:
     engine::Engine& engine_;
     std::shared_ptr<lib_ads_kestro_client::Common> common_;
     engine::ListenerId listener_ = 0;
+    engine::Owner owner_;  // the status listener ends with it
 };
 
 std::shared_ptr<lib_ads::Provider> make(engine::Engine& e, const std::string& key);

@@ -118,7 +118,10 @@ Interstitial::Interstitial(engine::Engine& e, Options o)
       request_url(o.common->service_address + common_query(e, *o.common, o.app_id)),
       engine_(e),
       common_(std::move(o.common)),
-      timeout_ms_(o.timeout_ms) {}
+      timeout_ms_(o.timeout_ms),
+      owner_(e) {
+    owner_.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+}
 
 Interstitial::~Interstitial() {
     if (download_request) engine_.http().cancel(*download_request);
@@ -135,14 +138,12 @@ void Interstitial::cancel_request() {
 }
 
 void Interstitial::get(const std::string& url, Step on_done) {
-    std::weak_ptr<Interstitial> weak = weak_from_this();
     download_request = engine_.http().request({.url = url, .timeout_ms = timeout_ms_},
-                                              [weak, on_done, url](const engine::HttpResponse& r) {
-                                                  auto self = weak.lock();
-                                                  if (!self || self->download_request != r.id) return;
-                                                  self->download_request.reset();
-                                                  ((*self).*on_done)(r, url);
-                                              });
+                                              owner_.bind([this, on_done, url](const engine::HttpResponse& r) {
+                                                  if (download_request != r.id) return;
+                                                  download_request.reset();
+                                                  (this->*on_done)(r, url);
+                                              }));
 }
 
 void Interstitial::load_creative(const json& hook) {
@@ -244,14 +245,12 @@ void Interstitial::download_next() {
     if (!path) return fail({{"info", "Error: bad asset data" + next.url}});
     const std::string url = common_->network_mode + next.url;
     say("image " + engine::printable(url));
-    std::weak_ptr<Interstitial> weak = weak_from_this();
     download_request = engine_.http().download({.url = url, .timeout_ms = timeout_ms_}, *path,
-                                               [weak, url](const engine::HttpResponse& r) {
-                                                   auto self = weak.lock();
-                                                   if (!self || self->download_request != r.id) return;
-                                                   self->download_request.reset();
-                                                   self->on_image(r, url);
-                                               });
+                                               owner_.bind([this, url](const engine::HttpResponse& r) {
+                                                   if (download_request != r.id) return;
+                                                   download_request.reset();
+                                                   on_image(r, url);
+                                               }));
 }
 
 void Interstitial::on_image(const engine::HttpResponse& r, const std::string& url) {
@@ -284,6 +283,7 @@ void Interstitial::fail(const json& extra) {
 }
 
 void Interstitial::notify(const std::string& status, const json& extra) {
+    // A listener may let this interstitial go; it stays for the statistics that follow.
     auto keep = shared_from_this();
     json data = {{"name", "KestroAdsEvent"}, {"type", "interstitial"}, {"provider", "kestro"},
                  {"status", status},         {"request_id", request_id}};
@@ -316,10 +316,7 @@ void Interstitial::show_creative() {
     if (!made) return notify("display_error", {{"info", "Creative creation error"}});
     view = made;
     game::G().run.KEY_EVENT_BLOCKED = true;
-    std::weak_ptr<Interstitial> weak = weak_from_this();
-    view->on_close = [weak](bool action) {
-        if (auto self = weak.lock()) self->on_view_closed(action);
-    };
+    view->on_close = owner_.bind([this](bool action) { on_view_closed(action); });
     view->obj->x = engine::kContentWidth / 2;
     view->obj->y = engine::kContentHeight / 2;
     engine_.overlay()->insert(view->obj);

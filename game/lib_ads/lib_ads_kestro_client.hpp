@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/owner.hpp"
+
 namespace engine {
 class Engine;
 struct HttpResponse;
@@ -107,6 +109,7 @@ private:
     engine::Engine& engine_;
     std::shared_ptr<const Common> common_;
     int timeout_ms_;
+    engine::Owner owner_;  // the answers to its requests and the view's close end with it
 };
 
 std::shared_ptr<Interstitial> new_interstitial(Options o);

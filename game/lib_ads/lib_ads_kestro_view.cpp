@@ -307,16 +307,7 @@ public:
         o->y += num_or(it, "offset_y", 0);
         if (flag(it, "fix_coords")) fix_coords(*o, view_.W, view_.H);
 
-        if (auto id = text(it, "touch_id")) {
-            view_.touch_ids.of(*o) = *id;
-            std::weak_ptr<CreativeView> weak = view_.shared_from_this();
-            std::weak_ptr<engine::DisplayObject> target = o;
-            o->add_touch([weak, target, id = *id](engine::TouchEvent& ev) {
-                auto v = weak.lock();
-                auto t = target.lock();
-                return v && t ? v->touch(t, id, ev) : false;
-            });
-        }
+        if (auto id = text(it, "touch_id")) view_.set_touch_id(o, *id);
         apply_effects(e_, *o, it);
         apply_custom(*o, it);
         if (type != "control") obj.items[std::to_string(index)] = o;
@@ -422,6 +413,7 @@ CreativeView::~CreativeView() {
 void CreativeView::close(bool action) {
     if (closing_ || destroyed()) return;
     closing_ = true;
+    // on_close may let the view go (the client drops it there); it stays until it is destroyed below.
     auto keep = shared_from_this();
     if (auto cb = on_close) cb(action);
     destroy();
@@ -473,26 +465,32 @@ bool CreativeView::touch(const engine::DisplayPtr& target, const std::string& to
         close(false);
     } else if (touch_id == "action") {
         // The gate opens on the next frame, so the tap that ends this touch cannot land on its buttons.
-        std::weak_ptr<CreativeView> weak = weak_from_this();
         obj->cancel_timer("parental_gate");
         obj->timers["parental_gate"] = owner_.timer(
             0,
-            [this, weak](const engine::TimerEvent&) {
+            [this](const engine::TimerEvent&) {
                 obj->timers.erase("parental_gate");
                 // The gate is its own dialog and may answer after the view has gone.
-                parental_gate::show_dialog({.success_callback = [weak] {
-                    auto view = weak.lock();
-                    if (!view || view->destroyed()) return;
+                parental_gate::show_dialog({.success_callback = owner_.bind([this] {
                     // Only a page that really opened counts as a click.
-                    const bool opened =
-                        is_web_address(view->action_url) && view->engine_.urls().open(view->action_url);
-                    if (!opened) say("target refused: " + engine::printable(view->action_url));
-                    view->close(opened);
-                }});
+                    const bool opened = is_web_address(action_url) && engine_.urls().open(action_url);
+                    if (!opened) say("target refused: " + engine::printable(action_url));
+                    close(opened);
+                })});
             },
             1, "lib_ads_kestro:parental_gate");
     }
     return true;
+}
+
+void CreativeView::set_touch_id(const engine::DisplayPtr& piece, const std::string& touch_id) {
+    touch_ids.of(*piece) = touch_id;
+    // The handler is kept on the piece itself, so it holds the piece weakly.
+    std::weak_ptr<engine::DisplayObject> target = piece;
+    piece->add_touch(owner_.bind([this, target, touch_id](engine::TouchEvent& ev) {
+        auto t = target.lock();
+        return t ? touch(t, touch_id, ev) : false;
+    }));
 }
 
 std::vector<engine::Bounds> make_blocks(const json& layout, double W, double H) {
@@ -603,10 +601,11 @@ std::shared_ptr<CreativeView> new_creative_view(const json& creative, const json
     view->obj->name = "kestro_creative_view";
     view->action_url = text(creative, "url").value_or("");
     for (const char* name : {"back", "main", "front"}) view->obj->add_layer(name);
-    std::weak_ptr<CreativeView> weak = view;
-    view->obj->on_destroy = [weak](lib_object::BaseObject&) {
-        if (auto v = weak.lock()) v->start(false);
-    };
+    // However the object goes, the view's later work goes with it.
+    view->obj->on_destroy = view->owner_.bind([v = view.get()](lib_object::BaseObject&) {
+        v->start(false);
+        v->owner_.end();
+    });
 
     // Beneath every item: a full-screen ad takes every touch, so nothing reaches the game behind it.
     auto blocker = engine::Rect::make(W + 2, H + 2);
@@ -629,13 +628,7 @@ std::shared_ptr<CreativeView> new_creative_view(const json& creative, const json
         button->name = "kestro_close_button";
         button->x = W / 2 - kCloseButtonMargin - kCloseButtonSize / 2;
         button->y = -H / 2 + kCloseButtonMargin + kCloseButtonSize / 2;
-        view->touch_ids.of(*button) = "close";
-        std::weak_ptr<engine::DisplayObject> target = button;
-        button->add_touch([weak, target](engine::TouchEvent& ev) {
-            auto v = weak.lock();
-            auto t = target.lock();
-            return v && t ? v->touch(t, "close", ev) : false;
-        });
+        view->set_touch_id(button, "close");
         view->obj->layers["front"]->insert(button);
     }
     view->start(true);

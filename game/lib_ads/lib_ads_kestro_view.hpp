@@ -54,12 +54,18 @@ public:
     // Claimed keys return true.
     bool key(const std::string& keyName, const std::string& phase);
     bool touch(const engine::DisplayPtr& target, const std::string& touch_id, engine::TouchEvent& ev);
+    // Gives a piece of the view its touch id; its touches go to touch() until the view is destroyed.
+    void set_touch_id(const engine::DisplayPtr& piece, const std::string& touch_id);
 
 private:
+    friend std::shared_ptr<CreativeView> new_creative_view(const nlohmann::json& creative, const nlohmann::json& tpl);
+
     engine::Engine& engine_;
     engine::ListenerId key_listener_ = 0;
     bool closing_ = false;
-    engine::Owner owner_;  // the key listener and the back key's delay
+    // The key listener, the back key's delay, the gate and the pieces' touches; ended when the view's object
+    // is destroyed.
+    engine::Owner owner_;
 };
 
 // The view, built and started; nothing when the template has no layout or the creative no assets.

@@ -158,7 +158,7 @@ private:
     void put_up_banner_bg(const nlohmann::json& hook);
 
     engine::Engine& engine_;
-    engine::Owner owner_{engine_};  // its timers and listeners end with it
+    engine::Owner owner_{engine_};  // its timers, listeners and the settings answer end with it
     Config config_;
     std::optional<std::string> provider_mode_;
     bool simulator_ = false;

@@ -94,10 +94,8 @@ void LibAds::get_remote_settings() {
                       "&app_version_string=" + engine::url_encode(sys.app_version_string) + "&build=" + engine::url_encode(sys.build);
     if (sys.platform == "android") url += "&api=" + std::to_string(sys.api_level);
     debug("requesting " + url);
-    std::weak_ptr<LibAds> weak = weak_from_this();
-    settings_request_ = engine_.http().request({.url = url}, [weak](const engine::HttpResponse& r) {
-        if (auto self = weak.lock()) self->on_remote_settings(r);
-    });
+    settings_request_ = engine_.http().request(
+        {.url = url}, owner_.bind([this](const engine::HttpResponse& r) { on_remote_settings(r); }));
 }
 
 void LibAds::on_remote_settings(const engine::HttpResponse& response) {

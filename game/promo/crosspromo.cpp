@@ -69,6 +69,10 @@ struct Icon {
 };
 
 struct State : std::enable_shared_from_this<State> {
+    State() {
+        owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    }
+
     bool active = false;
     std::shared_ptr<engine::Group> parent, row;
     std::vector<std::shared_ptr<engine::Image>> icons;
@@ -87,7 +91,7 @@ struct State : std::enable_shared_from_this<State> {
     int refreshes = 0;
     engine::ListenerId slide = 0;
     std::set<uint64_t> transfers;  // list requests and icon downloads under way
-    engine::Owner owner{eng()};
+    engine::Owner owner{eng()};    // the slide, the checks, the touches and the answers end with the record
 };
 
 namespace {
@@ -284,43 +288,41 @@ void tapped(State& st, engine::Image& icon) {
     parental_gate::show_dialog({.success_callback = [index] { openDownloadURL(index); }});
 }
 
-bool onItemTouch(const std::weak_ptr<State>& weak, const std::weak_ptr<engine::Image>& weak_icon,
-                 engine::TouchEvent& ev) {
-    auto st = weak.lock();
+bool onItemTouch(State& st, const std::weak_ptr<engine::Image>& weak_icon, engine::TouchEvent& ev) {
     auto icon = weak_icon.lock();
-    if (!st || !icon || !st->active) return true;
-    stop_slide(*st);
-    Icon& record = st->icon_records.of(*icon);
+    if (!icon || !st.active) return true;
+    stop_slide(st);
+    Icon& record = st.icon_records.of(*icon);
     if (ev.phase == "began") {
         eng().input().set_focus(icon);
         record.isFocus = true;
         const engine::Vec2 own = icon->content_to_local({ev.x, ev.y});
         record.xStart = own.x;
         record.yStart = own.y;
-        st->touch_start_x = ev.x;
-        st->touch_start_time = ev.time;
-        st->anchor = record.index ? static_cast<size_t>(record.index - 1) : 0;
-        st->velocity = 0;
+        st.touch_start_x = ev.x;
+        st.touch_start_time = ev.time;
+        st.anchor = record.index ? static_cast<size_t>(record.index - 1) : 0;
+        st.velocity = 0;
     } else if (ev.phase == "moved" && record.isFocus) {
         const double x_start = record.xStart;
         const engine::Group* parent = icon->parent();
         const double local = parent ? parent->content_to_local({ev.x, ev.y}).x : ev.x;
         icon->x = local - x_start;
-        layoutItems(*st, st->anchor);
-        clamp_first(*st);
-        clamp_last(*st);
+        layoutItems(st, st.anchor);
+        clamp_first(st);
+        clamp_last(st);
     } else if (ev.phase == "ended" && record.isFocus) {
         eng().input().set_focus(nullptr);
         record.isFocus = false;
-        const double dt = static_cast<double>(std::max<int64_t>(ev.time - st->touch_start_time, 1));
-        const double dx = ev.x - st->touch_start_x;
+        const double dt = static_cast<double>(std::max<int64_t>(ev.time - st.touch_start_time, 1));
+        const double dx = ev.x - st.touch_start_x;
         const engine::Bounds b = icon->content_bounds();
         const bool inside = ev.x >= b.xMin && ev.x <= b.xMax && ev.y >= b.yMin && ev.y <= b.yMax;
         if (inside && std::abs(dx) < kTapTravel) {
-            tapped(*st, *icon);
+            tapped(st, *icon);
         } else {
-            st->velocity = dx / dt;
-            start_slide(*st);
+            st.velocity = dx / dt;
+            start_slide(st);
         }
     }
     return true;
@@ -343,7 +345,6 @@ void create_cross_slider(State& st, engine::BaseDir dir = engine::BaseDir::Docum
     remove_icons(st);
     st.next_x = st.start_x;
     if (!st.games.empty()) remove_dots(st);
-    std::weak_ptr<State> weak = st.weak_from_this();
     int position = 0;
     for (const json& game : st.games) {
         ++position;
@@ -360,8 +361,10 @@ void create_cross_slider(State& st, engine::BaseDir dir = engine::BaseDir::Docum
                                      .app_name = text_of(game.value("app_name", json()))};
         st.row->insert(icon);
         st.next_x += st.size_x + kGap;
+        // The handler is kept on the icon itself, so it holds the icon weakly.
         std::weak_ptr<engine::Image> weak_icon = icon;
-        icon->add_touch([weak, weak_icon](engine::TouchEvent& ev) { return onItemTouch(weak, weak_icon, ev); });
+        icon->add_touch(
+            st.owner.bind([&st, weak_icon](engine::TouchEvent& ev) { return onItemTouch(st, weak_icon, ev); }));
         st.icons.push_back(std::move(icon));
     }
     st.anchor = 0;
@@ -383,19 +386,15 @@ void download_icons(State& st, const json& games) {
         std::string url = address;
         for (size_t at = url.find("/icons/"); at != std::string::npos; at = url.find("/icons/", at + 11))
             url.replace(at, 7, "/new_icons/");
-        std::weak_ptr<State> weak = st.weak_from_this();
         auto id = std::make_shared<uint64_t>(0);
-        *id = eng().http().download({.url = network_mode() + url}, *path, [weak, id](const engine::HttpResponse&) {
-            if (auto s = weak.lock()) s->transfers.erase(*id);
-        });
+        *id = eng().http().download({.url = network_mode() + url}, *path,
+                                    st.owner.bind([&st, id](const engine::HttpResponse&) { st.transfers.erase(*id); }));
         st.transfers.insert(*id);
     }
 }
 
-void on_list(const std::weak_ptr<State>& weak, uint64_t id, const engine::HttpResponse& r) {
-    auto st = weak.lock();
-    if (!st) return;
-    st->transfers.erase(id);
+void on_list(State& st, uint64_t id, const engine::HttpResponse& r) {
+    st.transfers.erase(id);
     if (r.is_error || r.status < 200 || r.status >= 300) {
         return say("list request failed: " + (r.is_error ? r.error : "status " + std::to_string(r.status)));
     }
@@ -407,7 +406,7 @@ void on_list(const std::weak_ptr<State>& weak, uint64_t id, const engine::HttpRe
     const json kept = games.is_array() ? clean(games) : json::array();
     if (!kept.empty()) {
         if (!load_save::Save(kept, kListFile)) say("cannot write " + std::string(kListFile));
-        download_icons(*st, kept);
+        download_icons(st, kept);
     } else if (games.is_array() && !games.empty()) {
         say("no usable game in the new list, keeping the stored one");
     }
@@ -426,9 +425,9 @@ void list_request(State& st) {
                             "?store=" + lib_crosspromo_v2::query_value(game::setting_string("targetPlatform")) +
                             "&app=" + lib_crosspromo_v2::query_value(game::setting_string("more_games_app_id")) +
                             "&version=" + lib_crosspromo_v2::query_value(version);
-    std::weak_ptr<State> weak = st.weak_from_this();
     auto id = std::make_shared<uint64_t>(0);
-    *id = eng().http().request({.url = url}, [weak, id](const engine::HttpResponse& r) { on_list(weak, *id, r); });
+    *id = eng().http().request({.url = url},
+                               st.owner.bind([&st, id](const engine::HttpResponse& r) { on_list(st, *id, r); }));
     st.transfers.insert(*id);
 }
 

@@ -58,6 +58,11 @@ struct Entry {
 };
 
 struct Banner {
+    // The object may stay on the display after the banner is let go (the run's record dropped without a
+    // destroy); the work of its owner refers to the banner, so it ends here.
+    ~Banner() {
+        if (obj) obj->owner.end();
+    }
     lib_object::BaseObjectPtr obj;
     std::vector<Entry> data;
     int current_id = 0;
@@ -74,6 +79,10 @@ struct Chosen {
 }  // namespace
 
 struct State : std::enable_shared_from_this<State> {
+    State() {
+        owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    }
+
     bool active = false;
     std::shared_ptr<engine::Group> parent;
     std::function<void(const json&)> item_callback;
@@ -88,7 +97,7 @@ struct State : std::enable_shared_from_this<State> {
     size_t next_index = 0;
     lib_object::BaseObjectPtr dots;
     std::shared_ptr<Banner> banner;
-    engine::Owner owner{eng()};
+    engine::Owner owner{eng()};  // the download pause and the answers end with the record
 };
 
 namespace {
@@ -250,7 +259,7 @@ void update_buttons(Banner& b) {
             it->second->isVisible = b.data.size() > 1;
 }
 
-// The banner's object is destroyed before the banner is let go, so its timer may hold the banner itself.
+// The work of the banner's object ends before the banner is let go, so it may refer to the banner itself.
 void set_autorotate(Banner& b) {
     b.obj->cancel_timer("reload");
     if (b.data.size() <= 1) return;
@@ -292,11 +301,9 @@ void load_banner(Banner& b, const std::string& direction) {
     b.enabled = true;
 }
 
-void arrow_touch(const std::weak_ptr<Banner>& weak, const std::string& phase, const std::string& direction) {
-    auto b = weak.lock();
-    if (!b || b->obj->destroyed()) return;
-    if (!b->enabled) return say("disabled");
-    if (phase == "ended") load_banner(*b, direction);
+void arrow_touch(Banner& b, const std::string& phase, const std::string& direction) {
+    if (!b.enabled) return say("disabled");
+    if (phase == "ended") load_banner(b, direction);
 }
 
 void create(State& st, const std::shared_ptr<Banner>& self) {
@@ -311,7 +318,6 @@ void create(State& st, const std::shared_ptr<Banner>& self) {
     ui->insert(title);
     b.obj->items["crosspromo_text"] = title;
 
-    std::weak_ptr<Banner> weak = self;
     for (const char* direction : {"prev", "next"}) {
         const std::string name = std::string("button_") + direction;
         const bool next = std::string(direction) == "next";
@@ -323,9 +329,9 @@ void create(State& st, const std::shared_ptr<Banner>& self) {
                     .height = 30,
                     .defaultFile = std::string(kFolder) + "arrow.png",
                     .overFile = std::string(kFolder) + "arrow_squeezed.png",
-                    .onEvent = [weak, d = std::string(direction)](const engine::ButtonEvent& ev) {
-                        arrow_touch(weak, ev.phase, d);
-                    }});
+                    .onEvent = b.obj->owner.bind([&b, d = std::string(direction)](const engine::ButtonEvent& ev) {
+                        arrow_touch(b, ev.phase, d);
+                    })});
         if (next) arrow->xScale = -1;
         ui->insert(arrow);
         b.obj->items[name] = arrow;
@@ -386,23 +392,21 @@ void banner_touched(const std::string& url, const std::string& app_name) {
 
 void download_next(State& st);
 
-void download_done(const std::weak_ptr<State>& weak, const engine::HttpResponse& r) {
-    auto st = weak.lock();
-    if (!st) return;
-    st->download = 0;
+void download_done(State& st, const engine::HttpResponse& r) {
+    st.download = 0;
     if (r.is_error || !r.file) {
         say("image download failed: " + (r.is_error ? r.error : "status " + std::to_string(r.status)));
-        generate(*st);
+        generate(st);
         return;
     }
-    if (st->banner) update_data(*st, *st->banner);
-    else generate(*st);
-    if (st->download_timer) eng().timers().cancel(st->download_timer);
-    st->download_timer = {};
-    if (!st->active) return;
-    st->download_timer = st->owner.timer(
+    if (st.banner) update_data(st, *st.banner);
+    else generate(st);
+    if (st.download_timer) eng().timers().cancel(st.download_timer);
+    st.download_timer = {};
+    if (!st.active) return;
+    st.download_timer = st.owner.timer(
         kDownloadPauseMs,
-        [s = st.get()](const engine::TimerEvent&) {
+        [s = &st](const engine::TimerEvent&) {
             s->download_timer = {};
             if (s->active) download_next(*s);
         },
@@ -424,9 +428,9 @@ void download_next(State& st) {
         std::string address = c.address;
         replace_all(address, "/icons/", "/crosspromo/v2_");
         say("download " + engine::printable(address));
-        std::weak_ptr<State> weak = st.weak_from_this();
-        st.download = eng().http().download({.url = network_mode() + address}, *path,
-                                            [weak](const engine::HttpResponse& r) { download_done(weak, r); });
+        st.download =
+            eng().http().download({.url = network_mode() + address}, *path,
+                                  st.owner.bind([&st](const engine::HttpResponse& r) { download_done(st, r); }));
         return;
     }
 }
@@ -444,19 +448,17 @@ void save_local_data(State& st, const json& games) {
     download_next(st);
 }
 
-void on_list(const std::weak_ptr<State>& weak, const engine::HttpResponse& r) {
-    auto st = weak.lock();
-    if (!st) return;
-    st->list_request = 0;
+void on_list(State& st, const engine::HttpResponse& r) {
+    st.list_request = 0;
     if (r.is_error || r.status < 200 || r.status >= 300) {
         say("CROSSPROMO data download error! " + (r.is_error ? r.error : "status " + std::to_string(r.status)));
-        generate(*st);
+        generate(st);
         return;
     }
     auto doc = engine::parse_json(r.body);
     if (!doc || !doc->is_object()) {
         say("the answer is not a JSON object, keeping the stored list");
-        generate(*st);
+        generate(st);
         return;
     }
     const json rotate = doc->value("rotate_time", json());
@@ -464,8 +466,8 @@ void on_list(const std::weak_ptr<State>& weak, const engine::HttpResponse& r) {
                          {"last_update", now_s()},
                          {"rotate_time", rotate.is_null() ? json(default_rotate()) : rotate}};
     if (!utils::saveTable(version_file, kVersionFile)) say("cannot write " + std::string(kVersionFile));
-    set_rotate(*st, rotate);
-    save_local_data(*st, doc->value("games", json()));
+    set_rotate(st, rotate);
+    save_local_data(st, doc->value("games", json()));
 }
 
 void get_remote_data(State& st, const json& version) {
@@ -476,8 +478,8 @@ void get_remote_data(State& st, const json& version) {
                             "&app=" + query_value(game::setting_string("more_games_app_id")) +
                             "&version=" + query_value(version);
     if (st.list_request) eng().http().cancel(st.list_request);
-    std::weak_ptr<State> weak = st.weak_from_this();
-    st.list_request = eng().http().request({.url = url}, [weak](const engine::HttpResponse& r) { on_list(weak, r); });
+    st.list_request =
+        eng().http().request({.url = url}, st.owner.bind([&st](const engine::HttpResponse& r) { on_list(st, r); }));
 }
 
 void load_data(State& st) {

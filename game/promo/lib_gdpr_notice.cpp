@@ -48,6 +48,10 @@ struct Params {
 }  // namespace
 
 struct State : std::enable_shared_from_this<State> {
+    State() {
+        owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    }
+
     bool active = false;
     uint64_t request = 0;
     lib_object::BaseObjectPtr notice;
@@ -55,7 +59,7 @@ struct State : std::enable_shared_from_this<State> {
     std::string scene;
     std::string config_url;
     BannerCalls banner;
-    engine::Owner owner{eng()};
+    engine::Owner owner{eng()};  // the watches, the config answer and the notice's hook end with the record
 };
 
 namespace {
@@ -147,13 +151,12 @@ void remove_listener(engine::ListenerId& id) {
     id = 0;
 }
 
-void close(const std::shared_ptr<lib_object::BaseObject>& strip) {
-    if (!strip || strip->destroyed()) return;
-    strip->cancel_transition();
-    strip->transition = strip->owner.to(strip, {.time = kFadeMs,
-                                                .alpha = 0,
-                                                .easing = "outSine",
-                                                .on_complete = [s = strip.get()] { s->destroy(); }});
+// Reached only through the strip's own owner, so never for a destroyed strip.
+void close(lib_object::BaseObject& strip) {
+    strip.cancel_transition();
+    strip.transition = strip.owner.to(
+        strip.shared_from_this(),
+        {.time = kFadeMs, .alpha = 0, .easing = "outSine", .on_complete = [s = &strip] { s->destroy(); }});
 }
 
 void ask_privacy_page(const std::string& url) {
@@ -186,19 +189,17 @@ void create(State& st, const Params& p) {
     strip->x = engine::kContentWidth / 2;
     strip->y = fit.screenOriginY + p.y_offset + h / 2;
     strip->data["clicked"] = false;
-    std::weak_ptr<lib_object::BaseObject> weak = strip;
-    auto clicked = [weak] {
-        auto s = weak.lock();
-        return !s || s->destroyed() || s->data.value("clicked", false);
-    };
+    lib_object::BaseObject* s = strip.get();
+    // The pieces' handlers are kept on the strip, so they go through its owner rather than hold it.
+    auto clicked = [s] { return s->data.value("clicked", false); };
 
     auto bg = engine::Rect::make(width, h);
     bg->name = "bg";
     bg->setFillColor(0, 0, 0, 0.6);
-    bg->add_touch([clicked, url = p.privacy_url](engine::TouchEvent& ev) {
+    bg->add_touch(strip->owner.bind([clicked, url = p.privacy_url](engine::TouchEvent& ev) {
         if (ev.phase == "ended" && !clicked()) ask_privacy_page(url);
         return true;
-    });
+    }));
     strip->insert(bg);
     strip->items["bg"] = bg;
 
@@ -206,14 +207,13 @@ void create(State& st, const Params& p) {
     close_button->name = "close_button";
     close_button->x = width / 2 - kEdge;
     close_button->y = -h / 2 + kEdge;
-    close_button->add_touch([weak, clicked](engine::TouchEvent& ev) {
+    close_button->add_touch(strip->owner.bind([s, clicked](engine::TouchEvent& ev) {
         if (ev.phase == "began" && !clicked()) {
-            auto s = weak.lock();
             s->data["clicked"] = true;
-            close(s);
+            close(*s);
         }
         return true;
-    });
+    }));
     strip->insert(close_button);
     strip->items["close_button"] = close_button;
 
@@ -233,22 +233,18 @@ void create(State& st, const Params& p) {
     if (widest > limit && widest > 0)
         for (auto& t : texts) t->xScale = t->yScale = limit / widest;
 
-    // The strip may be destroyed while the run's records are dropped, so the hook holds the record weakly.
-    std::weak_ptr<State> weak_state = st.weak_from_this();
-    strip->on_destroy = [weak_state, notify_on = p.notify](lib_object::BaseObject& self) {
-        auto s = weak_state.lock();
-        if (!s) return;
-        remove_listener(s->enter_frame);
-        show_banner(*s);
+    // The strip may be destroyed while the run's records are dropped, so the hook goes through the record's owner.
+    strip->on_destroy = st.owner.bind([&st, notify_on = p.notify](lib_object::BaseObject& self) {
+        remove_listener(st.enter_frame);
+        show_banner(st);
         if (notify_on) notify("close");
-        if (s->notice.get() == &self) s->notice.reset();
-    };
+        if (st.notice.get() == &self) st.notice.reset();
+    });
 
     eng().stage()->insert(strip);
     st.notice = strip;
 
     strip->alpha = 0;
-    lib_object::BaseObject* s = strip.get();
     strip->transition = strip->owner.to(strip, {.time = kFadeMs,
                                                 .alpha = 1,
                                                 .easing = "inSine",
@@ -262,20 +258,18 @@ void create(State& st, const Params& p) {
             static_cast<int64_t>(std::llround(p.close_time)),
             [s](const engine::TimerEvent&) {
                 s->timer = {};
-                close(std::static_pointer_cast<lib_object::BaseObject>(s->shared_from_this()));
+                close(*s);
             },
             1, "lib_gdpr_notice:close");
     }
 }
 
-void on_config(const std::weak_ptr<State>& weak, const engine::HttpResponse& r) {
-    auto st = weak.lock();
-    if (!st) return;
-    st->request = 0;
-    if (!st->active) return say("Not initialized on callback");
+void on_config(State& st, const engine::HttpResponse& r) {
+    st.request = 0;
+    if (!st.active) return say("Not initialized on callback");
     if (r.is_error || r.status < 200 || r.status >= 300)
         return say("data download error! " + (r.is_error ? r.error : "status " + std::to_string(r.status)));
-    if (!st->scene.empty() && scene_leaving(*st)) return destroy();
+    if (!st.scene.empty() && scene_leaving(st)) return destroy();
     auto doc = engine::parse_json(r.body);
     if (!doc || !doc->is_object()) return say("the answer is not a JSON object");
     const auto t = doc->find("t");
@@ -294,15 +288,14 @@ void on_config(const std::weak_ptr<State>& weak, const engine::HttpResponse& r) 
     auto pp = engine::json_string(*doc, "pp");
     p.privacy_url = pp && !pp->empty() ? *pp : settings::privacy_url();
     p.notify = number(*doc, "n", 0) > 0;
-    if (st->notice) st->notice->destroy();
-    create(*st, p);
+    if (st.notice) st.notice->destroy();
+    create(st, p);
 }
 
 void get_remote_data(State& st) {
     if (st.request) eng().http().cancel(st.request);
-    std::weak_ptr<State> weak = st.weak_from_this();
     st.request = eng().http().request({.url = st.config_url},
-                                      [weak](const engine::HttpResponse& r) { on_config(weak, r); });
+                                      st.owner.bind([&st](const engine::HttpResponse& r) { on_config(st, r); }));
 }
 
 }  // namespace

@@ -243,18 +243,14 @@ Adapter::Adapter(engine::Engine& engine, const Profile& profile)
     if (profile_.test_devices) test_devices_ = lib_ads_utils::get().get_test_devices();
 }
 
-Adapter::~Adapter() {
-    if (listener_) engine_.events().remove(listener_);
-    cancel_timers();
-}
+// Its timers, its listener and the callbacks handed to its carrier end with its owner.
+Adapter::~Adapter() = default;
 
 void Adapter::start_timer(const std::string& name, int64_t ms, std::function<void(Adapter&)> fn) {
     cancel_timer(name);
-    std::weak_ptr<int> alive = alive_;
-    timers_[name] = engine_.timers().add(
+    timers_[name] = owner_.timer(
         ms,
-        [this, alive, name, fn = std::move(fn)](const engine::TimerEvent&) {
-            if (alive.expired()) return;
+        [this, name, fn = std::move(fn)](const engine::TimerEvent&) {
             timers_.erase(name);
             fn(*this);
         },
@@ -324,18 +320,14 @@ void Adapter::init(const json& params) {
 
 void Adapter::listen() {
     if (listener_) engine_.events().remove(listener_);
-    std::weak_ptr<int> alive = alive_;
-    listener_ = engine_.events().add(profile_.event, [this, alive](const engine::Event& ev) {
-        if (!alive.expired()) on_adsRequest(ev.data);
+    listener_ = owner_.listen(profile_.event, [this](const engine::Event& ev) {
+        on_adsRequest(ev.data);
         return false;
     });
 }
 
 std::function<void(const json&)> Adapter::listener() {
-    std::weak_ptr<int> alive = alive_;
-    return [this, alive](const json& event) {
-        if (!alive.expired()) on_adsRequest(event);
-    };
+    return owner_.bind([this](const json& event) { on_adsRequest(event); });
 }
 
 bool Adapter::callable(const Route& route) const {
@@ -348,12 +340,7 @@ json Adapter::call(const Route& route, const json& hook, const json& params, std
     if (!callable(route)) return nullptr;
     const Ctx ctx{*this, hook, params};
     plugins::AdCallback cb;
-    if (callback) {
-        std::weak_ptr<int> alive = alive_;
-        cb = [alive, callback = std::move(callback)](bool answer) {
-            if (!alive.expired()) callback(answer);
-        };
-    }
+    if (callback) cb = owner_.bind(std::move(callback));
     if (plugin_) return plugin_->call(route.plugin.method, eval(route.plugin.args, ctx), std::move(cb));
     return native_lib()->call(profile_.native, route.native.method, eval(route.native.args, ctx), std::move(cb));
 }

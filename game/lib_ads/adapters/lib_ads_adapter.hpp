@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/owner.hpp"
 #include "game/lib_ads/provider.hpp"
 
 namespace plugins {
@@ -266,7 +267,7 @@ private:
     std::map<std::pair<std::string, std::string>, EventRow> rows_;
     engine::ListenerId listener_ = 0;
     std::map<std::string, engine::TimerHandle> timers_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    engine::Owner owner_{engine_};  // its timers, its listener and its carrier's callbacks end with it
 };
 
 // The factory the ad manager's table holds for a network (provider.cpp). The profile must outlive the run.

@@ -221,6 +221,30 @@ TEST(KestroView, TheActionOpensTheTargetOnlyPastTheParentalGate) {
     EXPECT_EQ(below, 0);
 }
 
+// The gate is its own dialog: however the view went while it was up, its answer opens nothing and tells
+// nobody.
+TEST(KestroView, AGateAnsweredAfterTheViewWentDoesNothing) {
+    for (const std::string how : {"destroy", "object destroyed", "dropped"}) {
+        SCOPED_TRACE(how);
+        World w;
+        game::G().kestro_settings["parental_gate"] = true;
+        std::vector<std::optional<bool>> closes;
+        auto v = show(w, closes);
+        ASSERT_TRUE(v);
+        w.h.engine().render();
+        w.h.tap(160, 240);
+        w.h.frames(1);
+        if (how == "destroy") v->destroy();
+        if (how == "object destroyed") v->obj->destroy();
+        if (how == "dropped") v.reset();
+        ASSERT_TRUE(w.answer_gate(true));
+        w.h.frames(2);
+        EXPECT_TRUE(w.h.engine().urls().opened().empty());
+        EXPECT_TRUE(closes.empty());
+        EXPECT_EQ(w.h.engine().overlay()->num_children(), 0u);
+    }
+}
+
 TEST(KestroView, ABareTemplateStillTakesEveryTouchAndCanBeClosed) {
     World w;
     int below = 0;

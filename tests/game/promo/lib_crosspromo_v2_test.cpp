@@ -324,6 +324,22 @@ TEST(CrossPromoV2, InstalledGamesAreLeftOut) {
     EXPECT_EQ(w.banner_url(), "play.google.com/store/apps/details?id=com.kestro.b");
 }
 
+// The banner stays on its parent when the run's record is dropped without a destroy; neither its arrows nor
+// its rotation may reach the banner that went with the record.
+TEST(CrossPromoV2, ABannerLeftOnTheDisplayByItsRecordDoesNothing) {
+    BannerWorld w;
+    w.store_fresh({game_record("a", "a.png"), game_record("b", "b.png"), game_record("c", "c.png")});
+    w.start();
+    const auto shown = w.banner();
+    ASSERT_TRUE(shown && w.h.find("button_next"));
+    const size_t timers = w.h.engine().timers().size();
+    game::G().lib_crosspromo_v2.reset();
+    EXPECT_LT(w.h.engine().timers().size(), timers);
+    w.h.tap(160 + 145, 300);
+    w.h.advance(20000);
+    EXPECT_EQ(w.banner(), shown);
+}
+
 TEST(CrossPromoV2, DestroyStopsEverythingAndIsSafeBeforeInit) {
     BannerWorld w;
     v2::destroy();
