@@ -71,13 +71,11 @@ void AmbulanceProgressBar::blink() {
     auto blue = bar_blue(), red = bar_red();
     if (!blue || !red) return;
     blue->alpha = 0;
-    std::weak_ptr<engine::DisplayObject> weak_blue = blue;
-    ui_effects::bounce_alpha(red, {.name = "transition",
-                                   .times = {250, 250, 250, 250},
-                                   .values = {1, 0.5, 1, 0},
-                                   .callback = [weak_blue] {
-                                       if (auto b = weak_blue.lock()) b->alpha = 1;
-                                   }});
+    ui_effects::bounce_alpha(
+        red,
+        {.name = "transition", .times = {250, 250, 250, 250}, .values = {1, 0.5, 1, 0}, .callback = owner.bind([this] {
+             if (auto b = bar_blue()) b->alpha = 1;
+         })});
 }
 
 }  // namespace game::ambulance_progress_bar

@@ -70,8 +70,6 @@ std::pair<double, double> obstacle_size(int type) {
     return {33, 34};
 }
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 engine::DisplayPtr Game::item(const std::string& k) const {
     auto it = items.find(k);
     return it == items.end() ? nullptr : it->second;
@@ -263,10 +261,7 @@ void Game::new_obstacle(int id, double x, double y) {
 std::shared_ptr<engine::Sprite> Game::new_wave_sprite() {
     auto wave = images::new_sprite(eng(), std::string(kFolder) + "sprite/wave/sea_wave_sea.png",
                                    "images.6_boat.sprite.wave.sea_wave_sea", "images.6_boat.sprite.wave.wave");
-    std::weak_ptr<engine::Sprite> ws = wave;
-    timers[key("d", ++delay_counter_)] = eng().timers().add(rnd(1, 2000), [ws](const engine::TimerEvent&) {
-        if (auto s = ws.lock(); s && !s->removed()) s->play();
-    });
+    timers[key("d", ++delay_counter_)] = owner.timer(rnd(1, 2000), [wave](const engine::TimerEvent&) { wave->play(); });
     return wave;
 }
 
@@ -303,11 +298,7 @@ void Game::new_boat() {
 void Game::attach_boat_touch() {
     auto boat = this->boat();
     if (!boat || boat_touch_) return;
-    auto w = weak();
-    boat_touch_ = boat->add_touch([w](engine::TouchEvent& ev) {
-        auto self = w.lock();
-        return self && !self->destroyed() ? self->boat_touch(ev) : true;
-    });
+    boat_touch_ = boat->add_touch(owner.bind([this](engine::TouchEvent& ev) { return boat_touch(ev); }));
 }
 
 void Game::detach_boat_touch() {

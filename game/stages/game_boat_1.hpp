@@ -91,7 +91,6 @@ private:
     void stop_engine();
     std::shared_ptr<engine::Image> put(const std::string& key, const std::string& file, double w, double h,
                            const std::string& layer_name);
-    std::weak_ptr<Game> weak();
 
     ambulance_progress_bar::AmbulanceProgressBarPtr prog_bar_;
     uint64_t frame_listener_ = 0, collision_listener_ = 0, boat_touch_ = 0;

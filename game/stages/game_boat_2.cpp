@@ -142,11 +142,9 @@ void Pain::blink() {
             ring->alpha = 1;
             ring->xScale = ring->yScale = 0.3;
             const double to = 1 - (i - 1) * 0.35;
-            std::weak_ptr<engine::DisplayObject> wr = ring;
-            transitions[k] = engine_.transitions().to(
-                ring, {.time = 300, .xScale = to, .yScale = to, .alpha = 0.3, .on_complete = [wr] {
-                           if (auto r = wr.lock()) r->alpha = 0;
-                       }});
+            transitions[k] = owner.to(
+                ring,
+                {.time = 300, .xScale = to, .yScale = to, .alpha = 0.3, .on_complete = [ring] { ring->alpha = 0; }});
         });
     }
 }
@@ -161,8 +159,6 @@ void Pain::loop(bool flag) {
 }
 
 // ---- the game object
-
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
 
 void Game::after(const std::string& timer, int ms, std::function<void(Game&)> fn) {
     cancel_timer(timer);
@@ -223,11 +219,7 @@ void Game::build() {
     sensor_ = sensor;
     front->insert(sensor);
     items["sensor"] = sensor;
-    auto w = weak();
-    sensor_listener_ = sensor->add_touch([w](engine::TouchEvent& ev) {
-        auto self = w.lock();
-        return self && !self->destroyed() ? self->sensor_touch(ev) : true;
-    });
+    sensor_listener_ = sensor->add_touch(owner.bind([this](engine::TouchEvent& ev) { return sensor_touch(ev); }));
 
     arm_pain_ = new_pain({.color = {1, 0, 0, 1}, .group = front});
     const engine::Vec2 body = body_point();
@@ -388,11 +380,7 @@ void Game::new_tap_rect() {
 
 void Game::arm() {
     if (!tap_rect_ || push_listener_) return;
-    auto w = weak();
-    push_listener_ = tap_rect_->add_touch([w](engine::TouchEvent& ev) {
-        auto self = w.lock();
-        return self && !self->destroyed() ? self->push_touch(ev) : true;
-    });
+    push_listener_ = tap_rect_->add_touch(owner.bind([this](engine::TouchEvent& ev) { return push_touch(ev); }));
 }
 
 void Game::disarm() {

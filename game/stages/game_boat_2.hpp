@@ -118,7 +118,6 @@ private:
     std::optional<engine::Vec2> rig_point(const std::string& item) const;
     engine::Vec2 in_front(engine::Vec2 content) const;
     void after(const std::string& timer, int ms, std::function<void(Game&)> fn);
-    std::weak_ptr<Game> weak();
 
     std::shared_ptr<Ekg> ekg_;
     std::shared_ptr<Pain> arm_pain_;

@@ -112,11 +112,7 @@ std::shared_ptr<Cable> Game::new_cable(const PieceOptions& params) {
     back->insert(pad);
     c->items["pad"] = pad;
 
-    std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
-    c->listener = c->add_touch([weak](engine::TouchEvent& ev) {
-        auto self = weak.lock();
-        return self && !self->destroyed() ? self->on_pad_touch(ev) : false;
-    });
+    c->listener = c->add_touch(owner.bind([this](engine::TouchEvent& ev) { return on_pad_touch(ev); }));
     if (params.group) params.group->insert(c);
     return c;
 }

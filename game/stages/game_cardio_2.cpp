@@ -184,24 +184,20 @@ void Game::place_enemy(int id, int colour_index, double radius, double angle_deg
     germ->xScale = germ->yScale = 0.001;
     items[enemy_key(id)] = germ;
 
-    std::weak_ptr<engine::Sprite> gw = germ;
     const int approach = rnd(approach_min, approach_max);
     const double tx = m.center_x + rnd(-40, 40), ty = m.center_y + rnd(-80, 80);
     const std::string k = std::to_string(id);
     transitions["grow" + k] = owner.to(
-        germ, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outElastic", .on_complete = [this, gw, k, approach, tx, ty] {
-                   auto g = gw.lock();
-                   if (!g) return;
+        germ, {.time = 1000,
+               .xScale = 1,
+               .yScale = 1,
+               .easing = "outElastic",
+               .on_complete = [this, germ, k, approach, tx, ty] {
                    transitions["to_center" + k] = owner.to(
-                       g, {.time = approach, .x = tx, .y = ty, .on_complete = [this, gw] {
-                               if (auto gg = gw.lock()) animate_enemy(gg);
-                           }});
+                       germ,
+                       {.time = approach, .x = tx, .y = ty, .on_complete = [this, germ] { animate_enemy(germ); }});
                }});
-    std::weak_ptr<Game> w = std::static_pointer_cast<Game>(shared_from_this());
-    enemy_touch_[id] = germ->add_touch([w, id](engine::TouchEvent& ev) {
-        auto self = w.lock();
-        return self && !self->destroyed() ? self->enemy_touch(id, ev) : true;
-    });
+    enemy_touch_[id] = germ->add_touch(owner.bind([this, id](engine::TouchEvent& ev) { return enemy_touch(id, ev); }));
 }
 
 void Game::spawn_enemies() {
@@ -221,22 +217,17 @@ void Game::animate_enemy(const std::shared_ptr<engine::Sprite>& germ) {
     const std::string k = std::to_string(record->id);
     const int dx = rnd(-300, 300), dy = rnd(-300, 300), t = rnd(5000, 10000);
     const double x0 = germ->x, y0 = germ->y;
-    std::weak_ptr<engine::Sprite> gw = germ;
-    transitions["ensq1" + k] = owner.to(germ, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine",
-                                               .on_complete = [this, gw, k] {
-                                                   auto g = gw.lock();
-                                                   if (!g) return;
-                                                   transitions["ensq2" + k] = owner.to(
-                                                       g, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
-                                               }});
+    transitions["ensq1" + k] =
+        owner.to(germ, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [this, germ, k] {
+                            transitions["ensq2" + k] =
+                                owner.to(germ, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
+                        }});
     transitions["entrans" + k] = owner.to(
-        germ, {.time = t, .x = x0 + dx, .y = y0 + dy, .easing = "inSine", .on_complete = [this, gw, k, t, x0, y0] {
-                   auto g = gw.lock();
-                   if (!g) return;
-                   transitions["entrans1" + k] = owner.to(
-                       g, {.time = t, .x = x0, .y = y0, .easing = "inSine", .on_complete = [this, gw] {
-                               if (auto gg = gw.lock()) animate_enemy(gg);
-                           }});
+        germ, {.time = t, .x = x0 + dx, .y = y0 + dy, .easing = "inSine", .on_complete = [this, germ, k, t, x0, y0] {
+                   transitions["entrans1" + k] =
+                       owner.to(germ, {.time = t, .x = x0, .y = y0, .easing = "inSine", .on_complete = [this, germ] {
+                                           animate_enemy(germ);
+                                       }});
                }});
 }
 

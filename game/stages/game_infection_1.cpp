@@ -22,8 +22,6 @@ std::optional<int> sfx(const std::string& name) {
 
 }  // namespace
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 engine::DisplayPtr Game::part(const std::string& name) const {
     auto it = items.find(name);
     return it == items.end() ? nullptr : it->second;
@@ -43,11 +41,7 @@ void Game::build() {
     group->x = m.center_x;
     group->y = m.bottom - 100;
     group->rotation = 80;
-    auto w = weak();
-    drag_listener_ = group->add_touch([w](engine::TouchEvent& ev) {
-        auto self = w.lock();
-        return self && !self->destroyed() ? self->drag_small_injection(ev) : true;
-    });
+    drag_listener_ = group->add_touch(owner.bind([this](engine::TouchEvent& ev) { return drag_small_injection(ev); }));
 }
 
 std::shared_ptr<engine::Group> Game::add_small_injection() {
@@ -119,17 +113,20 @@ bool Game::drag_small_injection(engine::TouchEvent& ev) {
                 target = {local.x + 52, local.y - 9};
             }
         }
-        auto gw = std::weak_ptr<engine::Group>(group);
         lib_object::keep_transition(
             *group, "transition",
-            owner.to(group, {.time = 350, .x = target.x + 3, .y = target.y - 2, .easing = "inOutSine",
-                             .on_complete = [this, gw, target] {
-                                 auto g = gw.lock();
-                                 if (!g) return;
+            owner.to(group, {.time = 350,
+                             .x = target.x + 3,
+                             .y = target.y - 2,
+                             .easing = "inOutSine",
+                             .on_complete = [this, group, target] {
                                  lib_object::keep_transition(
-                                     *g, "transition",
-                                     owner.to(g, {.time = 300, .x = target.x, .y = target.y, .easing = "inOutSine",
-                                                  .on_complete = [this] { glide_ended(); }}));
+                                     *group, "transition",
+                                     owner.to(group, {.time = 300,
+                                                      .x = target.x,
+                                                      .y = target.y,
+                                                      .easing = "inOutSine",
+                                                      .on_complete = [this] { glide_ended(); }}));
                              }}));
     }
     return true;
@@ -138,10 +135,7 @@ bool Game::drag_small_injection(engine::TouchEvent& ev) {
 void Game::glide_ended() {
     auto group = syringe();
     if (!group) return;
-    push_listener_ = group->add_touch([w = weak()](engine::TouchEvent& ev) {
-        auto self = w.lock();
-        return self && !self->destroyed() ? self->push_small_injection(ev) : true;
-    });
+    push_listener_ = group->add_touch(owner.bind([this](engine::TouchEvent& ev) { return push_small_injection(ev); }));
     step_hint(true, 2000);
     sfx("au");
     if (patient) patient->open_mouth(true);
@@ -158,14 +152,10 @@ void Game::step_hint(bool on, std::optional<int> first_delay) {
         handle->xScale = handle->yScale = 1;  // a press during a swell must not leave it swollen
         return;
     }
-    auto w = weak();
     ui_effects::bounce(handle, {.name = "transition",
                                 .times = {first_delay.value_or(4000), 125, 125, 125, 125},
                                 .scales = {1, 1.1, 1, 1.1, 1},
-                                .callback = [w] {
-                                    auto self = w.lock();
-                                    if (self && !self->destroyed()) self->step_hint(true);
-                                }});
+                                .callback = owner.bind([this] { step_hint(true); })});
 }
 
 bool Game::push_small_injection(engine::TouchEvent& ev) {

@@ -36,7 +36,6 @@ private:
     bool drag_small_injection(engine::TouchEvent& ev);
     bool push_small_injection(engine::TouchEvent& ev);
     void glide_ended();
-    std::weak_ptr<Game> weak();
     // Whether injection_sound still carries the stage's own playback, not one that took the channel over.
     bool injection_sound_held() const;
 

@@ -60,10 +60,7 @@ double sway(double x, double dx, int lo, int hi) {
 void Probe::blink_in_agony() {
     auto p = items.count("p") ? items.at("p") : nullptr;
     if (!p) return;
-    std::weak_ptr<engine::DisplayObject> wp = p;
-    auto set = [wp](engine::Color c) {
-        if (auto img = wp.lock()) img->tint = c;
-    };
+    auto set = [p](engine::Color c) { p->tint = c; };
     set({1, 0, 0, 1});
     const std::array<std::pair<const char*, int>, 3> steps = {{{"blink1", 200}, {"blink2", 400}, {"blink3", 600}}};
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -257,11 +254,8 @@ std::shared_ptr<Probe> Game::new_probe(double x, double y, const std::shared_ptr
     group->insert(probe);
     items["probe"] = probe;
     physics().add_body(probe, {.fixtures = {{.isSensor = true, .box = engine::Vec2{25, 35}}}, .isSensor = true});
-    std::weak_ptr<Probe> wp = probe;
-    probe->add_touch([wp](engine::TouchEvent& ev) {
-        auto s = wp.lock();
-        return s && !s->destroyed() ? s->touch(ev) : true;
-    });
+    // Stored on the probe itself: bound to the probe's owner, since holding the probe here would keep it for ever.
+    probe->add_touch(probe->owner.bind([p = probe.get()](engine::TouchEvent& ev) { return p->touch(ev); }));
     return probe;
 }
 
@@ -320,12 +314,10 @@ void Game::cancel_animation(const std::string& k) {
 }
 
 void Game::breathe(const engine::DisplayPtr& object, const std::string& first, const std::string& second) {
-    std::weak_ptr<engine::DisplayObject> wo = object;
     transitions[first] = owner.to(
-        object, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [this, wo, second] {
-                     auto o = wo.lock();
-                     if (!o) return;
-                     transitions[second] = owner.to(o, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
+        object, {.time = 1000, .xScale = 0.9, .yScale = 0.9, .easing = "inSine", .on_complete = [this, object, second] {
+                     transitions[second] =
+                         owner.to(object, {.time = 1000, .xScale = 1, .yScale = 1, .easing = "outSine"});
                  }});
 }
 
@@ -346,16 +338,13 @@ void Game::animate_enemy(const engine::DisplayPtr& object) {
     cancel_animation(k);
     breathe(object, "ensq1" + k, "ensq2" + k);
     const double dx = sway(object->x, drawn, -70, 70);
-    std::weak_ptr<engine::DisplayObject> wo = object;
     transitions["entrans" + k] = owner.to(
-        object, {.time = t, .x = object->x + dx, .easing = "inSine", .on_complete = [this, wo, k, t, dx] {
-                     auto o = wo.lock();
-                     if (!o) return;
-                     const double back = sway(o->x, dx, -70, 70);
+        object, {.time = t, .x = object->x + dx, .easing = "inSine", .on_complete = [this, object, k, t, dx] {
+                     const double back = sway(object->x, dx, -70, 70);
                      transitions["entrans1" + k] = owner.to(
-                         o, {.time = t, .x = o->x - back, .easing = "inSine", .on_complete = [this, wo] {
-                                 if (auto again = wo.lock()) animate_enemy(again);
-                             }});
+                         object, {.time = t, .x = object->x - back, .easing = "inSine", .on_complete = [this, object] {
+                                      animate_enemy(object);
+                                  }});
                  }});
 }
 
@@ -365,16 +354,13 @@ void Game::animate_blood(const engine::DisplayPtr& cell) {
     const int t = rnd(2000, 3000);
     breathe(cell, "sq1" + k, "sq2" + k);
     const double x = cell->x;
-    std::weak_ptr<engine::DisplayObject> wc = cell;
-    transitions["trans" + k] = owner.to(
-        cell, {.time = t, .x = x + dx, .easing = "inSine", .on_complete = [this, wc, k, t, x, dx] {
-                   auto c = wc.lock();
-                   if (!c) return;
-                   transitions["trans1" + k] = owner.to(
-                       c, {.time = t, .x = x - dx, .easing = "inSine", .on_complete = [this, wc] {
-                               if (auto again = wc.lock()) animate_blood(again);
-                           }});
-               }});
+    transitions["trans" + k] =
+        owner.to(cell, {.time = t, .x = x + dx, .easing = "inSine", .on_complete = [this, cell, k, t, x, dx] {
+                            transitions["trans1" + k] = owner.to(
+                                cell, {.time = t, .x = x - dx, .easing = "inSine", .on_complete = [this, cell] {
+                                           animate_blood(cell);
+                                       }});
+                        }});
 }
 
 // ---- each frame

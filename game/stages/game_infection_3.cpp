@@ -43,13 +43,14 @@ void Game::deliver(const engine::DisplayPtr& copy) {
     auto sparkle = ensure_sparkle();
     sparkle->x = target.x;
     sparkle->y = target.y;
-    std::weak_ptr<engine::DisplayObject> wc = copy;
     transitions["spin"] = eng().transitions().to(copy, {.time = kFlightMs, .rotation = 700, .easing = "inSine"});
-    transitions["to_pos"] = owner.to(
-        copy, {.time = kFlightMs, .x = target.x, .y = target.y, .xScale = 0.4, .yScale = 0.4, .easing = "inSine",
-               .on_complete = [this, wc] {
-                   if (auto c = wc.lock()) landed(c);
-               }});
+    transitions["to_pos"] = owner.to(copy, {.time = kFlightMs,
+                                            .x = target.x,
+                                            .y = target.y,
+                                            .xScale = 0.4,
+                                            .yScale = 0.4,
+                                            .easing = "inSine",
+                                            .on_complete = [this, copy] { landed(copy); }});
 }
 
 void Game::landed(const engine::DisplayPtr& copy) {

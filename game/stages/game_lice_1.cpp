@@ -22,8 +22,6 @@ using sounds::sfx;
 
 }  // namespace
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 engine::DisplayPtr Game::part(const std::string& name) const {
     auto it = items.find(name);
     return it == items.end() ? nullptr : it->second;
@@ -115,10 +113,7 @@ void Game::build() {
     }
     items["shadow"] = shade;
     items["m_glass"] = glass;
-    glass_listener_ = glass->add_touch([w = weak()](engine::TouchEvent& ev) {
-        auto self = w.lock();
-        return self && !self->destroyed() ? self->glass_touch(ev) : true;
-    });
+    glass_listener_ = glass->add_touch(owner.bind([this](engine::TouchEvent& ev) { return glass_touch(ev); }));
 
     louse_pos = bug->local_to_content({0, 0});
 

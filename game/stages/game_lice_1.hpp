@@ -40,7 +40,6 @@ protected:
 
 private:
     engine::DisplayPtr part(const std::string& name) const;
-    std::weak_ptr<Game> weak();
     engine::Vec2 head_centre() const;
     void start_fleas();
     bool glass_touch(engine::TouchEvent& ev);

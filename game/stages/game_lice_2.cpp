@@ -117,10 +117,6 @@ void Flea::splash(const std::function<void()>& gone) {
 
 // ---- the game object
 
-std::weak_ptr<HospitalFleas> HospitalFleas::weak() {
-    return std::static_pointer_cast<HospitalFleas>(shared_from_this());
-}
-
 ambulance_progress_bar::AmbulanceProgressBarPtr HospitalFleas::prog_bar() const {
     auto it = items.find("prog_bar");
     return it == items.end() ? nullptr : std::dynamic_pointer_cast<ambulance_progress_bar::AmbulanceProgressBar>(it->second);
@@ -210,7 +206,6 @@ void HospitalFleas::add_walls() {
         {"left_wall", m.left - kWallOut, m.center_y, kWallThickness, m.height * 2},
         {"right_wall", m.right + kWallOut, m.center_y, kWallThickness, m.height * 2},
     };
-    auto w = weak();
     for (const Wall& d : walls) {
         auto wall = engine::Rect::make(d.w, d.h);
         wall->name = d.name;
@@ -221,15 +216,13 @@ void HospitalFleas::add_walls() {
         physics.add_body(wall, {.type = "static",
                                 .fixtures = {{.density = 1, .friction = 1, .bounce = 0,
                                               .categoryBits = kWallCategory, .maskBits = kWallMask}}});
-        wall->add_listener("collision", [w](const engine::Event& ev) {
-            auto self = w.lock();
-            if (!self || self->destroyed()) return false;
+        wall->add_listener("collision", owner.bind([this](const engine::Event& ev) {
             const auto* c = std::any_cast<engine::CollisionEvent>(&ev.extra);
             if (!c || c->phase != "began" || !c->other) return false;
             auto f = std::dynamic_pointer_cast<Flea>(c->other);
-            if (f && self->flea(f->name) == f) self->remove_flea(f->name);
+            if (f && flea(f->name) == f) remove_flea(f->name);
             return true;
-        });
+        }));
     }
 }
 
@@ -359,15 +352,13 @@ FleaPtr HospitalFleas::spawn(int zone, double x, double y) {
         jump_sound();
     }
     if (body) body->applyLinearImpulse(h * 0.45, v * 0.45, f->x, f->y);
-    auto w = weak();
+    // Stored on the flea itself, so it holds the flea weakly.
     std::weak_ptr<Flea> wf = f;
-    f->touch_listener = f->add_touch([w, wf](engine::TouchEvent& ev) {
-        auto self = w.lock();
+    f->touch_listener = f->add_touch(owner.bind([this, wf](engine::TouchEvent& ev) {
         auto fl = wf.lock();
-        if (!self || self->destroyed() || !fl) return true;
-        if (ev.phase == "began") self->hit(fl);
+        if (fl && ev.phase == "began") hit(fl);
         return true;
-    });
+    }));
     return f;
 }
 

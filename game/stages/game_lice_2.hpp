@@ -73,7 +73,6 @@ protected:
     void clean_up() override;
 
 private:
-    std::weak_ptr<HospitalFleas> weak();
     void remove_flea(const std::string& name);
     void make_particles();
     void jump_sound();

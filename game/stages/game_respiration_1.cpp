@@ -112,11 +112,7 @@ void Game::build() {
 void Game::attach_bag() {
     auto bag = respirator ? respirator->bag() : nullptr;
     if (!bag || bag_listener_) return;
-    std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
-    bag_listener_ = bag->add_touch([weak](engine::TouchEvent& ev) {
-        auto self = weak.lock();
-        return self && !self->destroyed() ? self->on_bag_touch(ev) : false;
-    });
+    bag_listener_ = bag->add_touch(owner.bind([this](engine::TouchEvent& ev) { return on_bag_touch(ev); }));
 }
 
 bool Game::on_bag_touch(engine::TouchEvent& ev) {

@@ -49,8 +49,6 @@ engine::FixtureDef fixture(Filter f, bool sensor, double density = 1) {
 
 }  // namespace
 
-std::weak_ptr<Game> Game::weak() { return std::static_pointer_cast<Game>(shared_from_this()); }
-
 std::shared_ptr<engine::Group> Game::wheel() const {
     auto it = items.find("wheel_center");
     return it == items.end() ? nullptr : std::dynamic_pointer_cast<engine::Group>(it->second);
@@ -138,10 +136,7 @@ void Game::create() {
         if (const auto* ev = std::any_cast<engine::CollisionEvent>(&e.extra)) on_collision(*ev);
         return false;
     });
-    bg->add_touch([w = weak()](engine::TouchEvent& ev) {
-        auto self = w.lock();
-        return self && !self->destroyed() ? self->shoot_touch(ev) : true;
-    });
+    bg->add_touch(owner.bind([this](engine::TouchEvent& ev) { return shoot_touch(ev); }));
 }
 
 void Game::add_wheel() {

@@ -86,7 +86,6 @@ protected:
     void clean_up() override;
 
 private:
-    std::weak_ptr<Game> weak();
     void add_wheel();
     void add_dart(const std::string& key, const std::string& body_name, double angle, double below);
     void add_germs();

@@ -125,11 +125,7 @@ SwabPtr Game::new_swab_stick(const SwabOptions& params) {
     front->insert(cap);
     s->items["cap"] = cap;
 
-    std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
-    s->add_touch([weak](engine::TouchEvent& ev) {
-        auto self = weak.lock();
-        return self && !self->destroyed() ? self->on_swab_touch(ev) : false;
-    });
+    s->add_touch(owner.bind([this](engine::TouchEvent& ev) { return on_swab_touch(ev); }));
     if (params.group) params.group->insert(s);
     return s;
 }
@@ -243,10 +239,9 @@ void Game::rub(engine::TouchEvent& ev) {
     if (auto group = s.stick_group(); group && !s.follow_pending) {
         s.follow_pending = true;
         const engine::Vec2 at = engine::position_in(s);
-        std::weak_ptr<Swab> weak_swab = stick;
-        s.transitions["follow_pos"] = eng().transitions().to(
-            group, {.time = 1, .x = ev.x - at.x - kHold, .y = ev.y - at.y + kHold, .on_complete = [weak_swab] {
-                        if (auto swab = weak_swab.lock()) swab->follow_pending = false;
+        s.transitions["follow_pos"] = s.owner.to(
+            group, {.time = 1, .x = ev.x - at.x - kHold, .y = ev.y - at.y + kHold, .on_complete = [swab = &s] {
+                        swab->follow_pending = false;
                     }});
     }
 
@@ -268,15 +263,14 @@ void Game::rub(engine::TouchEvent& ev) {
     if (!s.wipe_channel) {
         if (auto* sounds = game::G().sounds.get()) {
             const char* name = kWipes[eng().random().range(0, 2)];
-            std::weak_ptr<Swab> weak_swab = stick;
-            s.wipe_channel = sounds->play_sound(name, std::nullopt, 0, std::nullopt,
-                {.onComplete = [weak_swab](const engine::AudioCompletion& done) {
-                    auto swab = weak_swab.lock();
-                    if (swab && swab->wipe_playback == done.playback) {
-                        swab->wipe_channel.reset();
-                        swab->wipe_playback = 0;
-                    }
-                }});
+            s.wipe_channel =
+                sounds->play_sound(name, std::nullopt, 0, std::nullopt,
+                                   {.onComplete = s.owner.bind([swab = &s](const engine::AudioCompletion& done) {
+                                       if (swab->wipe_playback == done.playback) {
+                                           swab->wipe_channel.reset();
+                                           swab->wipe_playback = 0;
+                                       }
+                                   })});
             s.wipe_playback = s.wipe_channel ? eng().audio().playback_on(*s.wipe_channel) : 0;
         }
     }

@@ -41,10 +41,6 @@ double bottom() { return stage_template::measures().bottom; }
 
 }  // namespace
 
-std::weak_ptr<MinigameBubbles> MinigameBubbles::weak() {
-    return std::static_pointer_cast<MinigameBubbles>(shared_from_this());
-}
-
 int MinigameBubbles::random(int lo, int hi) { return eng().random().range(lo, hi); }
 
 std::string MinigameBubbles::cell_key(int row, int column) {
@@ -127,7 +123,6 @@ void MinigameBubbles::create() {
     bowl_group_->name = "bowl_group";
     front_->insert(bowl_group_);
 
-    auto self = weak();
     const std::pair<double, double> switch_sizes[] = {{45, 45}, {50, 45}};
     const std::pair<double, double> switch_places[] = {{kCx, b + 33}, {kCx + 95, b + 32}};
     for (int i = 0; i < 2; ++i) {
@@ -137,10 +132,7 @@ void MinigameBubbles::create() {
         area->isVisible = false;
         area->isHitTestable = true;
         area->name = "ball_switch_" + std::to_string(i + 1);
-        area->add_touch([self](engine::TouchEvent& e) {
-            auto g = self.lock();
-            return g && !g->destroyed() && g->ball_switch_touch(e);
-        });
+        area->add_touch(owner.bind([this](engine::TouchEvent& e) { return ball_switch_touch(e); }));
         front_->insert(area);
         items[area->name] = area;
     }
@@ -176,11 +168,7 @@ void MinigameBubbles::clean_up() {
 
 void MinigameBubbles::add_aim_touch() {
     if (aim_listener_ || !bg_sky_) return;
-    auto self = weak();
-    aim_listener_ = bg_sky_->add_touch([self](engine::TouchEvent& e) {
-        auto g = self.lock();
-        return g && !g->destroyed() && g->aim_touch(e);
-    });
+    aim_listener_ = bg_sky_->add_touch(owner.bind([this](engine::TouchEvent& e) { return aim_touch(e); }));
 }
 
 void MinigameBubbles::remove_aim_touch() {
@@ -399,11 +387,8 @@ void MinigameBubbles::show_aim_dots(bool flag) {
     // Dot i (from 3) starts (i - 1) steps after the line's start.
     const auto steps = [](size_t k) { return static_cast<int>(k + kFirstDot - 1); };
     for (size_t k = 0; k < dots_.size(); ++k) {
-        std::weak_ptr<engine::DisplayObject> wd = dots_[k];
         if (flag) {
-            start_timer(dots_[k]->name, 35 * steps(k), [wd] {
-                auto d = wd.lock();
-                if (!d) return;
+            start_timer(dots_[k]->name, 35 * steps(k), [d = dots_[k]] {
                 d->xScale = d->yScale = 0.0001;
                 d->alpha = 1;
                 eng().transitions().to(d, {.time = 500, .xScale = 1, .yScale = 1, .easing = "outBack"});
@@ -416,16 +401,11 @@ void MinigameBubbles::show_aim_dots(bool flag) {
     if (!flag) return;
     start_timer("animate_all_dots", 3000, [this, steps] {
         for (size_t k = 0; k < dots_.size(); ++k) {
-            std::weak_ptr<engine::DisplayObject> wd = dots_[k];
-            start_timer(dots_[k]->name, 65 * steps(k), [wd] {
-                auto d = wd.lock();
-                if (!d) return;
-                eng().transitions().to(d, {.time = 115, .xScale = 1.4, .yScale = 1.4, .easing = "inOutSine",
-                                           .on_complete = [wd] {
-                                               if (auto d2 = wd.lock())
-                                                   eng().transitions().to(d2, {.time = 115, .xScale = 1, .yScale = 1,
-                                                                               .easing = "inOutSine"});
-                                           }});
+            start_timer(dots_[k]->name, 65 * steps(k), [this, d = dots_[k]] {
+                owner.to(d, {.time = 115, .xScale = 1.4, .yScale = 1.4, .easing = "inOutSine", .on_complete = [d] {
+                                 eng().transitions().to(d,
+                                                        {.time = 115, .xScale = 1, .yScale = 1, .easing = "inOutSine"});
+                             }});
             });
         }
     }, 0);

@@ -60,7 +60,6 @@ protected:
     void clean_up() override;
 
 private:
-    std::weak_ptr<MinigameBubbles> weak();
     int random(int lo, int hi);
     void start_timer(const std::string& name, int64_t delay, std::function<void()> fn, int iterations = 1);
     void remove_key(const std::string& key);

@@ -110,24 +110,18 @@ void ShelfGame::build_shelf() {
     }
     attach_slot_touch();
 
-    std::weak_ptr<engine::ScrollView> weak_view = view;
-    const double rest = r.rest_offset;
-    view->scrollToPosition({.x = r.start_offset, .time = 0, .onComplete = [weak_view, rest] {
-                                if (auto v = weak_view.lock(); v && !v->removed())
-                                    v->scrollToPosition({.x = rest, .time = kOpeningMs});
-                            }});
+    // A scroll of no time lands at once; the opening glide to the resting place starts from there.
+    view->scrollToPosition({.x = r.start_offset, .time = 0});
+    view->scrollToPosition({.x = r.rest_offset, .time = kOpeningMs});
 }
 
 void ShelfGame::attach_slot_touch() {
     if (!row_) return;
-    std::weak_ptr<ShelfGame> weak = std::static_pointer_cast<ShelfGame>(shared_from_this());
     for (int i = 1; i <= row_->slots(); ++i) {
         auto group = slot(i);
         if (!group || slot_listeners_.count(i)) continue;
-        slot_listeners_[i] = group->add_touch([weak, i](engine::TouchEvent& ev) {
-            auto self = weak.lock();
-            return self && !self->destroyed() ? self->slot_touch(i, ev) : true;
-        });
+        slot_listeners_[i] =
+            group->add_touch(owner.bind([this, i](engine::TouchEvent& ev) { return slot_touch(i, ev); }));
     }
 }
 
@@ -182,11 +176,7 @@ void ShelfGame::pull_out(int i, engine::TouchEvent& ev) {
     else insert(c);
     items["c"] = c;
 
-    std::weak_ptr<ShelfGame> weak = std::static_pointer_cast<ShelfGame>(shared_from_this());
-    copy_listener_ = c->add_touch([weak](engine::TouchEvent& e) {
-        auto self = weak.lock();
-        return self && !self->destroyed() ? self->copy_touch(e) : true;
-    });
+    copy_listener_ = c->add_touch(owner.bind([this](engine::TouchEvent& e) { return copy_touch(e); }));
     engine::TouchEvent began = ev;
     began.phase = "began";
     began.name = "touch";

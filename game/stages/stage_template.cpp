@@ -242,16 +242,10 @@ void StageGame::add_interface(const std::shared_ptr<engine::Group>& into) {
     items["coins_display"] = coins_display;
     coins_display->show(false);
 
-    // Leaving the scene destroys this object inside the action, so the action keeps it until it returns.
+    // Leaving the scene destroys this object inside the action; the owner keeps it until the action returns.
     navigation = lib_interface::new_navigation(std::vector<lib_interface::NavigationEntry>{
-        {.key = "back_button", .action = [this] {
-             const auto keep = shared_from_this();
-             back_button_pressed();
-         }},
-        {.key = "next_button", .action = [this] {
-             const auto keep = shared_from_this();
-             next_button_pressed();
-         }}});
+        {.key = "back_button", .action = owner.bind([this] { back_button_pressed(); })},
+        {.key = "next_button", .action = owner.bind([this] { next_button_pressed(); })}});
     navigation->name = "navigation";
     parent.insert(navigation);
     items["navigation"] = navigation;
@@ -366,8 +360,7 @@ StageScene::~StageScene() = default;
 void StageScene::build_game() {
     reset_particles(true);
     destroy_game();
-    std::weak_ptr<bool> alive = alive_;
-    game_ = factory_ ? factory_(config_, [this, alive] { return !alive.expired() && is_loaded; }) : nullptr;
+    game_ = factory_ ? factory_(config_, owner.bind([this] { return is_loaded; })) : nullptr;
     if (!game_) {
         debug_print(config_, "no game object");
         return;

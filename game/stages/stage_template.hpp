@@ -270,7 +270,6 @@ private:
     const StageConfig& config_;
     GameFactory factory_;
     StageGamePtr game_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Registers the scene of the row; the config must outlive the run (the table's rows do).
