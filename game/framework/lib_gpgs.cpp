@@ -156,19 +156,16 @@ bool init() {
     }
     m.initializing = true;
     if (game::setting_bool("debug")) p->set_debug(true);
-    std::weak_ptr<LibGpgs> weak = m.weak_from_this();
-    expect(p->init(), "on_init", [weak](const json& a) {
-        auto self = weak.lock();
-        if (!self) return;
+    expect(p->init(), "on_init", m.owner.bind([&m](const json& a) {
         if (is_error(a)) {
             say("Initialization error (" + error_message(a) + ")");
-            self->initialized = false;
+            m.initialized = false;
         } else {
             say("Initialization success");
-            self->initialized = true;
+            m.initialized = true;
         }
-        self->initializing = false;
-    });
+        m.initializing = false;
+    }));
     return true;
 }
 

@@ -22,7 +22,7 @@ namespace game::lib_gpgs {
 inline constexpr std::string_view kEvent = "gameServicesEvent";
 inline constexpr int64_t kAutoInitMs = 100;
 
-class LibGpgs : public std::enable_shared_from_this<LibGpgs> {
+class LibGpgs {
 public:
     explicit LibGpgs(engine::Engine& e) : owner(e) {}
     engine::Owner owner;  // the plug-in's answers and the automatic start

@@ -24,17 +24,16 @@ std::shared_ptr<lib_object::BaseObject> new_loading_dots(LoadingDotsOptions o) {
         obj->insert(dot);
         obj->items[name] = dot;
 
-        // The flashes run along the row, one every time / cnt ms.
+        // The flashes run along the row, one every time / cnt ms; the starts end with the row. A dot taken off
+        // the display (or in a row that was) starts none.
         const auto delay = static_cast<int64_t>(std::llround(static_cast<double>(i - 1) * o.time / o.cnt));
-        std::weak_ptr<engine::DisplayObject> weak = dot;
-        auto h = e.timers().add(delay, [weak, o](const engine::TimerEvent&) {
-            auto d = weak.lock();
-            if (!d || d->removed()) return;
-            lib_object::keep_timer(*d, "timer", {});
-            ui_effects::bounce_alpha(d, {.name = "transition",
-                                         .times = {0, o.time / 2, o.time / 2},
-                                         .values = {1, o.min_alpha, o.min_alpha},
-                                         .loop = true});
+        auto h = obj->owner.after(delay, [dot, o] {
+            if (dot->removed()) return;
+            lib_object::keep_timer(*dot, "timer", {});
+            ui_effects::bounce_alpha(dot, {.name = "transition",
+                                           .times = {0, o.time / 2, o.time / 2},
+                                           .values = {1, o.min_alpha, o.min_alpha},
+                                           .loop = true});
         });
         lib_object::keep_timer(*dot, "timer", h);
     }

@@ -22,7 +22,7 @@ inline constexpr double kDebugDaySeconds = 2;  // the whole series then runs wit
 inline constexpr double kThrottleSeconds = 3600;
 inline constexpr double kResumeThresholdSeconds = 1800;
 
-class LibNotification : public std::enable_shared_from_this<LibNotification> {
+class LibNotification {
 public:
     explicit LibNotification(engine::Engine& e) : owner(e) {}
     engine::Owner owner;  // its listener of the system's events

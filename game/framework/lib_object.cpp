@@ -142,7 +142,7 @@ void cancel_timer_of(engine::DisplayObject& o, const std::string& name) {
 
 // ---- SoundOwner
 
-SoundOwner::SoundOwner() : alive_(std::make_shared<char>()) {}
+SoundOwner::SoundOwner() = default;
 SoundOwner::~SoundOwner() = default;
 
 bool SoundOwner::own_sound_playing() const {
@@ -209,22 +209,23 @@ std::optional<int> SoundOwner::play_sound(const std::string& name, SoundOptions 
         return sound_channel;
     }
     audio.set_volume(channel, volume);
-    std::weak_ptr<char> alive = alive_;
+    if (!completions_) completions_ = std::make_unique<engine::Owner>(g.engine);
     auto callback = std::move(options.callback);
-    auto result = audio.play(loaded->second, {.channel = channel, .loops = options.loops,
-        .on_complete = [this, alive, callback](const engine::AudioCompletion& c) {
-            if (alive.expired()) return;
-            say("playback finished on channel " + std::to_string(c.channel));
-            const bool holds = sound_channel && sound_playback_ == c.playback;
-            if (holds) sound_fading = false;
-            if (dont_nil_channel) {
-                dont_nil_channel = false;
-            } else if (holds) {
-                sound_channel.reset();
-                sound_playback_ = 0;
-            }
-            if (callback) callback();
-        }});
+    auto result = audio.play(loaded->second,
+                             {.channel = channel,
+                              .loops = options.loops,
+                              .on_complete = completions_->bind([this, callback](const engine::AudioCompletion& c) {
+                                  say("playback finished on channel " + std::to_string(c.channel));
+                                  const bool holds = sound_channel && sound_playback_ == c.playback;
+                                  if (holds) sound_fading = false;
+                                  if (dont_nil_channel) {
+                                      dont_nil_channel = false;
+                                  } else if (holds) {
+                                      sound_channel.reset();
+                                      sound_playback_ = 0;
+                                  }
+                                  if (callback) callback();
+                              })});
     if (!result) {
         say("COULDNT play sound " + tail);
         sound_channel.reset();

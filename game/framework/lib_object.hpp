@@ -58,7 +58,10 @@ protected:
 
 private:
     uint64_t sound_playback_ = 0;  // the playback that sound_channel stands for
-    std::shared_ptr<char> alive_;  // completions hold it weakly
+    // What the completions are bound to, made with the first sound (a plain record knows no engine before).
+    // It ends with this record only, not with a base object's destroy: the sound destroy stops still reports
+    // to the caller's callback.
+    std::unique_ptr<engine::Owner> completions_;
 };
 
 // Something an owner tears down through its own destroy (nested base objects, the game's widgets).

@@ -32,7 +32,7 @@ NextButtonPtr new_next_button(NextButtonParams params) {
     b->items["btn"] = b->btn;
     b->items["btn2"] = b->btn2;
     NextButton* raw = b.get();
-    b->add_touch([raw](engine::TouchEvent& ev) { return raw->on_touch(ev); });
+    b->add_touch(b->owner.bind([raw](engine::TouchEvent& ev) { return raw->on_touch(ev); }));
     b->x = params.x;
     b->y = params.y;
     if (params.group) params.group->insert(b);
@@ -46,7 +46,6 @@ void NextButton::release_focus() {
 }
 
 bool NextButton::on_touch(engine::TouchEvent& ev) {
-    if (destroyed()) return false;
     auto self = std::static_pointer_cast<NextButton>(shared_from_this());
     if (ev.phase == "began") {
         eng().input().set_focus(self);
@@ -65,15 +64,11 @@ bool NextButton::on_touch(engine::TouchEvent& ev) {
     } else if (ev.phase == "ended" || ev.phase == "cancelled") {
         if (inCircle) {
             btn2->isVisible = true;
-            std::weak_ptr<NextButton> w = self;
-            ui_effects::bounce(self, {.times = {70, 70, 70, 40, 40},
-                                      .scales = {1, 0.9, 1, 0.95, 1},
-                                      .callback = [w] {
-                                          auto b = w.lock();
-                                          if (!b || b->destroyed()) return;
-                                          b->release_focus();
-                                          if (auto cb = b->callback) cb();
-                                      }});
+            auto done = owner.bind([this] {
+                release_focus();
+                if (auto cb = callback) cb();
+            });
+            ui_effects::bounce(self, {.times = {70, 70, 70, 40, 40}, .scales = {1, 0.9, 1, 0.95, 1}, .callback = done});
         } else {
             set_scale(1);
             release_focus();

@@ -99,7 +99,7 @@ std::map<std::string, SoundDef> catalogue(const std::string& suffix) {
     return out;
 }
 
-Sounds::Sounds(engine::Engine& e) : engine_(e), alive_(std::make_shared<char>()) {
+Sounds::Sounds(engine::Engine& e) : engine_(e), owner_(e) {
     const std::string suffix = utils::get_sfx_suffix();
     sounds_def = catalogue(suffix);
     sound_ = session_switch("sound");
@@ -188,11 +188,7 @@ std::optional<int> Sounds::bgMusic(const std::string& name, double volume) {
 }
 
 void Sounds::play_success() {
-    std::weak_ptr<char> alive = alive_;
-    engine_.timers().add(kSuccessDelayMs, [this, alive](const engine::TimerEvent&) {
-        if (alive.expired()) return;
-        play_sound("well_done");
-    });
+    owner_.after(kSuccessDelayMs, [this] { play_sound("well_done"); });
 }
 
 bool Sounds::toggleSound(bool state) {

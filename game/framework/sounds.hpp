@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/audio.hpp"
+#include "engine/core/owner.hpp"
 
 namespace engine {
 class Engine;
@@ -55,7 +56,7 @@ private:
     engine::Engine& engine_;
     bool sound_ = true;
     bool music_ = true;
-    std::shared_ptr<char> alive_;  // delayed plays hold it weakly
+    engine::Owner owner_;  // the delayed plays end with the service
 };
 
 // The catalogue with the build's file suffix (".caf" or ".ogg").

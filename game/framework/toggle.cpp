@@ -49,8 +49,12 @@ std::shared_ptr<engine::Rect> hit_rect(const engine::DisplayObject& text) {
 
 }  // namespace
 
+Toggle::Toggle(engine::Engine& e, Options o) : params_(std::move(o)), owner_(e) {
+    owner_.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+}
+
 std::shared_ptr<Toggle> Toggle::make(Options o) {
-    auto t = std::shared_ptr<Toggle>(new Toggle(std::move(o)));
+    auto t = std::shared_ptr<Toggle>(new Toggle(game::G().engine, std::move(o)));
     const Options& p = t->params_;
     t->on_view = make_view(p, p.on, p.onWidth, p.onHeight, p.onText, p.textColorOn);
     t->off_view = make_view(p, p.off, p.offWidth, p.offHeight, p.offText, p.textColorOff.value_or(p.textColorOn));
@@ -90,12 +94,10 @@ void Toggle::setEnabled(bool enabled) {
     if (listener_) touch_target().remove_touch(listener_);
     listener_ = 0;
     if (!enabled) return;
-    std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    listener_ = touch_target().add_touch([weak](engine::TouchEvent& ev) {
-        auto self = std::static_pointer_cast<Toggle>(weak.lock());
-        if (self && ev.phase == "began") self->setState(!self->state, true);
+    listener_ = touch_target().add_touch(owner_.bind([this](engine::TouchEvent& ev) {
+        if (ev.phase == "began") setState(!state, true);
         return true;
-    });
+    }));
 }
 
 std::shared_ptr<Toggle> new_(std::optional<Options> options) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/owner.hpp"
 #include "engine/display/display_object.hpp"
 
 // The two-state button: one of two pictures (or texts) shows, and the start of every touch flips it.
@@ -48,11 +49,13 @@ public:
     static std::shared_ptr<Toggle> make(Options options);
 
 private:
-    explicit Toggle(Options o) : params_(std::move(o)) {}
+    Toggle(engine::Engine& e, Options o);
     engine::DisplayObject& touch_target();
     void show_state();
     Options params_;
     uint64_t listener_ = 0;
+    // The touch handler lives on the toggle (or its hit area), so it is bound to this rather than hold it.
+    engine::Owner owner_;
 };
 
 // The game's `new`, a C++ keyword. Without options it throws "You must supply parameters to make a new Toggle".

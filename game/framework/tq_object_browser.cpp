@@ -177,11 +177,8 @@ std::shared_ptr<Row> new_row(const Value& object, const RowParams& params) {
     row->title->y = params.y;
     row->insert(row->title);
     if (is_table) {
-        std::weak_ptr<Row> weak = row;
-        row->title->add_touch([weak](engine::TouchEvent& ev) {
-            auto self = weak.lock();
-            return self && !self->destroyed() ? self->touch(ev) : false;
-        });
+        Row* r = row.get();
+        row->title->add_touch(row->owner.bind([r](engine::TouchEvent& ev) { return r->touch(ev); }));
     }
     row->on_destroy = [](lib_object::BaseObject& b) { static_cast<Row&>(b).object_handle = Value{}; };
     if (auto* list = dynamic_cast<engine::ScrollView*>(params.group.get())) list->insert(row);
@@ -356,11 +353,8 @@ Browser& init() {
     mark->x = -10;
     mark->rotation = 270;
     panel->handle->insert(mark);
-    std::weak_ptr<Browser> weak = panel;
-    panel->handle->add_touch([weak](engine::TouchEvent& ev) {
-        auto self = weak.lock();
-        return self ? self->touch(ev) : false;
-    });
+    Browser* p = panel.get();
+    panel->handle->add_touch(panel->owner.bind([p](engine::TouchEvent& ev) { return p->touch(ev); }));
     bg->insert(panel->handle);
 
     panel->list = engine::ScrollView::make(e, {.left = 10,

@@ -17,6 +17,8 @@ void say(const std::string& text) { game::debug_raw("UI EFFECTS: " + text); }
 
 engine::Engine& eng() { return game::G().engine; }
 
+// A final callback comes on a later frame. The timer is the engine's own, so it goes with the engine; the
+// callback gets nothing of the object, and a caller that may be gone by then binds it to its owner.
 void later(std::function<void()> fn, const char* log_line = nullptr) {
     if (!fn) return;
     eng().timers().add(0, [fn = std::move(fn), log_line](const engine::TimerEvent&) {
@@ -30,7 +32,9 @@ std::string easing_for(const std::map<int, std::string>& easings, int step) {
     return it == easings.end() ? "linear" : it->second;
 }
 
-// One chain of steps under a handle name; a cancelled handle cuts it off for good.
+// One chain of steps under a handle name; a cancelled handle cuts it off for good. The chain is the engine's
+// work, with no owner to end it, on any object at all: it holds the object weakly so that a looping chain
+// never keeps alive an object everybody else let go of without taking it off the display.
 struct Chain {
     std::weak_ptr<DisplayObject> obj;
     std::string name;
@@ -43,7 +47,7 @@ struct Chain {
 };
 using ChainPtr = std::shared_ptr<Chain>;
 
-void run_step(const ChainPtr& c, size_t i);
+void run_step(const ChainPtr& c, const DisplayPtr& o, size_t i);
 
 void step_done(const ChainPtr& c, size_t i) {
     auto o = c->obj.lock();
@@ -51,18 +55,16 @@ void step_done(const ChainPtr& c, size_t i) {
     if (i + 1 < c->times.size()) {
         if (auto cb = c->step_callbacks.find(static_cast<int>(i) + 1); cb != c->step_callbacks.end() && cb->second)
             cb->second();
-        run_step(c, i + 1);
+        run_step(c, o, i + 1);
     } else if (c->loop) {
-        run_step(c, 0);
+        run_step(c, o, 0);
     } else {
         lib_object::cancel_transition_of(*o, c->name);
         later(c->callback);
     }
 }
 
-void run_step(const ChainPtr& c, size_t i) {
-    auto o = c->obj.lock();
-    if (!o) return;
+void run_step(const ChainPtr& c, const DisplayPtr& o, size_t i) {
     lib_object::cancel_transition_of(*o, c->name);
     TweenParams p{.time = c->times[i], .easing = easing_for(c->easings, static_cast<int>(i) + 1)};
     c->targets(*o, i, p);
@@ -111,7 +113,7 @@ void bounce(const DisplayPtr& object, const BounceOptions& o) {
             if (!xf) p.xScale = sx[i] * flipped;
             if (!yf) p.yScale = sy[i];
         };
-        run_step(c, 0);
+        run_step(c, object, 0);
     } else if (o.action == "stop") {
         lib_object::cancel_transition_of(*object, o.name);
         object->xScale = o.end_scale_x;
@@ -139,7 +141,7 @@ void bouncexy(const DisplayPtr& object, const BouncexyOptions& o) {
             p.x = fixed ? ox[i] : obj.x + ox[i];
             p.y = fixed ? oy[i] : obj.y + oy[i];
         };
-        run_step(c, 0);
+        run_step(c, object, 0);
     } else if (o.action == "stop") {
         lib_object::cancel_transition_of(*object, o.name);
         later(o.callback, "UI EFFECTS: callback from stop");
@@ -159,7 +161,7 @@ void bounce_alpha(const DisplayPtr& object, const BounceAlphaOptions& o) {
         if (o.values.size() != o.times.size()) return say("Lenghts of times and scales tables must match!");
         auto c = make_chain(object, o);
         c->targets = [v = o.values](DisplayObject&, size_t i, TweenParams& p) { p.alpha = v[i]; };
-        run_step(c, 0);
+        run_step(c, object, 0);
     } else if (o.action == "stop") {
         lib_object::cancel_transition_of(*object, o.name);
         later(o.callback);
@@ -172,6 +174,8 @@ void bounce_alpha(const DisplayPtr& object, const BounceAlphaOptions& o) {
 
 namespace {
 
+// Ticked by a timer of the engine, which knows nothing of the object: held weakly, as a chain's, so that an
+// endless shake ends with an object that nobody holds any more.
 struct Shake {
     std::weak_ptr<DisplayObject> obj;
     ShakeOptions o;
@@ -209,9 +213,7 @@ void shift_reference(DisplayObject& o, double dx, double dy) {
     o.y += dy;
 }
 
-void tick(const ShakePtr& s) {
-    auto o = s->obj.lock();
-    if (!o) return;
+void tick(const ShakePtr& s, const DisplayPtr& o) {
     if (!s->cnt) {
         s->cnt = 0;
         shift_reference(*o, s->o.xReference_offset, s->o.yReference_offset);
@@ -256,7 +258,9 @@ void tick(const ShakePtr& s) {
         e.transitions().to(o, {.time = duration,
                                .rotation = target,
                                .easing = easing == s->o.easings.end() ? "linear" : easing->second}));
-    lib_object::keep_timer(*o, s->timer_name, e.timers().add(duration, [s](const engine::TimerEvent&) { tick(s); }));
+    lib_object::keep_timer(*o, s->timer_name, e.timers().add(duration, [s](const engine::TimerEvent&) {
+        if (auto obj = s->obj.lock()) tick(s, obj);
+    }));
 }
 
 }  // namespace
@@ -283,7 +287,7 @@ void shake(const DisplayPtr& object, const ShakeOptions& options) {
         later(options.callback);
         return;
     }
-    tick(s);
+    tick(s, object);
 }
 
 // ---- the persistent shake
@@ -343,6 +347,7 @@ void start_shake(const DisplayPtr& object) {
     } else {
         duration = p->time / 4;
     }
+    // Weakly, as a chain holds its object: the shake may have no end.
     std::weak_ptr<DisplayObject> weak = object;
     lib_object::keep_transition(
         *object, shake_name(*object),

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/event_bus.hpp"
+#include "engine/core/owner.hpp"
 #include "engine/display/display_object.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/display/text.hpp"
@@ -92,6 +93,7 @@ bool rateDialog();
 
 // Their overlays and counters, one set per run.
 struct DevTools {
+    explicit DevTools(engine::Engine& e) : owner(e) {}
     engine::DisplayPtr ad;                       // the placeholder banner
     double mem_high = 0, tex_high = 0;           // highest values measured
     engine::ListenerId monitor = 0;              // monitorMem's frame listener
@@ -99,6 +101,7 @@ struct DevTools {
     engine::ListenerId mem_display_listener = 0;
     bool mem_running = false;                    // while that overlay is up
     int screenshots = 0;                         // files saved in this run
+    engine::Owner owner;                         // the frame listeners end with the record
 };
 DevTools& dev_tools();
 

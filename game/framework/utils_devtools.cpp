@@ -76,7 +76,7 @@ size_t utf8_last_start(const std::string& s) {
 
 DevTools& dev_tools() {
     auto& g = game::G();
-    if (!g.dev_tools) g.dev_tools = game::make_owned<DevTools>();
+    if (!g.dev_tools) g.dev_tools = game::make_owned<DevTools>(g.engine);
     return *g.dev_tools;
 }
 
@@ -172,8 +172,8 @@ void monitorMem(bool stop) {
     if (d.monitor) eng().events().remove(d.monitor);
     d.monitor = 0;
     if (stop) return;
-    d.monitor = eng().events().add("enterFrame", [](const engine::Event&) {
-        if (game::has_globals()) memUsage();
+    d.monitor = d.owner.listen("enterFrame", [](const engine::Event&) {
+        memUsage();
         return false;
     });
 }
@@ -216,10 +216,8 @@ void displayMemUsage(bool stop) {
     d.mem_display = g;
     d.mem_running = true;
 
-    std::weak_ptr<engine::Group> weak = g;
     auto last = std::make_shared<int64_t>(eng().now());
-    auto update = [weak, mem, tex, mem_high, tex_high, fps, last] {
-        if (weak.expired() || !game::has_globals()) return;
+    auto update = [mem, tex, mem_high, tex_high, fps, last] {
         const auto [m, t] = measure();
         const auto& d = dev_tools();
         mem->set_text(engine::fixed_text(m, 8));
@@ -232,7 +230,7 @@ void displayMemUsage(bool stop) {
         *last = now;
     };
     update();
-    d.mem_display_listener = eng().events().add("enterFrame", [update](const engine::Event&) {
+    d.mem_display_listener = d.owner.listen("enterFrame", [update](const engine::Event&) {
         update();
         return false;
     });
@@ -301,10 +299,11 @@ void show_coords(const engine::DisplayPtr& object, double offset_x, double offse
         std::vector<std::shared_ptr<engine::Text>> texts;
     };
     auto drag = std::make_shared<Drag>();
+    // The handler lives on the object, which may be any and has no owner: held weakly, as holding it from there
+    // would keep it alive for ever.
     std::weak_ptr<engine::DisplayObject> weak = object;
-    auto local = [weak](const engine::TouchEvent& ev) {
-        auto o = weak.lock();
-        if (o && o->parent()) return o->parent()->content_to_local({ev.x, ev.y});
+    auto local = [](const engine::DisplayObject& o, const engine::TouchEvent& ev) {
+        if (o.parent()) return o.parent()->content_to_local({ev.x, ev.y});
         return engine::Vec2{ev.x, ev.y};
     };
     object->add_touch([=](engine::TouchEvent& ev) {
@@ -323,7 +322,7 @@ void show_coords(const engine::DisplayPtr& object, double offset_x, double offse
                 }
             for (int i = 0; i < 3; ++i) drag->texts[i]->set_text(lines[i]);
         };
-        const engine::Vec2 p = local(ev);
+        const engine::Vec2 p = local(*o, ev);
         if (ev.phase == "began") {
             eng().input().set_focus(o);
             drag->grab = {p.x - o->x, p.y - o->y};

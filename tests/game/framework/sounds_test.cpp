@@ -188,6 +188,14 @@ TEST_F(SoundsTest, SuccessPlaysWellDoneLater) {
     h.advance(100);
     ASSERT_EQ(count("play"), 1);
     EXPECT_NE(mixer().calls().back().path.find("all_well_done.ogg"), std::string::npos);
+
+    // A service replaced before the delay takes its pending success with it.
+    const size_t timers = h.engine().timers().size();
+    start().play_success();
+    start();
+    EXPECT_EQ(h.engine().timers().size(), timers);
+    h.advance(300);
+    EXPECT_EQ(count("play"), 1);
 }
 
 TEST_F(SoundsTest, DestroyStopsAndReleasesEverything) {

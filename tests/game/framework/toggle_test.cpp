@@ -156,6 +156,14 @@ TEST_F(Widgets, LoadingDotsFlashAlongTheRow) {
     EXPECT_EQ(h.engine().transitions().size(), tweens);
     EXPECT_EQ(timers, 0u);
     EXPECT_EQ(tweens, 0u);
+
+    // Let go of without a destroy, the row takes the starts still to come with it at once.
+    dots = game::lib_loading::new_loading_dots();
+    h.frames(2);
+    dots.reset();
+    EXPECT_EQ(h.engine().timers().size(), 0u);
+    h.advance(2000);
+    EXPECT_EQ(h.engine().transitions().size(), 0u);
 }
 
 }  // namespace

@@ -264,3 +264,20 @@ TEST_F(DevTools, GridDrawsAtMostAHundredLinesEachWay) {
     EXPECT_EQ(lines(*coarse, true), static_cast<int>(f.actualContentWidth / 40) + 1);
     EXPECT_EQ(lines(*coarse, false), static_cast<int>(f.actualContentHeight / 100) + 1);
 }
+
+TEST_F(DevTools, MemoryMonitorsEndWithTheirRecord) {
+    auto& bus = h.engine().events();
+    const size_t before = bus.count("enterFrame");
+    game::utils::monitorMem();
+    game::utils::displayMemUsage();
+    EXPECT_EQ(bus.count("enterFrame"), before + 2);
+    game::utils::displayMemUsage(true);
+    game::utils::displayMemUsage();
+    EXPECT_EQ(bus.count("enterFrame"), before + 2);  // shown again, not twice
+    h.frames(2);
+    start({});  // the next run's record: the old one's monitors go with it
+    EXPECT_EQ(bus.count("enterFrame"), before);
+    log().clear();
+    h.frames(2);
+    EXPECT_TRUE(log().empty());
+}
