@@ -54,6 +54,11 @@ public:
     // While one of its callbacks runs, the owner's object is kept alive by what this returns (a callback
     // may remove the last reference to it, as a germ that pops itself does).
     void hold_with(std::function<std::shared_ptr<const void>()> hold) { hold_ = std::move(hold); }
+    // The same for an object held by shared_ptr, which the owner is part of.
+    template <typename T>
+    void hold(T& object) {
+        hold_with([&object] { return std::shared_ptr<const void>(object.weak_from_this().lock()); });
+    }
     // Ends the owner when the object leaves the display.
     void end_with(DisplayObject& o);
 

@@ -114,11 +114,11 @@ struct Globals {
     Owned<console::Console> console = no_service<console::Console>();  // made by the first utils::handleErrors
     Owned<lib_ads_utils::LibAdsUtils> lib_ads_utils = no_service<lib_ads_utils::LibAdsUtils>();
     Owned<utils::DevTools> dev_tools = no_service<utils::DevTools>();
-    // Shared only so that their own deferred callbacks can tell they are gone (weak pointers); the browser is
-    // also a display object on the stage.
+    Owned<lib_gpgs::LibGpgs> lib_gpgs = no_service<lib_gpgs::LibGpgs>();
+    Owned<lib_notification::LibNotification> lib_notification = no_service<lib_notification::LibNotification>();
+    // Shared because their owners hold them through a reference taken for each callback (a callback may drop
+    // the service); the browser is also a display object on the stage.
     std::shared_ptr<lib_ads_v2::LibAds> lib_ads;
-    std::shared_ptr<lib_gpgs::LibGpgs> lib_gpgs;
-    std::shared_ptr<lib_notification::LibNotification> lib_notification;
     std::shared_ptr<crosspromo::State> crosspromo;
     std::shared_ptr<lib_crosspromo_v2::State> lib_crosspromo_v2;
     std::shared_ptr<lib_gdpr_notice::State> lib_gdpr_notice;

@@ -124,7 +124,7 @@ void LibGpgs::on_answer(const engine::Event& event) {
 LibGpgs& load() {
     auto& g = game::G();
     if (g.lib_gpgs) return *g.lib_gpgs;
-    auto m = std::make_shared<LibGpgs>(g.engine);
+    auto m = make_owned<LibGpgs>(g.engine);
     LibGpgs* self = m.get();
     m->owner.listen(std::string(plugins::GameServices::kEvent), [self](const engine::Event& ev) {
         self->on_answer(ev);

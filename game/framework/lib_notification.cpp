@@ -73,7 +73,7 @@ void LibNotification::onSystemEvent(const engine::Event& event) {
 LibNotification& load() {
     auto& g = game::G();
     if (g.lib_notification) return *g.lib_notification;
-    g.lib_notification = std::make_shared<LibNotification>(g.engine);
+    g.lib_notification = make_owned<LibNotification>(g.engine);
     return *g.lib_notification;
 }
 
@@ -88,7 +88,6 @@ std::string joined_text(const std::vector<std::string>& alerts, size_t i) {
 }
 
 bool init() {
-    auto& g = game::G();
     auto& m = load();
     if (m.initialized || !utils::session_bool("notifications", false) || !on_device()) {
         game::debug(kTag, "Local notifications disabled. Running in simulator!");

@@ -241,7 +241,7 @@ std::optional<int> SoundOwner::play_sound(const std::string& name, SoundOptions 
 // ---- BaseObject
 
 BaseObject::BaseObject(engine::Engine& e) : owner(e), engine_(e) {
-    owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    owner.hold(*this);
 }
 
 std::shared_ptr<BaseObject> BaseObject::make(engine::Engine& e, Options o) {

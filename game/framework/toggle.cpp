@@ -50,7 +50,7 @@ std::shared_ptr<engine::Rect> hit_rect(const engine::DisplayObject& text) {
 }  // namespace
 
 Toggle::Toggle(engine::Engine& e, Options o) : params_(std::move(o)), owner_(e) {
-    owner_.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    owner_.hold(*this);
 }
 
 std::shared_ptr<Toggle> Toggle::make(Options o) {

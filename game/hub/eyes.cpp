@@ -74,7 +74,7 @@ std::shared_ptr<Eye> new_eye(const EyeOptions& o) {
 }
 
 Eye::Eye(engine::Engine& e) : owner(e), e_(e) {
-    owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    owner.hold(*this);
 }
 
 void Eye::listen_frames() {
@@ -239,7 +239,7 @@ std::shared_ptr<Eyes> new_eyes(const EyesOptions& o) {
 }
 
 Eyes::Eyes(engine::Engine& e) : owner(e), e_(e) {
-    owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    owner.hold(*this);
 }
 
 void Eyes::blink(std::function<void()> callback) {

@@ -47,7 +47,7 @@ LibAdsKestro::LibAdsKestro(engine::Engine& e)
       engine_(e),
       common_(lib_ads_kestro_client::make_common(e, lib_ads_utils::get().ADID)),
       owner_(e) {
-    owner_.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    owner_.hold(*this);
 }
 
 LibAdsKestro::~LibAdsKestro() = default;

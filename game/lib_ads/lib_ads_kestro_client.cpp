@@ -120,7 +120,7 @@ Interstitial::Interstitial(engine::Engine& e, Options o)
       common_(std::move(o.common)),
       timeout_ms_(o.timeout_ms),
       owner_(e) {
-    owner_.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    owner_.hold(*this);
 }
 
 Interstitial::~Interstitial() {

@@ -398,7 +398,7 @@ private:
 }  // namespace
 
 CreativeView::CreativeView(engine::Engine& e, double w, double h) : W(w), H(h), engine_(e), owner_(e) {
-    owner_.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    owner_.hold(*this);
 }
 
 // Also reached while the game's record is torn down, so only engine parts are touched here.

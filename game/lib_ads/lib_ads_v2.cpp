@@ -71,7 +71,7 @@ bool validate_settings(json& doc, const std::string& store, const std::string& a
 }
 
 LibAds::LibAds(engine::Engine& e) : engine_(e) {
-    owner_.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+    owner_.hold(*this);
     simulator_ = e.system().environment != "device";
     config_.ads_test_mode = game::setting_bool("ads_test_mode");
     config_.ads_provider_mode = game::setting_string("ads_provider_mode");

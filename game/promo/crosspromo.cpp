@@ -70,7 +70,7 @@ struct Icon {
 
 struct State : std::enable_shared_from_this<State> {
     State() {
-        owner.hold_with([this] { return std::shared_ptr<const void>(weak_from_this().lock()); });
+        owner.hold(*this);
     }
 
     bool active = false;

@@ -135,7 +135,7 @@ TEST_F(Browser, ATableShowsAtMostAHundredChildren) {
         SCOPED_TRACE(r.fields);
         json table = json::object();
         for (int i = 0; i < r.fields; ++i) {
-            char key[8];
+            char key[16];
             std::snprintf(key, sizeof key, "k%03d", i);
             table[key] = i;
         }
