@@ -1,5 +1,6 @@
 #include "engine/effects/fill_effects.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -12,9 +13,10 @@ namespace {
 constexpr int64_t kKeepMs = 3000, kSweepEveryMs = 1000;
 }  // namespace
 
-bool FillEffects::define(const std::string& name, MeshEffect displace, EffectParams defaults) {
+bool FillEffects::define(const std::string& name, MeshEffect displace, EffectParams defaults, double cell_px) {
     if (name.empty() || !displace || is_builtin(name)) return false;
-    effects_[name] = {std::move(displace), std::move(defaults)};
+    effects_[name] = {std::move(displace), std::move(defaults),
+                      std::isfinite(cell_px) && cell_px >= 1 ? cell_px : FillEffect::kCellPx};
     return true;
 }
 

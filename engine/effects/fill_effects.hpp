@@ -24,8 +24,11 @@ using MeshKernel = std::function<Vec2(Vec2 uv, double time_s)>;
 using MeshEffect = std::function<MeshKernel(const EffectParams& params)>;
 
 struct FillEffect {
+    static constexpr double kCellPx = 8;
     MeshEffect displace;
     EffectParams defaults;
+    // The mesh's cells on screen, in pixels: small enough to follow the warp's shortest waves.
+    double cell_px = kCellPx;
 };
 
 // The run's fill effects: the ones the game defines by name, and the images that the built-in filters
@@ -40,7 +43,8 @@ public:
     static constexpr const char* kMonotone = "filter.monotone";  // numbers r, g, b (0..1) and a, the strength
 
     // name is what fills ask for, e.g. "filter.custom.ripple"; a later definition replaces an earlier one.
-    bool define(const std::string& name, MeshEffect displace, EffectParams defaults = {});
+    bool define(const std::string& name, MeshEffect displace, EffectParams defaults = {},
+                double cell_px = FillEffect::kCellPx);
     const FillEffect* find(const std::string& name) const;
     // Runs an effect's code as the engine runs any handler. An effect that throws is reported once and
     // forgotten, so its objects draw plain from then on.

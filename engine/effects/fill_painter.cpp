@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 constexpr int kMaxTiles = 256;          // per axis; a smaller fill scale draws bigger tiles rather than millions
 constexpr int kDistortCells = 8;        // per axis: enough for a bilinear four-corner warp to look smooth
-constexpr double kEffectCellPx = 8;     // warped meshes keep cells this small on screen...
+// Warped meshes keep cells as small on screen as their effect asks...
 constexpr int kEffectMinCells = 8, kEffectMaxCells = 96;  // ...within these counts per axis,
 constexpr double kMeshTolerancePx = 0.2;   // ...then merged where the warp stays this close to them
 constexpr int kMeshSteps[] = {1, 2, 3, 4, 6, 8};  // cells merged per axis, tried from the widest
@@ -141,13 +141,13 @@ struct EffectGrid {
     double w_px = 0, h_px = 0;
     int nx = 1, ny = 1;
 };
-EffectGrid effect_grid(const Corners& c, const Affine& world, double ppu) {
+EffectGrid effect_grid(const Corners& c, const Affine& world, double ppu, double cell_px) {
     Vec2 tl = world.apply(c.tl), tr = world.apply(c.tr), bl = world.apply(c.bl), br = world.apply(c.br);
     EffectGrid g;
     g.w_px = finite_or(std::max(dist(tl, tr), dist(bl, br)) * ppu, 0);
     g.h_px = finite_or(std::max(dist(tl, bl), dist(tr, br)) * ppu, 0);
-    auto cells = [](double px) {
-        double n = std::ceil(px / kEffectCellPx);
+    auto cells = [cell_px](double px) {
+        double n = std::ceil(px / cell_px);
         return static_cast<int>(std::clamp(n, static_cast<double>(kEffectMinCells), static_cast<double>(kEffectMaxCells)));
     };
     g.nx = cells(g.w_px);
@@ -261,7 +261,7 @@ bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill,
 
     Corners c = corners_of(obj, box);
     EffectGrid grid;
-    if (custom) grid = effect_grid(c, world, ctx.px_per_unit());
+    if (custom) grid = effect_grid(c, world, ctx.px_per_unit(), custom->cell_px);
     else if (warp) grid.nx = grid.ny = kDistortCells;
     std::vector<Span> sx = tiled ? spans(fill.scaleX, fill.x, fill.wrap) : std::vector<Span>{{0, 1, 0, 1}};
     std::vector<Span> sy = tiled ? spans(fill.scaleY, fill.y, fill.wrap) : std::vector<Span>{{0, 1, 0, 1}};

@@ -29,7 +29,7 @@ bool define_effect(engine::Engine& e, const ShaderDefinition& d) {
         [d](const engine::EffectParams& p) -> engine::MeshKernel {
             return [fn = d.displace, s = d.slots(p)](engine::Vec2 uv, double t) { return fn(uv, t, s); };
         },
-        d.defaults());
+        d.defaults(), d.cell_px);
 }
 
 engine::Vec2 flag_wave(engine::Vec2 uv, double t, const Slots& slots, double swing_u, double swing_v) {

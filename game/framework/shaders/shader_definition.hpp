@@ -5,6 +5,7 @@
 
 #include "engine/display/geometry2d.hpp"
 #include "engine/display/paint.hpp"
+#include "engine/effects/fill_effects.hpp"
 
 namespace engine {
 class Engine;
@@ -31,6 +32,7 @@ struct ShaderDefinition {
     bool isTimeDependent = true;
     std::vector<ShaderParam> vertexData;  // slots 0..3
     engine::Vec2 (*displace)(engine::Vec2 uv, double t, const Slots& slots) = nullptr;
+    double cell_px = engine::FillEffect::kCellPx;  // of its mesh on screen
 
     // "filter.custom.NAME", what fills ask for.
     std::string full_name() const { return category + "." + group + "." + name; }

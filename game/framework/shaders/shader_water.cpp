@@ -15,6 +15,9 @@ const ShaderDefinition& definition() {
         .name = "water_shader",
         .vertexData = {{"amount", 0, 0, 1}, {"intensity", 1, 0, 100}, {"speed", 1, 0, 100}, {"offset", 0, 0, 100}},
         .displace = displace,
+        // Its shortest ripples are some 75 pixels long on screen: cells of 16 follow them within half a pixel,
+        // at a quarter of the triangles.
+        .cell_px = 16,
     };
     return d;
 }

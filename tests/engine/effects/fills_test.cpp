@@ -175,12 +175,13 @@ TEST_F(EffectsTest, WarpedMeshesFollowTheWarp) {
     struct Case {
         const char* name;
         double amount, waves;  // sideways by amount * sin(waves turns down the picture), up and down likewise
-    } cases[] = {{"short", 0.05, 2}, {"gentle", 0.003, 1}, {"still", 0, 1}};
+        double cell_px = FillEffect::kCellPx;
+    } cases[] = {{"short", 0.05, 2}, {"gentle", 0.003, 1}, {"still", 0, 1}, {"long, on larger cells", 0.01, 1, 16}};
     for (const auto& c : cases) {
         auto wave = [c](double at) { return c.amount * std::sin(2 * M_PI * c.waves * at); };
         e().service<FillEffects>().define("filter.custom.wave", [wave](const EffectParams&) -> MeshKernel {
             return [wave](Vec2 uv, double) { return Vec2{wave(uv.y), wave(uv.x)}; };
-        });
+        }, {}, c.cell_px);
         img->fill.effect = "filter.custom.wave";
         e().render();
         double worst = 0;
