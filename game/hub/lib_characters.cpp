@@ -284,6 +284,9 @@ std::shared_ptr<Character> new_character(const CharacterOptions& options) {
     c->add_picture("eyes_1", rec->eyes_1, head_group)
         ->add_touch(c->owner.bind([self = c.get()](engine::TouchEvent& ev) { return self->on_eyes_touch(ev); }));
     if (rec->mouth_1) c->add_picture("mouth_1", *rec->mouth_1, head_group);
+    // The open head is built when the mouth first opens, and drawn in that frame: its picture, the largest of
+    // it, is decoded meanwhile.
+    if (rec->head_2) e.resources()->preload(c->folder_ + rec->head_2->image);
 
     auto place_arm = [&](const char* name, const Arm& arm, const char* default_ref) {
         auto img = engine::Image::make(e.resources(), c->folder_ + arm.image, arm.width, arm.height);
