@@ -110,6 +110,11 @@ std::optional<std::vector<Vec2>> convex_hull(std::vector<Vec2> pts) {
 }
 
 struct ShapeBuild {
+    // Box2D leaves a polygon's unused corners unset; copying them is harmless, but the compiler warns of it.
+    ShapeBuild() {
+        std::fill(std::begin(p.m_vertices), std::end(p.m_vertices), b2Vec2(0, 0));
+        std::fill(std::begin(p.m_normals), std::end(p.m_normals), b2Vec2(0, 0));
+    }
     bool circle = false;
     b2CircleShape c;
     b2PolygonShape p;

@@ -231,7 +231,7 @@ void Resources::preload(const std::string& path, BaseDir dir) {
     auto files = image_files(path, dir);
     if (files.empty()) return;
     if (!decoder_) decoder_ = std::make_unique<Decoder>();
-    pending_[key] = decoder_->add([files = std::move(files)] { return decode_first(files); });
+    pending_[key] = {decoder_->add([files = std::move(files)] { return decode_first(files); }), releases_};
 }
 
 SurfacePtr Resources::image(const std::string& path, double w, double h, BaseDir dir) {
@@ -241,7 +241,7 @@ SurfacePtr Resources::image(const std::string& path, double w, double h, BaseDir
     if (it == images_.end()) {
         SurfacePtr s;
         if (auto p = pending_.find(key); p != pending_.end()) {
-            s = p->second.get();
+            s = p->second.surface.get();
             pending_.erase(p);
         } else {
             s = decode_first(image_files(path, dir));
@@ -262,10 +262,13 @@ SurfacePtr Resources::image(const std::string& path, double w, double h, BaseDir
 size_t Resources::release_unused() {
     // A missing picture's empty entry stays: it costs nothing and saves looking for the file again.
     auto unused = [](const auto& entry) { return entry.second && entry.second.use_count() == 1; };
-    // So do decodes that finished for a picture nobody drew.
-    std::erase_if(pending_, [](const auto& entry) {
-        return entry.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    // So do decodes that finished for a picture nobody drew since the release before: one asked for since
+    // then may be for the scene coming in, which has not drawn everything yet.
+    std::erase_if(pending_, [this](const auto& entry) {
+        return entry.second.asked_in < releases_ &&
+               entry.second.surface.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
+    ++releases_;
     const size_t n = std::erase_if(images_, unused) + std::erase_if(placeholders_, unused);
 #if defined(__GLIBC__)
     // Freed pictures mostly sit in the heap, where the process would keep them.

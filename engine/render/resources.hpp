@@ -69,6 +69,7 @@ public:
     // while decode-ahead is on (a renderer draws), and only for a file that exists and is not loaded yet.
     void preload(const std::string& path, BaseDir dir = BaseDir::Resource);
     void set_decode_ahead(bool on) { decode_ahead_ = on; }
+    size_t pending_decodes() const { return pending_.size(); }
     SurfacePtr placeholder(const std::string& label_path, double w, double h);
 
     TTF_Font* font(const std::string& name, int px);
@@ -106,7 +107,12 @@ private:
     uint64_t ids_ = 0;
     std::map<std::string, SurfacePtr> images_;
     bool decode_ahead_ = false;
-    std::map<std::string, std::shared_future<SurfacePtr>> pending_;  // by image key; their surfaces have no id yet
+    struct Pending {
+        std::shared_future<SurfacePtr> surface;  // with no id yet
+        uint64_t asked_in = 0;                   // the count of releases when it was asked for
+    };
+    std::map<std::string, Pending> pending_;  // by image key
+    uint64_t releases_ = 0;
     std::unique_ptr<Decoder> decoder_;  // made on the first preload; joined before the caches go
     std::map<std::string, std::optional<Vec2>> sizes_;
     std::map<std::tuple<std::string, int, int>, SurfacePtr> placeholders_;

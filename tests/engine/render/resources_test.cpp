@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio.hpp"
 #include "engine/render/resources.hpp"
@@ -77,6 +79,18 @@ TEST_F(Roots, DecodingAheadGivesWhatARequestWould) {
     // Sizes come from the header, and a header too short to hold one gives none.
     EXPECT_EQ(res.image_size("images/big.png")->x, 300);
     EXPECT_FALSE(res.image_size("images/broken.png"));
+
+    // A decode nobody claims outlives the next release (it may be for the scene coming in), not the one after.
+    write_png(first / "images/unclaimed.png", 8, 8);
+    res.preload("images/unclaimed.png");
+    ASSERT_EQ(res.pending_decodes(), 1u);
+    res.release_unused();
+    EXPECT_EQ(res.pending_decodes(), 1u);
+    for (int i = 0; i < 5000 && res.pending_decodes() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // until the worker is done with it
+        res.release_unused();
+    }
+    EXPECT_EQ(res.pending_decodes(), 0u);
 
     Resources other{first, dirs.documents, dirs.temporary, dirs.caches};
     other.set_decode_ahead(true);
