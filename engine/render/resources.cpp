@@ -65,6 +65,9 @@ Surface::~Surface() {
 class Resources::Decoder {
 public:
     Decoder() {
+        // The loaders set themselves up on first use without a lock: done here, on the main thread, the
+        // workers only read that they are.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         const unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
         for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
     }
