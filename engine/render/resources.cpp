@@ -69,7 +69,13 @@ public:
         // workers only read that they are.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         const unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
-        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this] {
+                work();
+                // A failed decode leaves its error text in SDL's storage for this thread, which SDL frees only
+                // for threads it made itself.
+                SDL_TLSCleanup();
+            });
     }
     ~Decoder() {
         {
