@@ -227,7 +227,8 @@ std::vector<std::pair<std::filesystem::path, double>> Resources::image_files(con
     std::vector<std::pair<std::filesystem::path, double>> files;
     std::error_code ec;
     if (const auto* root = image_root(path, dir)) {
-        if (hd_ && std::filesystem::is_regular_file(*root / hd_name(path), ec)) files.emplace_back(*root / hd_name(path), 0.5);
+        if (hd_ && std::filesystem::is_regular_file(*root / hd_name(path), ec))
+            files.emplace_back(*root / hd_name(path), 0.5);
         if (std::filesystem::is_regular_file(*root / path, ec)) files.emplace_back(*root / path, 1.0);
     }
     return files;
