@@ -257,6 +257,7 @@ void Engine::ensure_renderer() {
     }
     if (!renderer_) return;
     ctx_ = std::make_unique<RenderContext>(renderer_, *resources_);
+    ctx_->warm_up();
     // Pictures are decoded ahead of their first draw once something draws them; a run that never draws
     // decodes nothing.
     resources_->set_decode_ahead(true);
