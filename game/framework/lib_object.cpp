@@ -82,6 +82,16 @@ PieceRecord* find_piece(const engine::DisplayObject& o) {
     return e ? e->service<Pieces>().table.find(o) : nullptr;
 }
 
+engine::Owner& owner_of(engine::DisplayObject& o) {
+    if (auto* b = dynamic_cast<BaseObject*>(&o)) return b->owner;
+    PieceRecord& p = piece(o);
+    if (!p.owner) {
+        p.owner = std::make_unique<engine::Owner>(game::G().engine);
+        p.owner->hold_with([w = o.weak_from_this()] { return std::shared_ptr<const void>(w.lock()); });
+    }
+    return *p.owner;
+}
+
 engine::TransitionHandle transition_of(engine::DisplayObject& o, const std::string& name) {
     if (name == "transition")
         if (auto* b = dynamic_cast<BaseObject*>(&o)) return b->transition;

@@ -285,11 +285,11 @@ void CoinsDisplay::show(bool visible) {
     if (!visible) {
         if (is_hidden) return;
         is_hidden = true;
-        transitions["slide"] = eng().transitions().to(shared_from_this(), {.time = 500, .x = start_x - get_width()});
+        transitions["slide"] = owner.to(shared_from_this(), {.time = 500, .x = start_x - get_width()});
     } else {
         if (!is_hidden) return;
         is_hidden = false;
-        transitions["slide"] = eng().transitions().to(shared_from_this(), {.time = 500, .x = start_x});
+        transitions["slide"] = owner.to(shared_from_this(), {.time = 500, .x = start_x});
     }
 }
 

@@ -195,7 +195,7 @@ void boat_crossing(State& s) {
     s.boat_dir = ltr ? "rtl" : "ltr";
     sfx("boat_pass");
     if (s.boat_move) eng().transitions().cancel(s.boat_move);
-    s.boat_move = eng().transitions().to(s.boat, {.time = time, .x = ltr ? v.right + 100 : v.left - 100});
+    s.boat_move = s.owner.to(s.boat, {.time = time, .x = ltr ? v.right + 100 : v.left - 100});
     after(s, s.ambient_timer, kCrossingPauseMs, next_step);
 }
 
@@ -223,7 +223,7 @@ void seagull_crossing(State& s) {
     s.seagull_dir = ltr ? "rtl" : "ltr";
     sfx("helicopter_pass");
     if (s.seagull_move) eng().transitions().cancel(s.seagull_move);
-    s.seagull_move = eng().transitions().to(
+    s.seagull_move = s.owner.to(
         s.seagull, {.time = time, .x = ltr ? v.right + 100 : v.left - 100, .y = 60.0 - r2});
     after(s, s.ambient_timer, kCrossingPauseMs, next_step);
 }

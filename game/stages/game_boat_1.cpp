@@ -367,10 +367,9 @@ void Game::start_run() {
     });
     for (int i = 1; i <= 3; ++i)
         if (auto wave = item(key("wave", i)))
-            transitions[key("wave", i)] =
-                eng().transitions().to(wave, {.time = rnd(500, 2000), .alpha = 1, .easing = "inSine"});
+            transitions[key("wave", i)] = owner.to(wave, {.time = rnd(500, 2000), .alpha = 1, .easing = "inSine"});
     for (const char* k : {"trace", "trace1", "trace2"})
-        if (auto wake = item(k)) transitions[k] = eng().transitions().to(wake, {.time = 250, .alpha = 1, .easing = "outSine"});
+        if (auto wake = item(k)) transitions[k] = owner.to(wake, {.time = 250, .alpha = 1, .easing = "outSine"});
     play_engine("boat_drive");
 }
 
@@ -566,7 +565,6 @@ void Game::new_end_beach() {
 void Game::finish_animation() {
     const auto m = stage_template::measures();
     eng().input().set_focus(nullptr);
-    auto& tr = eng().transitions();
     const std::array<std::pair<const char*, const char*>, 3> fades = {
         std::pair{"tr1", "trace1"}, std::pair{"t2", "trace2"}, std::pair{"tr3", "trace"}};
     for (const auto& [name, k] : fades) {
@@ -579,7 +577,7 @@ void Game::finish_animation() {
             p.y = wake->y - 30;
             p.xScale = p.yScale = 0.5;
         }
-        transitions[name] = tr.to(wake, p);
+        transitions[name] = owner.to(wake, p);
     }
     if (engine_sound_playing()) {
         stop_engine();
@@ -643,11 +641,10 @@ void Game::pushed(const engine::DisplayPtr& boat, double dx, const std::string& 
 
 void Game::obstacle_hit() {
     if (prog_bar_) prog_bar_->blink();
-    auto& tr = eng().transitions();
     for (const auto& [k, scale] : {std::pair{"trace", 0.5}, std::pair{"trace1", 0.25}, std::pair{"trace2", 0.25}})
         if (auto wake = item(k))
             transitions[std::string("shrink_") + k] =
-                tr.to(wake, {.time = 250, .yScale = scale, .alpha = 1, .easing = "outSine"});
+                owner.to(wake, {.time = 250, .yScale = scale, .alpha = 1, .easing = "outSine"});
     overall_speed = 0.5;
     if (engine_sound_playing()) {
         eng().audio().fade_out(*boat_audio_handle, 500);

@@ -9,8 +9,6 @@ namespace {
 
 constexpr const char* kScene = "game_infection_3";
 
-engine::Engine& eng() { return game::G().engine; }
-
 }  // namespace
 
 std::string Game::colour_of(int slot) {
@@ -43,7 +41,7 @@ void Game::deliver(const engine::DisplayPtr& copy) {
     auto sparkle = ensure_sparkle();
     sparkle->x = target.x;
     sparkle->y = target.y;
-    transitions["spin"] = eng().transitions().to(copy, {.time = kFlightMs, .rotation = 700, .easing = "inSine"});
+    transitions["spin"] = owner.to(copy, {.time = kFlightMs, .rotation = 700, .easing = "inSine"});
     transitions["to_pos"] = owner.to(copy, {.time = kFlightMs,
                                             .x = target.x,
                                             .y = target.y,

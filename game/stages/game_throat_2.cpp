@@ -388,23 +388,21 @@ void MinigameBubbles::show_aim_dots(bool flag) {
     const auto steps = [](size_t k) { return static_cast<int>(k + kFirstDot - 1); };
     for (size_t k = 0; k < dots_.size(); ++k) {
         if (flag) {
-            start_timer(dots_[k]->name, 35 * steps(k), [d = dots_[k]] {
+            start_timer(dots_[k]->name, 35 * steps(k), [this, d = dots_[k]] {
                 d->xScale = d->yScale = 0.0001;
                 d->alpha = 1;
-                eng().transitions().to(d, {.time = 500, .xScale = 1, .yScale = 1, .easing = "outBack"});
+                owner.to(d, {.time = 500, .xScale = 1, .yScale = 1, .easing = "outBack"});
             });
         } else {
-            eng().transitions().to(dots_[k], {.time = 250, .delay = 25 * steps(k), .alpha = 0,
-                                              .easing = "outBack"});
+            owner.to(dots_[k], {.time = 250, .delay = 25 * steps(k), .alpha = 0, .easing = "outBack"});
         }
     }
     if (!flag) return;
     start_timer("animate_all_dots", 3000, [this, steps] {
         for (size_t k = 0; k < dots_.size(); ++k) {
             start_timer(dots_[k]->name, 65 * steps(k), [this, d = dots_[k]] {
-                owner.to(d, {.time = 115, .xScale = 1.4, .yScale = 1.4, .easing = "inOutSine", .on_complete = [d] {
-                                 eng().transitions().to(d,
-                                                        {.time = 115, .xScale = 1, .yScale = 1, .easing = "inOutSine"});
+                owner.to(d, {.time = 115, .xScale = 1.4, .yScale = 1.4, .easing = "inOutSine", .on_complete = [this, d] {
+                                 owner.to(d, {.time = 115, .xScale = 1, .yScale = 1, .easing = "inOutSine"});
                              }});
             });
         }
