@@ -4,7 +4,7 @@
 
 #include "game/framework/globals.hpp"
 
-namespace game::beachPhysics1 {
+namespace game::beach_physics1 {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string ShapeSet::getFixtureId(const std::string& name, int i) const {
     return it->second[static_cast<size_t>(i - 1)].pe_fixture_id;
 }
 
-}  // namespace game::beachPhysics1
+}  // namespace game::beach_physics1

@@ -266,6 +266,8 @@ std::shared_ptr<BaseObject> BaseObject::make(engine::Engine& e, Options o) {
 
 std::shared_ptr<BaseObject> new_object(Options options) { return BaseObject::make(game::G().engine, options); }
 
+// A base object is a clipping container only when asked to be, and a plain group otherwise.
+// NOLINTBEGIN(bugprone-parent-virtual-call)
 double BaseObject::get_width() const { return clips_ ? Container::get_width() : Group::get_width(); }
 double BaseObject::get_height() const { return clips_ ? Container::get_height() : Group::get_height(); }
 void BaseObject::set_width(double w) {
@@ -283,6 +285,7 @@ void BaseObject::draw(engine::RenderContext& ctx, const engine::Affine& world, d
         Group::draw(ctx, world, alpha);
     }
 }
+// NOLINTEND(bugprone-parent-virtual-call)
 
 void BaseObject::cancel_transition(const std::string& name) {
     if (name.empty()) {

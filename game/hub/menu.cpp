@@ -232,9 +232,9 @@ void next_step(State& s) {
     after(s, s.ambient_timer, kAmbientStepMs, [](State& st) {
         st.ambient_timer = {};
         switch (ambient_event(eng().random().range(1, 100))) {
-            case Ambient::doctor: return doctor_visit(st);
-            case Ambient::boat: return boat_crossing(st);
-            case Ambient::seagull: return seagull_crossing(st);
+            case Ambient::Doctor: return doctor_visit(st);
+            case Ambient::Boat: return boat_crossing(st);
+            case Ambient::Seagull: return seagull_crossing(st);
         }
     });
 }
@@ -496,9 +496,9 @@ void Menu::teardown() {
 }  // namespace
 
 Ambient ambient_event(int roll) {
-    if (roll <= 60) return Ambient::doctor;
-    if (roll <= 79) return Ambient::boat;
-    return Ambient::seagull;
+    if (roll <= 60) return Ambient::Doctor;
+    if (roll <= 79) return Ambient::Boat;
+    return Ambient::Seagull;
 }
 
 std::string version_text() {

@@ -326,7 +326,7 @@ void LibAds::on_preload_answer(const std::string& name, const json& d) {
 void LibAds::onSystemEvent(const engine::Event& event) {
     std::vector<std::shared_ptr<lib_ads::Provider>> libs;
     for (const auto& [key, r] : providers_data_)
-        if (r.lib && r.lib->offers(Op::onSystemEvent)) libs.push_back(r.lib);
+        if (r.lib && r.lib->offers(Op::OnSystemEvent)) libs.push_back(r.lib);
     for (const auto& lib : libs) lib->onSystemEvent(event);
 
     const std::string type = str(event.data, "type");

@@ -275,7 +275,7 @@ std::shared_ptr<lib_ads::Provider> LibAds::module(const std::string& key) {
 
 void LibAds::init_providers() {
     for (auto& [key, r] : providers_data_) {
-        if (r.initialized || !r.lib || !r.lib->offers(Op::init)) continue;
+        if (r.initialized || !r.lib || !r.lib->offers(Op::Init)) continue;
         r.initialized = true;
         debug("init provider " + key);
         r.lib->init(r.init_params);

@@ -53,7 +53,7 @@ engine::BodyOptions about_anchor(engine::BodyOptions body, const engine::Display
 }
 
 engine::BodyOptions outline(const std::string& name, const engine::DisplayObject& object, double w, double h) {
-    return about_anchor(beachPhysics1::physicsData(1).get(name), object, w, h);
+    return about_anchor(beach_physics1::physicsData(1).get(name), object, w, h);
 }
 
 void remove_body(const engine::DisplayObject& object) {

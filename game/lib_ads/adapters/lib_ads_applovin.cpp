@@ -17,13 +17,13 @@ Profile make() {
                             plugin_call("set_test_mode", {arg::setting_or("ads_test_mode", false)})}},
         .steps =
             {
-                {.op = Op::load_interstitial, .action = "interstitial_load", .route = plugin_call("load_interstitial", zone)},
-                step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
-                {.op = Op::load_rewarded_video, .action = "rewarded_load", .route = plugin_call("load_video", zone)},
-                {.op = Op::show_rewarded_video,
+                {.op = Op::LoadInterstitial, .action = "interstitial_load", .route = plugin_call("load_interstitial", zone)},
+                step::plugin(Op::ShowInterstitial, "interstitial_show", "show_interstitial"),
+                {.op = Op::LoadRewardedVideo, .action = "rewarded_load", .route = plugin_call("load_video", zone)},
+                {.op = Op::ShowRewardedVideo,
                  .action = "rewarded_show",
                  .route = plugin_call("show_video"),
-                 .ready = Ready::carrier,
+                 .ready = Ready::Carrier,
                  .not_ready = "Rewarded not ready"},
                 step::rewarded_ready(),
             },

@@ -32,8 +32,8 @@ TEST(KestroProvider, InitStartsOnceAndAnnouncesEveryCall) {
     std::vector<json> announced;
     auto p = provider(w, &announced);
     ASSERT_TRUE(p);
-    EXPECT_TRUE(p->offers(game::lib_ads::Op::load_interstitial));
-    EXPECT_FALSE(p->offers(game::lib_ads::Op::load_rewarded_video));
+    EXPECT_TRUE(p->offers(game::lib_ads::Op::LoadInterstitial));
+    EXPECT_FALSE(p->offers(game::lib_ads::Op::LoadRewardedVideo));
     std::filesystem::remove_all(w.doc("xpcache"));
     ASSERT_TRUE(engine::write_file_atomic(w.doc("xpcache"), "a file where the folder belongs"));
     p->init({{"pid", "medlings3"}});
