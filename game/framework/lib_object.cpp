@@ -9,7 +9,6 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/piece_table.hpp"
 #include "game/framework/sounds.hpp"
-#include "game/framework/ui_effects.hpp"
 #include "game/framework/utils.hpp"
 
 namespace game::lib_object {
@@ -318,7 +317,9 @@ void BaseObject::destroy_item(const std::string& name) {
     if (item) {
         cancel_transition_of(*item);
         cancel_timer_of(*item);
-        ui_effects::bounce(item, {.name = "bounce", .action = "stop"});
+        // A running bounce ends at its rest scale, as ui_effects' "stop" leaves it.
+        cancel_transition_of(*item, "bounce");
+        item->xScale = item->yScale = 1;
         if (auto* d = dynamic_cast<Destroyable*>(item.get())) {
             d->destroy();
         } else {
