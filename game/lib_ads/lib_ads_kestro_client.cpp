@@ -16,7 +16,7 @@
 #include "game/framework/load_save.hpp"
 #include "game/framework/utils.hpp"
 #include "game/lib_ads/lib_ads_kestro_view.hpp"
-#include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/lib_ads/json_number.hpp"
 #include "plugins/kestro_lib.hpp"
 #include "plugins/registry.hpp"
 
@@ -191,8 +191,8 @@ void Interstitial::template_step() {
         return fail({{"info", "Error: template failed"}});
     }
     if (auto cached = utils::loadTable(cache_name(name)); cached && cached->is_object()) {
-        auto version = lib_ads_v2::as_number(cached->value("version", json()));
-        auto wanted = lib_ads_v2::as_number(creative_data.value("tpl_version", json()));
+        auto version = lib_ads::as_number(cached->value("version", json()));
+        auto wanted = lib_ads::as_number(creative_data.value("tpl_version", json()));
         if (version && wanted && *wanted <= *version) return image_step();
     }
     get(request_url + "&tpl=" + engine::url_encode(name), &Interstitial::on_template);

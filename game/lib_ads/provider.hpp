@@ -79,7 +79,4 @@ using ProviderFactory = std::function<std::shared_ptr<Provider>(engine::Engine&,
 // Provider key -> how to make its module; the manager makes each module once per run.
 using ProviderTable = std::map<std::string, ProviderFactory>;
 
-// The provider modules this game is built with (provider.cpp), the one place where they are chosen.
-void add_providers(ProviderTable& table);
-
 }  // namespace game::lib_ads

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "game/lib_ads/lib_ads_utils.hpp"
-#include "game/lib_ads/provider.hpp"
+#include "game/lib_ads/provider_table.hpp"
 #include "tests/game/lib_ads/adapters/adapter_fixture.hpp"
 
 namespace {
