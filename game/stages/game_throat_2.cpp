@@ -24,6 +24,9 @@ constexpr int kFirstDot = 3, kLastDot = 16;  // the aim dots' numbers
 constexpr int kSoreMarker = -1;  // the sore's display colour, which is no colour
 // The cannon group's children sit so that 90 % down their common bounds lies on the pivot.
 constexpr double kPivotShift = -(-187 + 0.9 * 223);
+// Lifts the swap areas clear of the bottom strip, where a touch only puts the aim away (their lower edge 24.5
+// above the screen's), whatever the window's shape.
+constexpr double kControlsRaise = 80;
 constexpr int kImgIndex[] = {0, 1, 2, 3, 4, 5, 5, 1, 7, 9, 10, 11, 12};
 const char* const kWords[] = {"", "orange", "green", "blue", "purple", "pink"};
 
@@ -117,14 +120,17 @@ void MinigameBubbles::create() {
     cannon_group_->insert(cannon);
     tube_cannon_ = cannon;
 
+    // The bowl and both swap areas, raised together by kControlsRaise from just below the screen's bottom
+    // edge, where the child could neither see the next colour nor reach the swap.
     bowl_group_ = engine::Group::make();
     bowl_group_->x = kCx + 95;
-    bowl_group_->y = b + 42;
+    bowl_group_->y = b + 42 - kControlsRaise;
     bowl_group_->name = "bowl_group";
     front_->insert(bowl_group_);
 
     const std::pair<double, double> switch_sizes[] = {{45, 45}, {50, 45}};
-    const std::pair<double, double> switch_places[] = {{kCx, b + 33}, {kCx + 95, b + 32}};
+    const std::pair<double, double> switch_places[] = {{kCx, b + 33 - kControlsRaise},
+                                                       {kCx + 95, b + 32 - kControlsRaise}};
     for (int i = 0; i < 2; ++i) {
         auto area = engine::Rect::make(switch_sizes[i].first, switch_sizes[i].second);
         area->x = switch_places[i].first;
@@ -669,6 +675,8 @@ void MinigameBubbles::win_test() {
 
 bool MinigameBubbles::ball_switch_touch(engine::TouchEvent& e) {
     if (e.phase == "began" && can_shoot) {
+        // The area keeps its touch to the release, which would otherwise reach the background and fire.
+        eng().input().set_focus(e.target.lock());
         auto tube = item("tube_bubble");
         auto bowl = item("second_bubble");
         if (!tube || !bowl || flying() || loading()) return true;
