@@ -24,8 +24,8 @@ constexpr int kFirstDot = 3, kLastDot = 16;  // the aim dots' numbers
 constexpr int kSoreMarker = -1;  // the sore's display colour, which is no colour
 // The cannon group's children sit so that 90 % down their common bounds lies on the pivot.
 constexpr double kPivotShift = -(-187 + 0.9 * 223);
-// Lifts the swap areas clear of the bottom strip, where a touch only puts the aim away (their lower edge 24.5
-// above the screen's), whatever the window's shape.
+// The bowl and both swap areas are lifted together, so that at every window shape the child sees the next
+// colour and the swap areas clear the bottom strip, where a touch only puts the aim away.
 constexpr double kControlsRaise = 80;
 constexpr int kImgIndex[] = {0, 1, 2, 3, 4, 5, 5, 1, 7, 9, 10, 11, 12};
 const char* const kWords[] = {"", "orange", "green", "blue", "purple", "pink"};
@@ -120,8 +120,6 @@ void MinigameBubbles::create() {
     cannon_group_->insert(cannon);
     tube_cannon_ = cannon;
 
-    // The bowl and both swap areas, raised together by kControlsRaise from just below the screen's bottom
-    // edge, where the child could neither see the next colour nor reach the swap.
     bowl_group_ = engine::Group::make();
     bowl_group_->x = kCx + 95;
     bowl_group_->y = b + 42 - kControlsRaise;
