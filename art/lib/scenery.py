@@ -180,18 +180,37 @@ def shaded_rect(x, y, w, h, r, fill, outline=True, depth=None):
 
 
 def cloud(x, y, w, h, fill=WHITE, outline=False, under=None):
-    """A puffy cloud in the box (x, y, w, h): a flat bottom and three round tops."""
-    bottom = y + h
-    r1, r2, r3 = h * 0.42, h * 0.58, h * 0.36
-    d = (f"M{n(x + h * 0.3)} {n(bottom)} "
-         f"A{n(r1)} {n(r1)} 0 0 1 {n(x + w * 0.22)} {n(bottom - r1 * 1.45)} "
-         f"A{n(r2)} {n(r2)} 0 0 1 {n(x + w * 0.62)} {n(y + h * 0.22)} "
-         f"A{n(r3 * 1.2)} {n(r3 * 1.2)} 0 0 1 {n(x + w - h * 0.28)} {n(bottom - r3 * 1.1)} "
-         f"A{n(h * 0.3)} {n(h * 0.3)} 0 0 1 {n(x + w - h * 0.3)} {n(bottom)} Z")
+    """A puffy cloud that stays inside the box (x, y, w, h): a flat bottom and round tops. With `under`, a
+    darker copy peeks out below it, inside the same box."""
+    drop = h * 0.08 if under else 0
+    d = _cloud_outline(x, y, w, h - drop)
     body = ""
     if under:
-        body += path(d, under, False, f'transform="translate(0 {n(h * 0.08)})"')
+        body += path(d, under, False, f'transform="translate(0 {n(drop)})"')
     return body + path(d, fill, outline)
+
+
+def _cloud_outline(x, y, w, h):
+    """The top edge of a union of round puffs, sampled left to right: arcs given by their end points alone
+    bulge past the box when the puffs are wide, so the outline is traced instead."""
+    bottom = y + h
+    low = h * 0.34
+    count = max(1, round((w - 2 * low) / (h * 0.55)))
+    puffs = [(x + low + k * (w - 2 * low) / count, bottom - low * 0.55, low) for k in range(count + 1)]
+    for fx, top, r in ((0.27, 0.2, 0.36), (0.54, 0.0, 0.5), (0.78, 0.26, 0.34)):
+        rr = min(r * h, w * 0.3)
+        cx = min(max(x + fx * w, x + rr), x + w - rr)
+        puffs.append((cx, y + top * h + rr, rr))
+    steps = max(48, int(w * 2))
+    pts = []
+    for i in range(steps + 1):
+        px = x + w * i / steps
+        top = bottom
+        for cx, cy, r in puffs:
+            if abs(px - cx) < r:
+                top = min(top, cy - math.sqrt(r * r - (px - cx) ** 2))
+        pts.append((px, top))
+    return f"M{n(x)} {n(bottom)} L" + " L".join(f"{n(px)} {n(py)}" for px, py in pts) + f" L{n(x + w)} {n(bottom)} Z"
 
 
 def star(cx, cy, ro, ri, points=5, rotate=-90):
