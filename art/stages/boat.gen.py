@@ -124,6 +124,12 @@ BEACH_3 = [(8, -152.5), (-6, -90), (-16, -30), (-20, 40), (-14, 100), (-3, 152.5
 write(OUT, F + "beach_1.svg", svg(160, 453, shore_land(160, 453, BEACH_1)))
 write(OUT, F + "beach_2.svg", svg(160, 422, shore_land(160, 422, BEACH_2)))
 write(OUT, F + "beach_3.svg", svg(160, 303, shore_land(160, 303, BEACH_3)))
+# The end beach's lowest strip: beach 1's shore with a spit of sand bulging out to the left, where the rescued
+# patient lies (its feet 51 left of the strip's middle and 96 above it, its head up to the right); it joins
+# beach 2 at the top and meets the dock where beach 1 does.
+BEACH_END = [(-3, -226.5), (-14, -196), (-46, -164), (-74, -132), (-80, -106), (-68, -84), (-34, -62), (0, -34),
+             (30, 40), (70, 137.5), (80, 182.5)]
+write(OUT, F + "beach_end.svg", svg(160, 453, shore_land(160, 453, BEACH_END)))
 
 
 def island():
