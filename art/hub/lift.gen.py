@@ -52,8 +52,7 @@ def pole():
 
 write(OUT, F + "lift_2.svg", svg(80, 550, pole()))
 write(OUT, F + "lifr_2_shadow.svg",
-      svg(80, 35, ellipse(40, 4, 38, 18, style.TEXT, False, 'opacity="0.35"')
-          + ellipse(40, 2, 30, 10, style.TEXT, False, 'opacity="0.25"')))
+      svg(80, 35, style.contact_shadow(38, 5, 37, 18, 0.5)))
 
 
 def cabin():

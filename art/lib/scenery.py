@@ -161,6 +161,12 @@ def shade_of(d, colour, dx=3, dy=3, extra=""):
     return defs(cdef) + f'<g clip-path="url(#{cid})" {extra}>{inner}</g>'
 
 
+def rim(d, colour, width=2.5):
+    """The thin lighter rim on the lit (top-left) edge of a shape given by path data `d`, inside its outline:
+    what lets a dark shape stand off a dark ground."""
+    return shade_of(d, colour, -width, -width)
+
+
 def filled(d, fill, outline=True, dx=3, dy=3, extra=""):
     """A shape with its fill, its shade and its outline."""
     return path(d, fill, False, extra) + shade_of(d, shade(fill), dx, dy) + (path(d, "none", outline) if outline else "")

@@ -8,7 +8,7 @@ import sys
 import seaside
 import style
 from scenery import (boat_shape, circle, clip, defs, ellipse, filled, germ, group, heart_path, line, linear, n, path,
-                     plus_path, poly, radial, rect, shade_of, shaded_circle, shaded_rect, shine, smooth, star_path, text, write)
+                     plus_path, poly, radial, rect, rim, shade_of, shaded_circle, shaded_rect, shine, smooth, star_path, text, write)
 from style import CORAL, GRASS, MINT, ORANGE, SAND, SKY, SUNFLOWER, VIOLET, WALLS, WHITE, lighten, shade, svg
 
 OUT = sys.argv[1]
@@ -245,7 +245,9 @@ def rock(w, h):
     d = (f"M{n(w * 0.3)} 4 C{n(w * 0.7)} 2 {n(w - 4)} {n(h * 0.3)} {n(w - 4)} {n(h * 0.55)} C{n(w - 5)} {n(h - 6)} "
          f"{n(w * 0.6)} {n(h - 3)} {n(w * 0.4)} {n(h - 4)} C{n(w * 0.15)} {n(h - 5)} 3 {n(h * 0.7)} 4 {n(h * 0.45)} "
          f"C5 {n(h * 0.2)} {n(w * 0.15)} 5 {n(w * 0.3)} 4 Z")
-    return filled(d, ROCK, True, 5, 5) + shine(w * 0.32, h * 0.25, 3, 2)
+    # a lighter rim on the lit side, so the grey stone stands off the deep blue sea
+    return (path(d, ROCK, False) + shade_of(d, shade(ROCK), style.shade_offset(w, 0.12), style.shade_offset(h, 0.12))
+            + rim(d, lighten(ROCK, 0.5), 2.5) + path(d, "none") + shine(w * 0.32, h * 0.25, 3, 2))
 
 
 write(OUT, F + "rock_1.svg", svg(43, 47, rock(43, 47)))
@@ -280,7 +282,7 @@ write(OUT, F + "tree.svg", svg(81, 84, tree))
 PARASOLS = [CORAL, SUNFLOWER, MINT, VIOLET, ORANGE, SKY[1]]
 for i, colour in enumerate(PARASOLS, 1):
     cx, cy, r = 37, 38, 33
-    body = ellipse(cx + 4, cy + 5, r, r, style.TEXT, False, 'opacity="0.18"')
+    body = style.contact_shadow(cx + 2, cy + 5, r, r, 0.3)
     for k in range(8):
         a0, a1 = math.radians(k * 45), math.radians(k * 45 + 45)
         body += path(f"M{cx} {cy} L{n(cx + r * math.cos(a0))} {n(cy + r * math.sin(a0))} A{r} {r} 0 0 1 "
@@ -456,4 +458,4 @@ GIFTS = [(teddy, 113, 83), (ball_toy, 113, 88), (kite, 79, 106), (bucket, 155, 1
          (star_toy, 120, 82)]
 for i, (draw, w, h) in enumerate(GIFTS, 1):
     write(OUT, f"{F}bp_item{i}.svg", svg(w, h, draw(w, h)))
-write(OUT, F + "shadow.svg", svg(130, 83, ellipse(65, 41.5, 60, 36, style.TEXT, False, 'opacity="0.2"')))
+write(OUT, F + "shadow.svg", svg(130, 83, style.contact_shadow(62, 41.5, 60, 38, 0.4)))

@@ -11,6 +11,7 @@ import sys
 import figures as F
 import style
 from figures import capsule, circle, ellipse, num, poly, rounded
+from scenery import rim
 
 FOLDER = "images/3_cardio/"
 GERMS = {"blue": style.GERMS["blue"], "green": style.GERMS["green"], "pink": style.GERMS["pink"],
@@ -42,6 +43,8 @@ def heart(P):
     out.append(P.solid(["M2 -30C2 -96 58 -104 60 -60L38 -58C36 -78 20 -78 20 -30Z"], HEART, shift=4))
     body = heart_path(0, 32, 156, 150)
     out.append(P.solid([body], HEART, shift=12))
+    # It beats over a red room: a lighter rim on its lit side keeps its edge from sinking into it.
+    out.append(rim(body, style.lighten(HEART, 0.5), 5))
     out.append(f'<path d="{ellipse(-40, -6, 14, 9)}" fill="{style.WHITE}" opacity="0.85" transform="rotate(-35 -40 -6)"/>')
     # A calm, happy face.
     for side in (-1, 1):
