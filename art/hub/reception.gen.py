@@ -236,7 +236,7 @@ write(OUT, F + "c_mouth_particle_2-1.svg", svg(8, 13, drop))
 # ---- the laptop: frame 1 off, frames 2 and 3 a call from the rescue boat
 
 def laptop(state):
-    body = ""
+    body = style.contact_shadow(86, 114, 80, 7, 0.35)
     # the lid with the screen
     body += rect(22, 4, 124, 86, style.TEXT, 10, False)
     body += rect(22, 4, 124, 86, "#5A5066", 10)
@@ -289,6 +289,7 @@ def radio(step):
                 body += path(f"M{n(p0[0])} {n(p0[1])} A{n(rr)} {n(rr)} 0 0 {sweep} {n(p1[0])} {n(p1[1])}", "none",
                              False, f'stroke="{SUNFLOWER}" stroke-width="3" stroke-linecap="round"')
     body += circle(tip[0], tip[1], 3.5, CORAL if step else shade(CORAL, 0.3), 2)
+    body += style.contact_shadow(64, 57, 60, 4, 0.35)
     body += shaded_rect(6, 26, 115, 32, 9, ORANGE, True, 5)
     body += rect(14, 32, 34, 20, shade(ORANGE, 0.25), 6, 2.5)
     for k in range(3):

@@ -167,7 +167,8 @@ def wave_frame(i, frames=16, w=69, h=176):
 def desk(height, top, panel_h):
     """A desk front across the whole 360 width: a wooden top at y `top`, mint panels below it."""
     front = lighten(MINT, 0.55)
-    body = rect(0, top + 22, 360, height - top - 22, front, 0, False)
+    gid, grad = style.soft_gradient(front, 0.06, "down")
+    body = defs(grad) + rect(0, top + 22, 360, height - top - 22, f"url(#{gid})", 0, False)
     for i in range(4):
         body += rect(12 + i * 86, top + 38, 78, panel_h, lighten(MINT, 0.7), 14, False)
     body += rect(0, top + 22, 360, 8, shade(front, 0.08), 0, False)
