@@ -197,26 +197,33 @@ def cloud(x, y, w, h, fill=WHITE, outline=False, under=None):
 
 
 def _cloud_outline(x, y, w, h):
-    """The top edge of a union of round puffs, sampled left to right: arcs given by their end points alone
-    bulge past the box when the puffs are wide, so the outline is traced instead."""
+    """The edge of a union of round puffs on a flat bottom with rounded corners, traced left to right along
+    the top and back along the bottom: arcs given by their end points alone bulge past the box when the
+    puffs are wide, so the outline is sampled instead."""
     bottom = y + h
-    low = h * 0.34
+    low = min(h * 0.34, w * 0.16)
     count = max(1, round((w - 2 * low) / (h * 0.55)))
-    puffs = [(x + low + k * (w - 2 * low) / count, bottom - low * 0.55, low) for k in range(count + 1)]
+    puffs = [(x + low + k * (w - 2 * low) / count, bottom - low, low) for k in range(count + 1)]
     for fx, top, r in ((0.27, 0.2, 0.36), (0.54, 0.0, 0.5), (0.78, 0.26, 0.34)):
         rr = min(r * h, w * 0.3)
-        cx = min(max(x + fx * w, x + rr), x + w - rr)
+        cx = min(max(x + fx * w, x + rr + w * 0.1), x + w - rr - w * 0.1)  # in from the sides: rounder ends
         puffs.append((cx, y + top * h + rr, rr))
     steps = max(48, int(w * 2))
-    pts = []
-    for i in range(steps + 1):
-        px = x + w * i / steps
-        top = bottom
+    xs = [x + w * i / steps for i in range(steps + 1)]
+
+    def edge(px, sign):
+        best = None
         for cx, cy, r in puffs:
-            if abs(px - cx) < r:
-                top = min(top, cy - math.sqrt(r * r - (px - cx) ** 2))
-        pts.append((px, top))
-    return f"M{n(x)} {n(bottom)} L" + " L".join(f"{n(px)} {n(py)}" for px, py in pts) + f" L{n(x + w)} {n(bottom)} Z"
+            if abs(px - cx) <= r:
+                v = cy + sign * math.sqrt(max(0.0, r * r - (px - cx) ** 2))
+                best = v if best is None else (min(best, v) if sign < 0 else max(best, v))
+        if sign > 0 and x + low <= px <= x + w - low:
+            best = bottom
+        return min(bottom, best if best is not None else bottom)
+
+    top_edge = [(px, edge(px, -1)) for px in xs]
+    bottom_edge = [(px, edge(px, 1)) for px in reversed(xs)]
+    return "M" + " L".join(f"{n(px)} {n(py)}" for px, py in top_edge + bottom_edge) + " Z"
 
 
 def star(cx, cy, ro, ri, points=5, rotate=-90):
