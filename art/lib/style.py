@@ -52,14 +52,14 @@ def shade_offset(size: float, k: float = 0.08, least: float = 1.5, most: float =
     return max(least, min(most, size * k))
 
 
-def soft_gradient(colour: str, amount: float = 0.07, angle: str = "diagonal", opacity: float = 1.0):
+def soft_gradient(colour: str, amount: float = 0.07, angle: str = "diagonal"):
     """A gradient that brightens a large shape towards the light and darkens it away from it, only a
     little either way: returns (id, defs) for fill="url(#id)"."""
     gid = _light_id("sg")
     x2, y2 = {"diagonal": (1, 1), "down": (0, 1), "across": (1, 0)}[angle]
     return gid, (f'<linearGradient id="{gid}" x1="0" y1="0" x2="{x2}" y2="{y2}">'
-                 f'<stop offset="0" stop-color="{lighten(colour, amount)}" stop-opacity="{opacity}"/>'
-                 f'<stop offset="1" stop-color="{shade(colour, amount)}" stop-opacity="{opacity}"/>'
+                 f'<stop offset="0" stop-color="{lighten(colour, amount)}"/>'
+                 f'<stop offset="1" stop-color="{shade(colour, amount)}"/>'
                  f'</linearGradient>')
 
 
@@ -72,7 +72,7 @@ def pool_of_light(cx: float, cy: float, rx: float, ry: float, colour: str = "#FF
             f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}" fill="url(#{gid})"/>')
 
 
-def contact_shadow(cx: float, cy: float, rx: float, ry: float | None = None, strength: float = 0.3) -> str:
+def contact_shadow(cx: float, cy: float, rx: float, ry=None, strength: float = 0.3) -> str:
     """The soft dark under a thing that stands or lies, darkest where it touches and gone at the rim,
     in the outline's colour rather than grey, a little right of the thing as the light is top left."""
     ry = ry if ry is not None else rx * 0.22

@@ -50,7 +50,7 @@ def deck():
              f"C248 {bow_y + 62} {344 - side} 278 {344 - side} 364 L{344 - side} 672 Z")
     gid, grad = style.soft_gradient(wood, 0.08)
     body += defs(grad) + path(inner, f"url(#{gid})", False)
-    cid = uid_clip(inner)
+    cid = clip(f'<path d="{inner}"/>')
     planks = ""
     for x in range(side + 16 + 26, 344 - side, 26):
         planks += line([(x, bow_y), (x, 680)], 2, shade(wood, 0.12))
@@ -72,10 +72,6 @@ def deck():
     body += ring(292, 630, 22)
     body += rect(176, bow_y + 34, 8, 20, "#B9C4CC", 3, 2)
     return body
-
-
-def uid_clip(d):
-    return clip(f'<path d="{d}"/>')
 
 
 def ring(cx, cy, r):
