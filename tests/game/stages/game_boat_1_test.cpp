@@ -231,6 +231,16 @@ TEST_F(Boat1Test, AFullBarBringsTheEndBeachAndTheBoatDocks) {
 
     for (int i = 0; i < 600 && g.running(); ++i) run.h.frames(1);
     ASSERT_FALSE(g.running());
+    // In the last frame the rescued patient lies on sand, from the feet to the head: the beach under it is
+    // warm sand, not the blue sea or its white foam.
+    g.patient->isVisible = false;
+    for (const auto& [part, at] : {std::pair{"feet", g.patient->local_to_content({0, 0})},
+                                   {"body", g.patient->items.at("body")->local_to_content({0, 0})},
+                                   {"head", g.patient->items.at("head_1")->local_to_content({0, 0})}}) {
+        const auto under = run.h.pixel(at.x, at.y);
+        EXPECT_GT(under.r - under.b, 0.15) << part << " at " << at.x << ", " << at.y;
+    }
+    g.patient->isVisible = true;
     EXPECT_EQ(run.plays("boat_drive_slow"), 1);
     run.h.advance(2100);
     EXPECT_EQ(g.boat()->rotation, 70);
