@@ -38,7 +38,7 @@ CAST = {
     7: {"skin": style.SKIN[4], "hair_style": "round"},
     8: {"skin": style.SKIN[1], "hair_style": "buns"},
     9: {"skin": style.SKIN[1], "hair_style": "neat", "hair": "a", "glasses": True},
-    10: {"skin": style.SKIN[3], "hair_style": "bun", "hair": "k"},
+    10: {"skin": style.SKIN[3], "hair_style": "bob", "hair": "k", "girl": True, "clip": True},
 }
 
 # Clothes of body variants 1, 2, 3, 4: top, bottom, pattern.
@@ -50,6 +50,9 @@ OUTFITS = [
 ]
 # Each record starts the list at a different outfit, so two patients rarely dress alike.
 OUTFIT_START = {1: 0, 2: 3, 3: 2, 4: 1, 5: 1, 6: 0, 7: 3, 8: 2}
+# Body shapes, so the eight patients and the two doctors do not share one figure.
+BUILDS = {1: "slim", 2: "round", 3: "sturdy", 4: "slim", 5: "round", 6: "slim", 7: "sturdy", 8: "round",
+          9: "slim", 10: "round"}
 GIRL_TOPS = [style.CORAL, style.SUNFLOWER, style.MINT, style.VIOLET]
 
 
@@ -69,7 +72,7 @@ class Rig:
         self.rec = rec
         self.id = rec["id"]
         self.cast = CAST[self.id]
-        self.girl = rec["sex"] == "girl" or self.cast["hair_style"] == "bun"
+        self.girl = rec["sex"] == "girl" or self.cast.get("girl", False)
         self.doctor = self.id >= 9
         self.skin = self.cast["skin"]
         self.hair = style.HAIR[rec["hair"] or self.cast.get("hair", "a")]
@@ -219,14 +222,15 @@ def hair_shapes(rig, P, fx, fy, rx, ry):
     if s == "buns":
         for side in (-1, 1):
             back.append(P.solid([circle(fx + side * rx * 0.62, max(top + 28, fy - ry - 8), 28)], hair))
-    if s == "bun":
-        for i, (dx, r) in enumerate(((-18, 20), (18, 20), (0, 26))):
-            back.append(P.solid([circle(fx + dx, max(top + 30, fy - ry - 14) + (4 if i < 2 else 0), r)], hair))
     frag = P.solid(caps, hair)
-    if dark(hair):
-        frag += "".join(rim(P, d, hair) for d in caps)
     # Strands: a few locks drawn in a lighter tone, so dark hair is not one mass.
     strand = style.lighten(hair, 0.38) if dark(hair) else style.shade(hair, 0.18)
+    if dark(hair):
+        frag += rim(P, cap, hair)
+    if s == "curly":
+        for x, y in F.ellipse_points(fx, fy - 6, cap_r[0] - 7, cap_r[1] - 7, 195, 345, 8):
+            frag += P.line(f"M{num(x - 9)} {num(y + 1)}Q{num(x - 8)} {num(y - 9)} {num(x + 1)} {num(y - 10)}",
+                           width=P.sw * 0.9, colour=strand)
     for k in range(-2, 3):
         x0 = fx + k * rx * 0.3
         frag += P.line(f"M{num(x0 + rx * 0.1)} {num(fy - ry * 0.98 + abs(k) * 7)}Q{num(x0 - rx * 0.06)} "
@@ -240,6 +244,9 @@ def hair_shapes(rig, P, fx, fy, rx, ry):
         frag += P.solid([f"M{num(fx - rx - 4)} {num(fy - ry * 0.55)}Q{num(fx)} {num(fy - ry * 1.25)} "
                          f"{num(fx + rx + 4)} {num(fy - ry * 0.55)}L{num(fx + rx)} {num(fy - ry * 0.42)}"
                          f"Q{num(fx)} {num(fy - ry * 1.1)} {num(fx - rx)} {num(fy - ry * 0.42)}Z"], style.MINT, shift=3)
+    if rig.cast.get("clip"):
+        cx_, cy_ = fx + rx * 0.5, fringe_y - 4
+        frag += P.solid([rounded(cx_ - 14, cy_ - 5, cx_ + 14, cy_ + 5, 5)], style.SUNFLOWER, shift=2)
     shine = style.lighten(hair, 0.5 if dark(hair) else 0.35)
     frag += P.line(f"M{num(fx - rx * 0.55)} {num(fy - ry * 0.78)}Q{num(fx - rx * 0.35)} {num(fy - ry * 0.98)} "
                    f"{num(fx - rx * 0.05)} {num(fy - ry * 1.0)}", width=P.sw * 2, colour=shine)
@@ -453,28 +460,43 @@ def body(rig, P, variant):
     if rig.girl:
         top_c = GIRL_TOPS[(start + variant - 1) % len(GIRL_TOPS)]
     hip = T + bh * 0.6
-    legs_x = 21
+    build = BUILDS[rig.id]
+    # A round child is wider at the middle and stands on thicker legs; a sturdy one has square shoulders.
+    belly = {"round": 26, "sturdy": 6}.get(build, 0)
+    leg_r = {"round": 15, "sturdy": 14}.get(build, 12)
+    legs_x = {"round": 24, "sturdy": 22}.get(build, 20)
     # Legs and shoes first: clothes fall over their tops.
     for side in (-1, 1):
-        out.append(P.solid([capsule(side * legs_x, hip, side * (legs_x + 2), -20, 13)], skin, shift=4))
+        out.append(P.solid([capsule(side * legs_x, hip, side * (legs_x + 2), -20, leg_r)], skin, shift=4))
     for side in (-1, 1):
         out.append(P.solid([ellipse(side * (legs_x + 7), -15, 25, 10)], style.CORAL if rig.girl else style.SKY[3],
                            shift=4))
         out.append(P.highlight(side * (legs_x + 7) - 10, -18, 3))
     out.append(neck_piece(rig, P, shoulder))
     if rig.girl:
+        flare = tw + 14 + belly
         dress = (f"M{num(-tw)} {num(shoulder + 20)}Q{num(-tw)} {num(shoulder)} {num(-tw + 20)} {num(shoulder)}"
                  f"H{num(tw - 20)}Q{num(tw)} {num(shoulder)} {num(tw)} {num(shoulder + 20)}"
-                 f"L{num(tw + 14)} {num(hip + 30)}Q{num(tw + 16)} {num(hip + 40)} {num(tw + 4)} {num(hip + 40)}"
-                 f"H{num(-tw - 4)}Q{num(-tw - 16)} {num(hip + 40)} {num(-tw - 14)} {num(hip + 30)}Z")
+                 f"Q{num(tw + belly * 1.4)} {num(hip - 10)} {num(flare)} {num(hip + 30)}"
+                 f"Q{num(flare + 2)} {num(hip + 40)} {num(flare - 10)} {num(hip + 40)}"
+                 f"H{num(-flare + 10)}Q{num(-flare - 2)} {num(hip + 40)} {num(-flare)} {num(hip + 30)}"
+                 f"Q{num(-tw - belly * 1.4)} {num(hip - 10)} {num(-tw)} {num(shoulder + 20)}Z")
         shapes = [dress]
     else:
-        shorts = rounded(-tw + 2, hip - 16, tw - 2, hip + 34, 8, 10)
+        sw = tw - 2 + belly * 0.5
+        shorts = rounded(-sw, hip - 16, sw, hip + 34, 8, 10)
         out.append(P.solid([shorts], bottom_c))
         out.append(P.line(f"M0 {num(hip + 6)}V{num(hip + 32)}", width=P.sw * 0.9))
-        shapes = [rounded(-tw, shoulder, tw, hip, 24, 10)]
+        wide = tw + belly
+        shirt = (f"M{num(-tw + 24)} {num(shoulder)}H{num(tw - 24)}Q{num(tw)} {num(shoulder)} {num(tw)} "
+                 f"{num(shoulder + 24)}C{num(wide + 2)} {num(shoulder + 50)} {num(wide + 2)} {num(hip - 14)} "
+                 f"{num(wide - 6)} {num(hip)}H{num(-wide + 6)}C{num(-wide - 2)} {num(hip - 14)} {num(-wide - 2)} "
+                 f"{num(shoulder + 50)} {num(-tw)} {num(shoulder + 24)}Q{num(-tw)} {num(shoulder)} "
+                 f"{num(-tw + 24)} {num(shoulder)}Z")
+        shapes = [shirt if build != "sturdy" else rounded(-wide, shoulder, wide, hip, 12, 10)]
+    puff = (26, 21) if build == "sturdy" else (22, 20)
     for side in (-1, 1):
-        shapes.append(ellipse(side * (tw - 4), shoulder + 20, 22, 20))
+        shapes.append(ellipse(side * (tw - 4), shoulder + 20, *puff))
     out.append(P.solid(shapes, top_c, shift=8))
     # The collar over the neck's joint.
     out.append(P.solid([f"M-24 {num(shoulder - 2)}Q0 {num(shoulder + 22)} 24 {num(shoulder - 2)}"
@@ -504,20 +526,24 @@ def doctor_body(rig, P, shoulder, tw):
     T = rig.top
     skin = rig.skin
     hip = T + rig.bh * 0.70
+    round_ = BUILDS[rig.id] == "round"
+    flare = 18 if round_ else 8
+    trousers, shirt = (style.shade(style.VIOLET, 0.25), style.lighten(style.CORAL, 0.45)) if round_ else \
+        (style.SKY[3], style.SKY[0])
     out = []
     for side in (-1, 1):
-        out.append(P.solid([rounded(side * 30 - 14, hip - 20, side * 30 + 14, -18, 8)], style.SKY[3], shift=4))
+        out.append(P.solid([rounded(side * 30 - 14, hip - 20, side * 30 + 14, -18, 8)], trousers, shift=4))
         out.append(P.solid([ellipse(side * 34, -15, 27, 10)], style.OUTLINE, shade=False))
         out.append(P.highlight(side * 34 - 11, -17, 3))
     out.append(neck_piece(rig, P, shoulder))
     coat = (f"M{num(-tw)} {num(shoulder + 22)}Q{num(-tw)} {num(shoulder)} {num(-tw + 22)} {num(shoulder)}"
             f"H{num(tw - 22)}Q{num(tw)} {num(shoulder)} {num(tw)} {num(shoulder + 22)}"
-            f"L{num(tw + 8)} {num(hip + 20)}Q{num(tw + 8)} {num(hip + 28)} {num(tw)} {num(hip + 28)}"
-            f"H{num(-tw)}Q{num(-tw - 8)} {num(hip + 28)} {num(-tw - 8)} {num(hip + 20)}Z")
+            f"L{num(tw + flare)} {num(hip + 20)}Q{num(tw + flare)} {num(hip + 28)} {num(tw + flare - 8)} {num(hip + 28)}"
+            f"H{num(-tw - flare + 8)}Q{num(-tw - flare)} {num(hip + 28)} {num(-tw - flare)} {num(hip + 20)}Z")
     shapes = [coat] + [ellipse(side * (tw - 4), shoulder + 22, 24, 22) for side in (-1, 1)]
     out.append(P.solid(shapes, COAT, shift=8))
     # Shirt in the opening, the mint collar, the coat's edge and buttons.
-    out.append(P.solid([f"M-22 {num(shoulder)}L0 {num(shoulder + 56)}L22 {num(shoulder)}Z"], style.SKY[0], shade=False))
+    out.append(P.solid([f"M-22 {num(shoulder)}L0 {num(shoulder + 56)}L22 {num(shoulder)}Z"], shirt, shade=False))
     for side in (-1, 1):
         out.append(P.solid([f"M{num(side * 24)} {num(shoulder - 4)}L{num(side * 44)} {num(shoulder + 6)}"
                             f"L{num(side * 4)} {num(shoulder + 62)}Z"], style.MINT, shift=4))
