@@ -65,6 +65,12 @@ def ellipse_points(cx, cy, rx, ry, a0, a1, n=24):
     return out
 
 
+def is_dark(colour: str) -> bool:
+    """True for a fill the one outline barely shows on: such shapes get a lighter rim, band or strands."""
+    c = colour.lstrip("#")
+    return sum(int(c[i:i + 2], 16) for i in (0, 2, 4)) < 3 * 0x70
+
+
 # ---- painting
 
 class Painter:

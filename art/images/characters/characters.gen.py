@@ -15,7 +15,7 @@ import sys
 
 import figures as F
 import style
-from figures import MOUTH_INSIDE, MOUTH_OPENING, TONGUE, capsule, circle, ellipse, num, poly, rounded
+from figures import MOUTH_INSIDE, MOUTH_OPENING, TONGUE, capsule, circle, ellipse, is_dark, num, poly, rounded
 
 RECORDS, TEETH, MOUTH_SIZE = F.read_table()
 
@@ -143,12 +143,6 @@ class Rig:
 
 # ---- heads
 
-def dark(colour):
-    """True for a fill the one outline barely shows on: such shapes get a lighter rim or strands."""
-    c = colour.lstrip("#")
-    return sum(int(c[i:i + 2], 16) for i in (0, 2, 4)) < 3 * 0x70
-
-
 def rim(P, d, fill, width=3.0):
     """A thin lighter band just inside the outline of a dark shape, so its edge reads."""
     cid = P.new_id()
@@ -161,7 +155,7 @@ def skin_line(rig, P, d, width=None):
     lids and brows that a child can still see."""
     w = P.sw if width is None else width
     out = ""
-    if dark(rig.skin):
+    if is_dark(rig.skin):
         out += P.line(d, width=w + 4, colour=style.lighten(rig.skin, 0.45))
     return out + P.line(d, width=w)
 
@@ -224,8 +218,8 @@ def hair_shapes(rig, P, fx, fy, rx, ry):
             back.append(P.solid([circle(fx + side * rx * 0.62, max(top + 28, fy - ry - 8), 28)], hair))
     frag = P.solid(caps, hair)
     # Strands: a few locks drawn in a lighter tone, so dark hair is not one mass.
-    strand = style.lighten(hair, 0.38) if dark(hair) else style.shade(hair, 0.18)
-    if dark(hair):
+    strand = style.lighten(hair, 0.38) if is_dark(hair) else style.shade(hair, 0.18)
+    if is_dark(hair):
         frag += rim(P, cap, hair)
     if s == "curly":
         for x, y in F.ellipse_points(fx, fy - 6, cap_r[0] - 7, cap_r[1] - 7, 195, 345, 8):
@@ -247,7 +241,7 @@ def hair_shapes(rig, P, fx, fy, rx, ry):
     if rig.cast.get("clip"):
         cx_, cy_ = fx + rx * 0.5, fringe_y - 4
         frag += P.solid([rounded(cx_ - 14, cy_ - 5, cx_ + 14, cy_ + 5, 5)], style.SUNFLOWER, shift=2)
-    shine = style.lighten(hair, 0.5 if dark(hair) else 0.35)
+    shine = style.lighten(hair, 0.5 if is_dark(hair) else 0.35)
     frag += P.line(f"M{num(fx - rx * 0.55)} {num(fy - ry * 0.78)}Q{num(fx - rx * 0.35)} {num(fy - ry * 0.98)} "
                    f"{num(fx - rx * 0.05)} {num(fy - ry * 1.0)}", width=P.sw * 2, colour=shine)
     return "".join(back), frag
@@ -271,7 +265,7 @@ def head(rig, P, which):
         ex = fx + side * (rx - 2)
         ear = ellipse(ex, fy + 10, 17, 21)
         out.append(P.solid([ear], skin, shift=4))
-        if dark(skin):
+        if is_dark(skin):
             out.append(rim(P, ear, skin, 2.5))
         out.append(P.line(f"M{num(ex + side * 5)} {num(fy + 2)}Q{num(ex - side * 3)} {num(fy + 10)} "
                           f"{num(ex + side * 5)} {num(fy + 20)}", width=P.sw * 0.8, colour=style.shade(skin, 0.3)))
@@ -282,7 +276,7 @@ def head(rig, P, which):
     else:
         shape = ellipse(fx, fy, rx, ry)
     out.append(P.solid([shape], skin, shift=9))
-    if dark(skin):
+    if is_dark(skin):
         out.append(rim(P, shape, skin))
     # Cheeks and nose: on the open head they sit just above the open mouth.
     if which == 1:
@@ -292,12 +286,12 @@ def head(rig, P, which):
         nose_y = my - MOUTH_OPENING[1] - 11
         blush_y = nose_y + 4
     for side in (-1, 1):
-        out.append(P.flat(ellipse(fx + side * rx * 0.62, blush_y, 17, 10), BLUSH, 0.45 if dark(skin) else 0.35))
+        out.append(P.flat(ellipse(fx + side * rx * 0.62, blush_y, 17, 10), BLUSH, 0.45 if is_dark(skin) else 0.35))
     if rig.cast.get("freckles"):
         for side in (-1, 1):
             for dx, dy in ((-9, -4), (0, 3), (9, -3), (4, -10)):
                 out.append(P.flat(circle(fx + side * (rx * 0.62 + dx), blush_y + dy, 2.2), style.shade(skin, 0.35)))
-    out.append(P.flat(ellipse(fx + 3, nose_y, 9, 7), style.lighten(skin, 0.25) if dark(skin) else style.shade(skin, 0.18)))
+    out.append(P.flat(ellipse(fx + 3, nose_y, 9, 7), style.lighten(skin, 0.25) if is_dark(skin) else style.shade(skin, 0.18)))
     out.append(P.highlight(fx, nose_y - 2, 2.5))
     out.append(hair_front)
     return "".join(out)
@@ -322,9 +316,9 @@ def brows(rig, P, centres, rx, ry, gap=10):
         y0 = y - ry - gap
         d = (f"M{num(x - side * rx * 0.7)} {num(y0 + 3)}Q{num(x - side * rx * 0.1)} {num(y0 - 5)} "
              f"{num(x + side * rx * 0.75)} {num(y0 + 1)}")
-        if dark(rig.skin):
+        if is_dark(rig.skin):
             out += P.line(d, width=P.sw * 2.4 + 4, colour=style.lighten(rig.skin, 0.45))
-        out += P.line(d, width=P.sw * 2.4, colour=style.shade(rig.hair, 0.3) if not dark(rig.hair) else style.OUTLINE)
+        out += P.line(d, width=P.sw * 2.4, colour=style.shade(rig.hair, 0.3) if not is_dark(rig.hair) else style.OUTLINE)
     return out
 
 
@@ -432,7 +426,7 @@ def mouths(rig, P):
 
 def lip_ring(rig, P, d, lip):
     """Light lips round an open mouth on the darkest skin, where the outline alone does not show it."""
-    return P.line(d, width=P.sw * 2 + 6, colour=lip) if dark(rig.skin) else ""
+    return P.line(d, width=P.sw * 2 + 6, colour=lip) if is_dark(rig.skin) else ""
 
 
 # ---- bodies and arms
