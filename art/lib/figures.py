@@ -229,7 +229,6 @@ def mouth_rig(P, teeth, size):
     lips = (P.solid([rounded(-ow - 9, -oh - 8, ow + 9, oh + 8, 35) + opening], LIP, shift=4)
             .replace("<path d=", '<path fill-rule="evenodd" d='))
     lips += P.line(opening, width=P.sw)
-    lips += P.highlight(-ow * 0.55, -oh - 5, 3)
     mask = (f'<rect x="{num(-W / 2)}" y="{num(-H / 2)}" width="{num(W)}" height="{num(H)}" fill="#000000"/>'
             f'<path d="{opening}" fill="#FFFFFF"/>')
     out = [(folder + "c_mouth_1.png", box, throat), (folder + "c_mouth_21.png", box, gums_back),

@@ -106,7 +106,7 @@ def strip(colour, i):
     edge = d.replace(" L370 120 Z", "").replace("M-10 120 L-10 46", "M-10 46")
     if dark:
         # A light rim just inside the locks' edge: the outline alone is lost on black hair.
-        body += path(edge, "none", False, f'stroke="{lighten(base, 0.22)}" stroke-width="6" stroke-linejoin="round"')
+        body += path(edge, "none", False, f'stroke="{lighten(base, 0.3)}" stroke-width="6" stroke-linejoin="round"')
     body += path(edge, "none", True)
     return body
 

@@ -283,8 +283,8 @@ def head(rig, P, which):
         nose_y, blush_y = fy + ry * 0.32, fy + ry * 0.36
     else:
         mx, my = rig.mouth_centre()
-        nose_y = my - MOUTH_OPENING[1] - 11
-        blush_y = nose_y + 4
+        nose_y = my - MOUTH_OPENING[1] - 17
+        blush_y = nose_y + 8
     for side in (-1, 1):
         out.append(P.flat(ellipse(fx + side * rx * 0.62, blush_y, 17, 10), BLUSH, 0.45 if is_dark(skin) else 0.35))
     if rig.cast.get("freckles"):
@@ -314,8 +314,8 @@ def brows(rig, P, centres, rx, ry, gap=10):
     for i, (x, y) in enumerate(centres):
         side = -1 if i == 0 else 1
         y0 = y - ry - gap
-        d = (f"M{num(x - side * rx * 0.7)} {num(y0 + 3)}Q{num(x - side * rx * 0.1)} {num(y0 - 5)} "
-             f"{num(x + side * rx * 0.75)} {num(y0 + 1)}")
+        d = (f"M{num(x - side * rx * 0.7)} {num(y0 + 1)}Q{num(x - side * rx * 0.05)} {num(y0 - 6)} "
+             f"{num(x + side * rx * 0.75)} {num(y0 + 4)}")
         if is_dark(rig.skin):
             out += P.line(d, width=P.sw * 2.4 + 4, colour=style.lighten(rig.skin, 0.45))
         out += P.line(d, width=P.sw * 2.4, colour=style.shade(rig.hair, 0.3) if not is_dark(rig.hair) else style.OUTLINE)
@@ -359,7 +359,7 @@ def eyes_1_centres(rig):
 
 
 EYE1 = (25, 31)  # the closed head's eye whites
-EYE2 = (22, 27)  # the open head's, around pupils the game sizes smaller
+EYE2 = (20, 25)  # the open head's, around pupils the game sizes smaller
 PUPIL = (21, 25)
 
 
@@ -453,8 +453,9 @@ def body(rig, P, variant):
     top_c, bottom_c, pattern = OUTFITS[(start + variant - 1) % len(OUTFITS)]
     if rig.girl:
         top_c = GIRL_TOPS[(start + variant - 1) % len(GIRL_TOPS)]
-    hip = T + bh * 0.6
     build = BUILDS[rig.id]
+    hip = T + bh * {"slim": 0.56, "round": 0.62}.get(build, 0.6)
+    room = rig.bw / 2 - 6  # the body's box cuts anything wider
     # A round child is wider at the middle and stands on thicker legs; a sturdy one has square shoulders.
     belly = {"round": 26, "sturdy": 6}.get(build, 0)
     leg_r = {"round": 15, "sturdy": 14}.get(build, 12)
@@ -468,7 +469,7 @@ def body(rig, P, variant):
         out.append(P.highlight(side * (legs_x + 7) - 10, -18, 3))
     out.append(neck_piece(rig, P, shoulder))
     if rig.girl:
-        flare = tw + 14 + belly
+        flare = min(tw + 14 + belly, room)
         dress = (f"M{num(-tw)} {num(shoulder + 20)}Q{num(-tw)} {num(shoulder)} {num(-tw + 20)} {num(shoulder)}"
                  f"H{num(tw - 20)}Q{num(tw)} {num(shoulder)} {num(tw)} {num(shoulder + 20)}"
                  f"Q{num(tw + belly * 1.4)} {num(hip - 10)} {num(flare)} {num(hip + 30)}"
@@ -481,10 +482,10 @@ def body(rig, P, variant):
         shorts = rounded(-sw, hip - 16, sw, hip + 34, 8, 10)
         out.append(P.solid([shorts], bottom_c))
         out.append(P.line(f"M0 {num(hip + 6)}V{num(hip + 32)}", width=P.sw * 0.9))
-        wide = tw + belly
+        wide = min(tw + belly, room - 2)
         shirt = (f"M{num(-tw + 24)} {num(shoulder)}H{num(tw - 24)}Q{num(tw)} {num(shoulder)} {num(tw)} "
                  f"{num(shoulder + 24)}C{num(wide + 2)} {num(shoulder + 50)} {num(wide + 2)} {num(hip - 14)} "
-                 f"{num(wide - 6)} {num(hip)}H{num(-wide + 6)}C{num(-wide - 2)} {num(hip - 14)} {num(-wide - 2)} "
+                 f"{num(wide - 6)} {num(hip)}Q0 {num(hip + belly * 0.5)} {num(-wide + 6)} {num(hip)}C{num(-wide - 2)} {num(hip - 14)} {num(-wide - 2)} "
                  f"{num(shoulder + 50)} {num(-tw)} {num(shoulder + 24)}Q{num(-tw)} {num(shoulder)} "
                  f"{num(-tw + 24)} {num(shoulder)}Z")
         shapes = [shirt if build != "sturdy" else rounded(-wide, shoulder, wide, hip, 12, 10)]
