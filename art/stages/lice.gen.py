@@ -25,7 +25,8 @@ TILE = "#FBEBD9"
 def towel(x, y):
     """A towel on a ring, hanging at the left edge."""
     body = circle(x, y, 13, "none", False, f'stroke-width="5" stroke="{lighten(SAND[2], 0.3)}"')
-    d = f"M{n(x - 26)} {n(y + 10)} Q{n(x)} {n(y + 2)} {n(x + 26)} {n(y + 10)} V{n(y + 96)} Q{n(x)} {n(y + 90)} {n(x - 26)} {n(y + 96)} Z"
+    d = (f"M{n(x - 26)} {n(y + 10)} Q{n(x)} {n(y + 2)} {n(x + 26)} {n(y + 10)} V{n(y + 96)} "
+         f"Q{n(x)} {n(y + 90)} {n(x - 26)} {n(y + 96)} Z")
     body += filled(d, lighten(CORAL, 0.45), True, 5, 4)
     for k in (0, 1):
         yy = y + 66 + k * 10
@@ -39,9 +40,10 @@ def shelf(x, y):
     body = ellipse(x + 30, y + 2, 34, 4, style.TEXT, False, 'opacity="0.12"')
     body += shaded_rect(x - 8, y - 6, 78, 10, 4, lighten(SAND[1], 0.2))
     # the duck
+    duck = lighten(SUNFLOWER, 0.3)
     body += filled(f"M{n(x + 2)} {n(y - 20)} Q{n(x + 2)} {n(y - 6)} {n(x + 22)} {n(y - 6)} Q{n(x + 38)} {n(y - 6)} "
-                   f"{n(x + 36)} {n(y - 22)} Q{n(x + 26)} {n(y - 18)} {n(x + 20)} {n(y - 24)} Z", SUNFLOWER, True, 3, 2)
-    body += circle(x + 12, y - 30, 9, SUNFLOWER)
+                   f"{n(x + 36)} {n(y - 22)} Q{n(x + 26)} {n(y - 18)} {n(x + 20)} {n(y - 24)} Z", duck, True, 3, 2)
+    body += circle(x + 12, y - 30, 9, duck)
     body += path(f"M{n(x + 4)} {n(y - 31)} L{n(x - 5)} {n(y - 28)} L{n(x + 4)} {n(y - 25)} Z", ORANGE, 2)
     body += circle(x + 10, y - 32, 1.8, style.TEXT, False)
     # the bottle
@@ -119,7 +121,7 @@ for letter, colour in HAIR.items():
 def halo(cx, cy, s):
     """A pale ring round a louse's body and head: with its dark outline inside it, the louse stands out on
     black hair as on blond."""
-    ring = f'stroke="{HALO}" stroke-width="{n(max(2.5, s * 0.22) * 2 + 3)}" stroke-linejoin="round"'
+    ring = f'stroke="{HALO}" stroke-width="{n(s * 0.5 + 1)}" stroke-linejoin="round"'
     return (ellipse(cx, cy + s * 0.25, s * 0.62, s * 0.7, HALO, False, ring)
             + circle(cx, cy - s * 0.55, s * 0.42, HALO, False, ring))
 
@@ -141,7 +143,8 @@ for f in range(1, 11):
     t = (f - 1) // 2 if f % 2 else 10 - f // 2
     write(OUT, f"{F}louse/sprite/louse_louse/frame_{f:03d}.svg", svg(63, 75, hop(t)))
 
-write(OUT, F + "home_flea_particle.svg", svg(15, 15, group(halo(0, 0, 6) + louse(0, 0, 6, LOUSE), "translate(7.5 8.5)")))
+write(OUT, F + "home_flea_particle.svg",
+      svg(15, 15, group(halo(0, 0, 6) + louse(0, 0, 6, LOUSE), "translate(7.5 8.5)")))
 
 
 # ---- the magnifying glass lying on the table, its handle to the right

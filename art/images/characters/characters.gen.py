@@ -150,14 +150,14 @@ def rim(P, d, fill, width=3.0):
             + P.line(d, width=width * 2, colour=style.lighten(fill, 0.4)) + "</g>")
 
 
-def skin_line(rig, P, d, width=None):
+def skin_line(rig, P, d, width=None, colour=style.OUTLINE):
     """A dark line drawn on the face: on the darkest skin it lies on a lighter band, which reads as lips,
     lids and brows that a child can still see."""
     w = P.sw if width is None else width
     out = ""
     if is_dark(rig.skin):
         out += P.line(d, width=w + 4, colour=style.lighten(rig.skin, 0.45))
-    return out + P.line(d, width=w)
+    return out + P.line(d, width=w, colour=colour)
 
 
 def hair_shapes(rig, P, fx, fy, rx, ry):
@@ -282,7 +282,7 @@ def head(rig, P, which):
     if which == 1:
         nose_y, blush_y = fy + ry * 0.32, fy + ry * 0.36
     else:
-        mx, my = rig.mouth_centre()
+        _, my = rig.mouth_centre()
         nose_y = my - MOUTH_OPENING[1] - 17
         blush_y = nose_y + 8
     for side in (-1, 1):
@@ -291,7 +291,8 @@ def head(rig, P, which):
         for side in (-1, 1):
             for dx, dy in ((-9, -4), (0, 3), (9, -3), (4, -10)):
                 out.append(P.flat(circle(fx + side * (rx * 0.62 + dx), blush_y + dy, 2.2), style.shade(skin, 0.35)))
-    out.append(P.flat(ellipse(fx + 3, nose_y, 9, 7), style.lighten(skin, 0.25) if is_dark(skin) else style.shade(skin, 0.18)))
+    nose = style.lighten(skin, 0.25) if is_dark(skin) else style.shade(skin, 0.18)
+    out.append(P.flat(ellipse(fx + 3, nose_y, 9, 7), nose))
     out.append(P.highlight(fx, nose_y - 2, 2.5))
     out.append(hair_front)
     return "".join(out)
@@ -316,9 +317,8 @@ def brows(rig, P, centres, rx, ry, gap=10):
         y0 = y - ry - gap
         d = (f"M{num(x - side * rx * 0.7)} {num(y0 + 1)}Q{num(x - side * rx * 0.05)} {num(y0 - 6)} "
              f"{num(x + side * rx * 0.75)} {num(y0 + 4)}")
-        if is_dark(rig.skin):
-            out += P.line(d, width=P.sw * 2.4 + 4, colour=style.lighten(rig.skin, 0.45))
-        out += P.line(d, width=P.sw * 2.4, colour=style.shade(rig.hair, 0.3) if not is_dark(rig.hair) else style.OUTLINE)
+        colour = style.OUTLINE if is_dark(rig.hair) else style.shade(rig.hair, 0.3)
+        out += skin_line(rig, P, d, width=P.sw * 2.4, colour=colour)
     return out
 
 
@@ -346,8 +346,8 @@ def glasses(P, centres, rx, ry):
         out += f'<path d="{ellipse(x, y, rx + 6, ry + 4)}" fill="{style.SKY[0]}" fill-opacity="0.25"/>'
         out += P.line(ellipse(x, y, rx + 6, ry + 4), width=P.sw * 1.4)
     (xa, ya), (xb, yb) = centres
-    out += P.line(f"M{num(xa + rx + 6)} {num(ya - 4)}Q{num((xa + xb) / 2)} {num(ya - 12)} {num(xb - rx - 6)} {num(yb - 4)}",
-                  width=P.sw * 1.4)
+    out += P.line(f"M{num(xa + rx + 6)} {num(ya - 4)}Q{num((xa + xb) / 2)} {num(ya - 12)} {num(xb - rx - 6)} "
+                  f"{num(yb - 4)}", width=P.sw * 1.4)
     return out
 
 
@@ -389,7 +389,6 @@ def eyes_2_centres(rig):
 def mouths(rig, P):
     """The closed head's mouths by expression, each in its own box."""
     out = {}
-    lip = style.lighten(style.CORAL, 0.35)
     for key in ("mouth_1", "mouth_1_smile", "mouth_1_sad", "mouth_1_semisad"):
         if not rig.rec.get(key):
             continue
@@ -401,21 +400,15 @@ def mouths(rig, P):
             d = (f"M{num(x - 24)} {num(y - 9)}Q{num(x)} {num(y - 5)} {num(x + 24)} {num(y - 9)}"
                  f"C{num(x + 22)} {num(y + 6)} {num(x + 10)} {num(y + 11)} {num(x)} {num(y + 11)}"
                  f"C{num(x - 10)} {num(y + 11)} {num(x - 22)} {num(y + 6)} {num(x - 24)} {num(y - 9)}Z")
-            cid = P.new_id()
-            frag = (lip_ring(rig, P, d, lip) + P.solid([d], MOUTH_INSIDE, shade=False)
-                    + f'<clipPath id="{cid}"><path d="{d}"/></clipPath>'
-                    + f'<g clip-path="url(#{cid})"><path d="M{num(x - 30)} {num(y - 12)}H{num(x + 30)}V{num(y - 4)}'
-                    f'Q{num(x)} {num(y - 1)} {num(x - 30)} {num(y - 4)}Z" fill="{WHITE}"/>'
-                    + f'<path d="{ellipse(x + 2, y + 13, 14, 8)}" fill="{TONGUE}"/></g>')
+            frag = open_mouth_1(rig, P, d, f'<path d="M{num(x - 30)} {num(y - 12)}H{num(x + 30)}V{num(y - 4)}'
+                                f'Q{num(x)} {num(y - 1)} {num(x - 30)} {num(y - 4)}Z" fill="{WHITE}"/>'
+                                f'<path d="{ellipse(x + 2, y + 13, 14, 8)}" fill="{TONGUE}"/>')
         elif key == "mouth_1_sad":
             # Wide, open and turned down at both corners, the lower lip pushed up: a face about to cry.
             a = min(42, w / 2 - 7)
             d = (f"M{num(x - a)} {num(y + 12)}C{num(x - a + 4)} {num(y - 22)} {num(x + a - 4)} {num(y - 22)} "
                  f"{num(x + a)} {num(y + 12)}Q{num(x)} {num(y + 4)} {num(x - a)} {num(y + 12)}Z")
-            cid = P.new_id()
-            frag = (lip_ring(rig, P, d, lip) + P.solid([d], MOUTH_INSIDE, shade=False)
-                    + f'<clipPath id="{cid}"><path d="{d}"/></clipPath><g clip-path="url(#{cid})">'
-                    + f'<path d="{ellipse(x, y + 12, a * 0.55, 9)}" fill="{TONGUE}"/></g>')
+            frag = open_mouth_1(rig, P, d, f'<path d="{ellipse(x, y + 12, a * 0.55, 9)}" fill="{TONGUE}"/>')
         else:
             # A small pout: only the corners go down.
             frag = skin_line(rig, P, f"M{num(x - 15)} {num(y + 5)}Q{num(x - 9)} {num(y - 3)} {num(x)} {num(y - 2)}"
@@ -424,9 +417,13 @@ def mouths(rig, P):
     return out
 
 
-def lip_ring(rig, P, d, lip):
-    """Light lips round an open mouth on the darkest skin, where the outline alone does not show it."""
-    return P.line(d, width=P.sw * 2 + 6, colour=lip) if is_dark(rig.skin) else ""
+def open_mouth_1(rig, P, d, inside):
+    """A closed head's open mouth: its dark inside, what shows in it, and on the darkest skin light lips
+    round it, where the outline alone does not show it."""
+    cid = P.new_id()
+    lips = P.line(d, width=P.sw * 2 + 6, colour=style.lighten(style.CORAL, 0.35)) if is_dark(rig.skin) else ""
+    return (lips + P.solid([d], MOUTH_INSIDE, shade=False) + f'<clipPath id="{cid}"><path d="{d}"/></clipPath>'
+            f'<g clip-path="url(#{cid})">{inside}</g>')
 
 
 # ---- bodies and arms
@@ -485,7 +482,8 @@ def body(rig, P, variant):
         wide = min(tw + belly, room - 2)
         shirt = (f"M{num(-tw + 24)} {num(shoulder)}H{num(tw - 24)}Q{num(tw)} {num(shoulder)} {num(tw)} "
                  f"{num(shoulder + 24)}C{num(wide + 2)} {num(shoulder + 50)} {num(wide + 2)} {num(hip - 14)} "
-                 f"{num(wide - 6)} {num(hip)}Q0 {num(hip + belly * 0.5)} {num(-wide + 6)} {num(hip)}C{num(-wide - 2)} {num(hip - 14)} {num(-wide - 2)} "
+                 f"{num(wide - 6)} {num(hip)}Q0 {num(hip + belly * 0.5)} {num(-wide + 6)} {num(hip)}"
+                 f"C{num(-wide - 2)} {num(hip - 14)} {num(-wide - 2)} "
                  f"{num(shoulder + 50)} {num(-tw)} {num(shoulder + 24)}Q{num(-tw)} {num(shoulder)} "
                  f"{num(-tw + 24)} {num(shoulder)}Z")
         shapes = [shirt if build != "sturdy" else rounded(-wide, shoulder, wide, hip, 12, 10)]
@@ -533,7 +531,8 @@ def doctor_body(rig, P, shoulder, tw):
     out.append(neck_piece(rig, P, shoulder))
     coat = (f"M{num(-tw)} {num(shoulder + 22)}Q{num(-tw)} {num(shoulder)} {num(-tw + 22)} {num(shoulder)}"
             f"H{num(tw - 22)}Q{num(tw)} {num(shoulder)} {num(tw)} {num(shoulder + 22)}"
-            f"L{num(tw + flare)} {num(hip + 20)}Q{num(tw + flare)} {num(hip + 28)} {num(tw + flare - 8)} {num(hip + 28)}"
+            f"L{num(tw + flare)} {num(hip + 20)}Q{num(tw + flare)} {num(hip + 28)} {num(tw + flare - 8)} "
+            f"{num(hip + 28)}"
             f"H{num(-tw - flare + 8)}Q{num(-tw - flare)} {num(hip + 28)} {num(-tw - flare)} {num(hip + 20)}Z")
     shapes = [coat] + [ellipse(side * (tw - 4), shoulder + 22, 24, 22) for side in (-1, 1)]
     out.append(P.solid(shapes, COAT, shift=8))
