@@ -197,12 +197,9 @@ def hair_shapes(rig, P, fx, fy, rx, ry):
     if not crop and s != "curly":
         # Locks down the temples, so the high fringe still frames the face; longer on girls.
         low = 186 if rig.girl else 198
-        for sign in (1, -1):
-            def mirror(pts):
-                return pts if sign == 1 else [(2 * fx - x, y) for x, y in pts]
-            outer_lock = F.ellipse_points(fx, fy - 4, cap_r[0], cap_r[1], a0 + 2, low, 8)
-            inner_lock = F.ellipse_points(fx, fy - 4, rx - 16, ry - 2, low + 6, a0 + 6, 8)
-            caps.append(poly(mirror(outer_lock + inner_lock)))
+        lock = (F.ellipse_points(fx, fy - 4, cap_r[0], cap_r[1], a0 + 2, low, 8)
+                + F.ellipse_points(fx, fy - 4, rx - 16, ry - 2, low + 6, a0 + 6, 8))
+        caps += [poly(lock), poly([(2 * fx - x, y) for x, y in lock])]
     if s == "tuft":
         caps.append(f"M{num(fx - 8)} {num(fy - ry - 4)}C{num(fx - 6)} {num(fy - ry - 24)} {num(fx + 20)} "
                     f"{num(fy - ry - 26)} {num(fx + 24)} {num(fy - ry - 16)}C{num(fx + 14)} {num(fy - ry - 20)} "
