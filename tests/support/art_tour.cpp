@@ -149,7 +149,12 @@ bool ArtTour::characters() {
         {"open", [](auto& c) { c.open_mouth(true); }},
         {"open_smile", [](auto& c) { c.open_mouth(true, "smile"); }},
         {"eyes_shut", [](auto& c) { c.open_eyes(false); }},
-        {"crying", [](auto& c) { c.cry(true); }},
+        // Tears alone leave whatever face was showing; a crying child frowns with its eyes squeezed shut.
+        {"crying", [](auto& c) {
+             c.mouth_expression("sad");
+             c.open_eyes(false);
+             c.cry(true);
+         }},
         {"waving", [](auto& c) { c.wave(3); }},
         {"shaking_head", [](auto& c) { c.shake_head(3); }},
         {"props", [](auto& c) {
