@@ -38,7 +38,8 @@ constexpr std::string_view kNames[] = {
     "inject_evil_smash", "inject_bonus", "success", "fleas_trans_evil", "fleas_transition", "heartbeat_norm",
     "heartbeat_fast", "heartbeat_slow_01", "heartbeat_fast_01", "heartbeat_small", "reanimation", "heart_red_shooter",
     "veselje_lift", "ice_cream_eat", "bubble_bath_01", "bubble_bath_02", "bubble_bath_03", "bubble_bath_04",
-    "bubble_bath_05", "bubble_bath_06", "bubble_bath_07", "bubble_bath_08", "shampoo_on"
+    "bubble_bath_05", "bubble_bath_06", "bubble_bath_07", "bubble_bath_08", "shampoo_on",
+    "bub_color_change"  // the bubble shooter's colour swap, which would be silent without an entry
 };
 
 struct Exception {
@@ -120,7 +121,10 @@ void Sounds::load_sound(const std::string& name) {
     auto def = sounds_def.find(name);
     if (def == sounds_def.end()) return;
     auto file = engine_.resources()->resolve(def->second.filename);
-    if (!file) return;
+    if (!file) {
+        unfound.insert(def->second.filename);
+        return;
+    }
     sounds[name] = engine_.audio().load_sound(*file);
 }
 
