@@ -175,7 +175,7 @@ TEST_F(SoundsTest, MissingSoundNoticeInDebugOsd) {
     game::G().kestro_settings["debug"] = true;
     game::G().kestro_settings["debug_osd"] = true;
     auto& s = start();
-    s.play_sound("bub_color_change");
+    s.play_sound("not_in_the_catalogue");
     EXPECT_EQ(game::osd::pending_count(), 1u);
     h.frames(2);
     EXPECT_EQ(game::osd::live_count(), 1u);
