@@ -130,7 +130,7 @@ def render(sox, text, where, wav, tmpdir):
     looped = sound_recipes.wrap(mix, total)
     shaped = os.path.join(tmpdir, "shaped.wav")
     sound_recipes.filter_loop(sox, looped, ["reverb", "35", "50", "60", "highpass", "20"], shaped, tmpdir)
-    sound_recipes.set_level(sox, sound_recipes.read(sox, shaped), level, wav)
+    sound_recipes.set_level(sox, sound_recipes.read(sox, shaped), level, wav, loop=True)
     share = gap_share(sound_recipes.read(sox, wav))
     if share >= GAP_SHARE:
         raise RuntimeError("%.1f %% of its 50 ms windows lie more than %d dB under its median: it stops and starts"

@@ -32,6 +32,9 @@ RATE = 44100
 PEAK_DB = -6.5  # a little under the -6 dBFS ceiling: the OGG encoder overshoots by a few tenths
 LOUDNESS_DB = -16  # loudness of an effect, as sox's RMS level over the sound
 VERSION = "sound-3"
+# The renderers themselves are part of every sound's stamp, so a change to how sounds are made remakes them.
+TOOLS = b"".join(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), f), "rb").read()
+                 for f in ("sound_recipes.py", "music.py"))
 MAX_DC = 0.01
 MIN_UPPER_DB = -35  # RMS above 300 Hz, the band a phone or tablet speaker plays
 WINDOW = RATE // 20  # 50 ms
@@ -153,14 +156,14 @@ def render_parts(sox, parts, master, wav, tmpdir, where=""):
         run([sox, "-R", "-m"] + pieces + [mixed])
     shaped = os.path.join(tmpdir, "shaped.wav")
     if loop:
-        samples = wrap(read(sox, mixed), int(round(loop * RATE)))
+        samples = wrap(read(sox, mixed), int(round(loop * RATE)), crossfade=True)
         filter_loop(sox, samples, master + ["highpass", "20"], shaped, tmpdir)
     else:
         # Room for the reverb's tail, then the silence after it cut and the last samples faded, so no sound
         # ends in a click.
         run([sox, "-R", mixed] + FLOAT + [shaped] + ["pad", "0", "0.4"] + master
             + ["highpass", "20", "reverse", "silence", "1", "0.002", "-65d", "fade", "h", "0.01", "reverse"])
-    set_level(sox, read(sox, shaped), level, wav)
+    set_level(sox, read(sox, shaped), level, wav, loop=bool(loop))
 
 
 FLOAT = ["-r", str(RATE), "-c", "1", "-b", "32", "-e", "floating-point"]
@@ -181,13 +184,20 @@ def write(sox, samples, wav, bits=32):
         raise RuntimeError("writing %s failed:\n%s" % (wav, r.stderr.decode(errors="replace")))
 
 
-def wrap(samples, length):
-    """A loop of `length` samples: what rings past its end is laid over its start."""
+def wrap(samples, length, crossfade=False):
+    """A loop of `length` samples: what rings past its end is laid over its start. With `crossfade` the start
+    fades in under it as it fades out (equal power), for a sound that goes on through its end, like the sea."""
     out = array.array("f", samples[:length])
     out.extend([0.0] * (length - len(out)))
     for at in range(length, len(samples), length):
         tail = samples[at:at + length]
-        out[:len(tail)] = array.array("f", [a + b for a, b in zip(out, tail)])
+        n = len(tail)
+        if crossfade:
+            fades = [math.pi / 2 * i / n for i in range(n)]
+            mixed = [a * math.sin(t) + b * math.cos(t) for a, b, t in zip(out, tail, fades)]
+        else:
+            mixed = [a + b for a, b in zip(out, tail)]
+        out[:n] = array.array("f", mixed)
     return out
 
 
@@ -246,13 +256,15 @@ def limit(samples, ceiling):
     return array.array("f", [x * k for x, k in zip(samples, need)])
 
 
-def set_level(sox, samples, level, wav):
-    """To the loudness asked for, the peaks held at the ceiling, as 16 bits."""
+def set_level(sox, samples, level, wav, loop=False):
+    """To the loudness asked for, the peaks held at the ceiling, as 16 bits. A loop is limited as it plays round,
+    so the gain at its end meets the gain at its start."""
     gain = 10 ** ((level - weighted_loudness(sox, samples)) / 20)
     ceiling = 10 ** (PEAK_DB / 20)
     out = array.array("f", [x * gain for x in samples])
     if max(map(abs, out)) > ceiling:
-        out = limit(out, ceiling * 0.98)
+        n = len(out)
+        out = limit(out * 3, ceiling * 0.98)[n:2 * n] if loop else limit(out, ceiling * 0.98)
     write(sox, out, wav, bits=16)
 
 
@@ -330,7 +342,7 @@ def sound_job(sox, name, made_by, render, caf, work):
         finally:
             shutil.rmtree(d, ignore_errors=True)
 
-    key = stamp(VERSION, made_by)
+    key = stamp(VERSION, TOOLS, made_by)
     exts = [".ogg"] + ([".caf"] if caf else [])
     return [("sounds/%s%s" % (name, ext), stamp(key, ext),
              lambda out, key=key: (ensure_wav(key), encode(sox, wav, out)))
@@ -387,3 +399,21 @@ def played_catalogue(root):
             if f.endswith((".cpp", ".hpp")):
                 called.update(re.findall(r'\(\s*"(\w+)"', open(os.path.join(folder, f)).read()))
     return {n: f for n, f in files.items() if n in called}
+
+
+def main(argv):
+    """`sound_recipes.py SOX DIR`: checks every rendered OGG in DIR as the build checks its renders; one line a
+    sound that fails, and a failing exit."""
+    sox, folder = argv
+    names = sorted(f for f in os.listdir(folder) if f.endswith(".ogg"))
+    faults = [(f, check_wav(sox, os.path.join(folder, f))) for f in names]
+    faults = [(f, why) for f, why in faults if why]
+    for f, why in faults:
+        print("%s has %s" % (f, why))
+    print("%d of %d sounds pass" % (len(names) - len(faults), len(names)))
+    return 1 if faults or not names else 0
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(main(sys.argv[1:]))
