@@ -36,6 +36,7 @@ VERSION = "sound-3"
 TOOLS = b"".join(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), f), "rb").read()
                  for f in ("sound_recipes.py", "music.py"))
 MAX_DC = 0.01
+MAX_PUSH_DB = 4  # the most the limiter may take off the peaks of a sound to give it its loudness
 MIN_UPPER_DB = -35  # RMS above 300 Hz, the band a phone or tablet speaker plays
 WINDOW = RATE // 20  # 50 ms
 # Toddlers' formants (Hz): first and second.
@@ -257,14 +258,25 @@ def limit(samples, ceiling):
 
 
 def set_level(sox, samples, level, wav, loop=False):
-    """To the loudness asked for, the peaks held at the ceiling, as 16 bits. A loop is limited as it plays round,
-    so the gain at its end meets the gain at its start."""
-    gain = 10 ** ((level - weighted_loudness(sox, samples)) / 20)
-    ceiling = 10 ** (PEAK_DB / 20)
-    out = array.array("f", [x * gain for x in samples])
-    if max(map(abs, out)) > ceiling:
+    """To the loudness asked for, the peaks held at the ceiling, as 16 bits. Where the limiter takes away more
+    than half a dB, the gain is raised for it (by up to MAX_PUSH_DB), so a peaky sound still gets its loudness.
+    A loop is limited as it plays round, so the gain at its end meets the gain at its start."""
+    ceiling = 10 ** (PEAK_DB / 20) * 0.98
+    gain_db = level - weighted_loudness(sox, samples)
+    pushed = 0.0
+    while True:
+        gain = 10 ** (gain_db / 20)
+        out = array.array("f", [x * gain for x in samples])
+        if max(map(abs, out)) <= ceiling:
+            break
         n = len(out)
-        out = limit(out * 3, ceiling * 0.98)[n:2 * n] if loop else limit(out, ceiling * 0.98)
+        out = limit(out * 3, ceiling)[n:2 * n] if loop else limit(out, ceiling)
+        short = level - weighted_loudness(sox, out)
+        if short < 0.5 or pushed >= MAX_PUSH_DB:
+            break
+        step = min(short, MAX_PUSH_DB - pushed)
+        gain_db += step
+        pushed += step
     write(sox, out, wav, bits=16)
 
 
