@@ -35,6 +35,7 @@ VERSION = "sound-3"
 # The renderers themselves are part of every sound's stamp, so a change to how sounds are made remakes them.
 TOOLS = b"".join(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), f), "rb").read()
                  for f in ("sound_recipes.py", "music.py"))
+WAVES = ("square", "triangle", "sawtooth", "trapezium", "exp")  # the waves sox offsets on a falling "A/B"
 MAX_DC = 0.01
 MAX_PUSH_DB = 4  # the most the limiter may take off the peaks of a sound to give it its loudness
 MIN_UPPER_DB = -35  # RMS above 300 Hz, the band a phone or tablet speaker plays
@@ -95,11 +96,24 @@ def parse_parts(body, where):
         if not words:
             raise ValueError("%s: a part without a length" % where)
         length = float(words.pop(0))
+        for wave, sweep in zip(words, words[1:]):
+            a, slash, b = sweep.partition("/")
+            if wave in WAVES and slash and number(a) > number(b):
+                raise ValueError("%s: %s %s falls exponentially, which sox renders with a DC offset: use %s:%s"
+                                 % (where, wave, sweep, a, b))
         if words[0] == "voice":
             parts += voice_parts(start, length, words[1:], effects.split(), where)
         else:
             parts.append((start, length, words, effects.split()))
     return parts, master.split()
+
+
+def number(text):
+    """A frequency written as a number, or 0 for a note name (which the render check still covers)."""
+    try:
+        return float(text)
+    except ValueError:
+        return 0.0
 
 
 def voice_parts(start, length, words, effects, where):
