@@ -30,7 +30,7 @@ import threading
 
 RATE = 44100
 PEAK_DB = -6.5  # a little under the -6 dBFS ceiling: the OGG encoder overshoots by a few tenths
-LOUDNESS_DB = -16  # loudness of an effect, as sox's RMS level over the sound
+LOUDNESS_DB = -16  # loudness of an effect (weighted_loudness)
 VERSION = "sound-3"
 # The renderers themselves are part of every sound's stamp, so a change to how sounds are made remakes them.
 TOOLS = b"".join(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), f), "rb").read()
@@ -307,17 +307,6 @@ def check_wav(sox, wav):
     if upper < MIN_UPPER_DB:
         return "%.1f dBFS RMS above 300 Hz, under %d: a phone's speaker plays too little of it" % (upper, MIN_UPPER_DB)
     return None
-
-
-def levels(sox, wav):
-    """Peak and RMS level in dBFS, as sox's `stats` gives them."""
-    text = run([sox, "-R", wav, "-n", "stats"]).stderr.decode()
-    def field(name):
-        m = re.search(r"^%s\s+(-?[\d.]+|-inf)" % re.escape(name), text, re.M)
-        if not m or m.group(1) == "-inf":
-            raise RuntimeError("%s is silent" % wav)
-        return float(m.group(1))
-    return field("Pk lev dB"), field("RMS lev dB")
 
 
 def encode(sox, wav, out):
