@@ -100,7 +100,8 @@ TEST_F(Walk, NoSceneStageOrCharacterUsesAPlaceholderBeyondThePendingList) {
         if (!waiting.count(p)) unlisted.insert(p);
     EXPECT_TRUE(unlisted.empty()) << "pictures drawn as placeholders:" << lines(unlisted);
     EXPECT_TRUE(record->sounds.empty()) << "sounds played as the tone:" << lines(record->sounds);
-    EXPECT_TRUE(record->unfound_sounds.empty()) << "sounds asked for that have no file:" << lines(record->unfound_sounds);
+    EXPECT_TRUE(record->unfound_sounds.empty())
+        << "sounds asked for that have no file:" << lines(record->unfound_sounds);
     EXPECT_TRUE(record->drawn_but_pending.empty()) << "drawn, still in tests/art/pending.txt:"
                                                    << lines(record->drawn_but_pending);
 }
