@@ -48,7 +48,7 @@ TEST_F(SoundsTest, CatalogueFilesAndVolumes) {
         double volume;
     };
     const auto def = game::sounds::catalogue(".ogg");
-    EXPECT_EQ(def.size(), 154u);
+    EXPECT_EQ(def.size(), 155u);
     for (const Case& c : std::vector<Case>{{"popup", "sounds/popup.ogg", 1},
                                           {"well_done", "sounds/all_well_done.ogg", 1},
                                           {"monster_smash_03", "sounds/plop_03.ogg", 1},
@@ -58,7 +58,8 @@ TEST_F(SoundsTest, CatalogueFilesAndVolumes) {
                                           {"inject_shoot_03", "sounds/inject_shoot_03.ogg", 0.5},
                                           {"bubble_bath_05", "sounds/bathroom_bubble_05.ogg", 0.7},
                                           {"bubble_bath_07", "sounds/bathroom_bubble_04.ogg", 0.7},
-                                          {"bubble_bath_08", "sounds/bathroom_bubble_02.ogg", 0.7}}) {
+                                          {"bubble_bath_08", "sounds/bathroom_bubble_02.ogg", 0.7},
+                                          {"bub_color_change", "sounds/bub_color_change.ogg", 1}}) {
         ASSERT_EQ(def.count(c.name), 1u) << c.name;
         EXPECT_EQ(def.at(c.name).filename, c.file);
         EXPECT_DOUBLE_EQ(def.at(c.name).volume, c.volume) << c.name;
@@ -83,8 +84,8 @@ TEST_F(SoundsTest, PlaysAboveTheReservedChannelsAtTheRightVolume) {
         EXPECT_EQ(s.play_sound(c.name, c.volume, 0, c.channel), c.expected_channel) << c.name;
         EXPECT_DOUBLE_EQ(audio().volume(c.expected_channel), c.heard) << c.name;
     }
-    EXPECT_EQ(s.play_sound("bub_color_change", std::nullopt, 0, 7), 7);
-    EXPECT_FALSE(s.play_sound("bub_color_change"));
+    EXPECT_EQ(s.play_sound("not_in_the_catalogue", std::nullopt, 0, 7), 7);
+    EXPECT_FALSE(s.play_sound("not_in_the_catalogue"));
     EXPECT_FALSE(audio().is_playing(7));
 }
 
@@ -174,7 +175,7 @@ TEST_F(SoundsTest, MissingSoundNoticeInDebugOsd) {
     game::G().kestro_settings["debug"] = true;
     game::G().kestro_settings["debug_osd"] = true;
     auto& s = start();
-    s.play_sound("bub_color_change");
+    s.play_sound("not_in_the_catalogue");
     EXPECT_EQ(game::osd::pending_count(), 1u);
     h.frames(2);
     EXPECT_EQ(game::osd::live_count(), 1u);
