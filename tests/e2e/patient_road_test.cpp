@@ -40,10 +40,14 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
         const char* what;
         bool back;
         int count_gain, coin_gain;
+        const char* saved_session = nullptr;
     };
-    for (const Row& r : {Row{"next through three stages", false, 1, 1}, Row{"back from the first stage", true, 0, 0}}) {
+    for (const Row& r : {Row{"next through three stages", false, 1, 1}, Row{"back from the first stage", true, 0, 0},
+                         Row{"a count at its highest", false, 0, 1, R"({"patient_count":999999})"}}) {
         SCOPED_TRACE(r.what);
         testsupport::Harness h;
+        if (r.saved_session)
+            ASSERT_TRUE(engine::write_file_atomic(h.engine().dirs().documents / "session.dat", r.saved_session));
         game::main::start(h.engine(), {.seed = 20261226});
         auto& g = game::G();
         // The developer switch that enables each stage's next button from the start: the road, not the minigames.
