@@ -174,7 +174,13 @@ TEST(PatientRoad, BoatRescuePlayedThroughByTouch) {
         h.drag(at.x, at.y, left ? 110 : 190, at.y, 5);  // weaving between the obstacles
         left = !left;
     }));
-    EXPECT_GT(h.engine().now() - run_start, 16000);  // the bar fills in no less than 990 frames
+    // No sooner than the rescue allows: the 2000 ms start, 991 frames (of 16 ms at the least) until the bar is
+    // full, the end beach's 540 units at 300 a second, the 2000 ms docking, the board's 1000 ms and its 500 ms
+    // swing. The hits of this drive pause the bar, but never for as long again.
+    constexpr int64_t kSoonest = 2000 + 991 * 16 + 1800 + 2000 + 1000 + 500;
+    const int64_t took = h.engine().now() - run_start;
+    EXPECT_GE(took, kSoonest);
+    EXPECT_LE(took, 2 * kSoonest);
     ASSERT_TRUE(h.tap("next_button"));
     ASSERT_TRUE(reach(h, "game_boat_2"));
 
