@@ -260,7 +260,7 @@ TEST_F(Boat1Test, AFullBarBringsTheEndBeachAndTheBoatDocks) {
     EXPECT_FALSE(physics().started());
 }
 
-TEST_F(Boat1Test, BackReturnsToTheReceptionAndLeavesNothingRunning) {
+TEST_F(Boat1Test, LeavingKeepsTheNewPatientAndEndsTheWorld) {
     struct Row {
         const char* what;
         int after_ms;
@@ -277,7 +277,6 @@ TEST_F(Boat1Test, BackReturnsToTheReceptionAndLeavesNothingRunning) {
         run.h.advance(100);
         ASSERT_TRUE(run.h.tap("back_button"));
         ASSERT_TRUE(run.reach("scene_reception"));
-        EXPECT_FALSE(game::G().run.back_pressed);
         EXPECT_EQ(game::G().run.patient_data, patient);
         EXPECT_FALSE(physics().started());
         EXPECT_EQ(physics().gravity().y, 9.8);

@@ -182,31 +182,21 @@ TEST_F(Boat2Test, TheFifthPushRevivesThePatientAndTheBoardLeadsOn) {
     EXPECT_EQ(run.channels_in_use(), 0);
 }
 
-TEST_F(Boat2Test, BackGoesToTheLiftAndStopsTheHeartbeat) {
-    struct Row {
-        const char* what;
-        int pushes;
-    };
-    for (const Row& r : {Row{"before the sensor", 0}, Row{"after the fifth push", 5}}) {
-        SCOPED_TRACE(r.what);
-        ASSERT_TRUE(run.enter("game_boat_2"));
-        game::G().run.back_pressed = false;
-        if (r.pushes) {
-            attach();
-            for (int n = 1; n <= r.pushes; ++n) {
-                while (!game().armed() || game().ekg()->sinus(newest())->isVisible) run.h.frames(1);
-                push();
-            }
-            run.h.advance(300);
-        }
-        ASSERT_TRUE(run.h.tap("back_button"));
-        ASSERT_TRUE(run.reach("scene_lift"));
-        EXPECT_TRUE(game::G().run.back_pressed);
-        EXPECT_EQ(run.h.engine().timers().size(), 0u);
-        EXPECT_EQ(run.h.engine().transitions().size(), 0u);
-        run.h.advance(1000);  // one-off sounds end on their own
-        EXPECT_EQ(run.channels_in_use(), 0);
+// The random visits of the leftovers table seldom get this far: the heartbeat loop must end with the stage.
+TEST_F(Boat2Test, LeavingAfterTheFifthPushStopsTheHeartbeat) {
+    attach();
+    for (int n = 1; n <= 5; ++n) {
+        while (!game().armed() || game().ekg()->sinus(newest())->isVisible) run.h.frames(1);
+        push();
     }
+    run.h.advance(300);
+    ASSERT_TRUE(game().audio_handle);
+    ASSERT_TRUE(run.h.tap("back_button"));
+    ASSERT_TRUE(run.reach("scene_lift"));
+    EXPECT_EQ(run.h.engine().timers().size(), 0u);
+    EXPECT_EQ(run.h.engine().transitions().size(), 0u);
+    run.h.advance(1000);  // one-off sounds end on their own
+    EXPECT_EQ(run.channels_in_use(), 0);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(Boat3Test, AGiftLetGoAnywhereShrinksIntoTheBackpackAndOnlyTheFirstComplet
     EXPECT_FALSE(game::G().run.back_pressed);
 }
 
-TEST_F(Boat3Test, ASidewaysMoveScrollsTheShelfAndBackLeavesForTheLift) {
+TEST_F(Boat3Test, ASidewaysMoveScrollsTheShelf) {
     auto& g = run.game();
     const auto p = run.slot_point(2);
     run.h.touch("began", p.x, p.y);
@@ -92,11 +92,6 @@ TEST_F(Boat3Test, ASidewaysMoveScrollsTheShelfAndBackLeavesForTheLift) {
     EXPECT_FALSE(g.copy());
     EXPECT_TRUE(backpack_closed());
     EXPECT_LT(g.icecream_menu()->getContentPosition().x, -20 - 40);
-    ASSERT_TRUE(run.h.tap("back_button"));
-    ASSERT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
-    EXPECT_EQ(run.h.engine().timers().size(), 0u);
-    EXPECT_EQ(run.h.engine().transitions().size(), 0u);
 }
 
 }  // namespace

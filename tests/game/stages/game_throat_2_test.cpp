@@ -202,12 +202,4 @@ TEST_F(Bubbles, AimDotsStartOneStepApartFromTheSecond) {
     run.h.touch("ended", 160, game::stage_template::measures().bottom - 5);
 }
 
-TEST_F(Bubbles, BackGoesToTheLift) {
-    auto g = enter();
-    ASSERT_TRUE(g);
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
-}
-
 }  // namespace
