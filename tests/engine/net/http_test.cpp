@@ -358,8 +358,8 @@ TEST_F(HttpTest, ConnectToAliasSendsTheMakersHostToTheFixture) {
 // Every way the tests, tools and benchmarks run the engine reaches only this machine: a request for any other
 // host is refused before curl sees it, so not even its name is looked up, while the fixture server answers.
 TEST(Loopback, HeadlessRunsRefuseEveryHostBeyondThisMachine) {
-    const char* outside[] = {"https://maker.example/ads/get_settings_v3.php", "http://8.8.8.8/", "http://[2001:db8::1]/",
-                             "http://127.0.0.1.example/", "http://localhost.example/"};
+    const char* outside[] = {"https://maker.example/ads/get_settings_v3.php", "http://8.8.8.8/",
+                             "http://[2001:db8::1]/", "http://127.0.0.1.example/", "http://localhost.example/"};
     FixtureServer server;
     server.serve("/here", "on this machine");
     testsupport::Harness harness;

@@ -113,10 +113,10 @@ TEST(KestroProvider, AFullCycleAnswersTheManagerThroughInterstitialEvent) {
     auto* ga = w.h.engine().service<plugins::Registry>().get<plugins::GoogleAnalytics>(plugins::GoogleAnalytics::kName);
     for (const auto& c : ga->calls("log_event"))
         if (c.args.value("category", "") == "ads_kestro") reported.push_back(c.args.value("action", ""));
-    EXPECT_EQ(reported, (Strings{"init", "interstitial_load", "interstitial_loaded", "interstitial_load",
-                                 "interstitial_show", "interstitial_displayed", "interstitial_closed",
-                                 "interstitial_load", "interstitial_loaded", "interstitial_show",
-                                 "interstitial_displayed", "interstitial_clicked", "interstitial_closed"}));
+    EXPECT_EQ(reported,
+              (Strings{"init", "interstitial_load", "interstitial_loaded", "interstitial_load", "interstitial_show",
+                       "interstitial_displayed", "interstitial_closed", "interstitial_load", "interstitial_loaded",
+                       "interstitial_show", "interstitial_displayed", "interstitial_clicked", "interstitial_closed"}));
 }
 
 TEST(KestroProvider, FailuresAnswerPreloadFalseAndDisplayErrorsAnswerNothing) {
