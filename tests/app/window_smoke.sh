@@ -57,8 +57,9 @@ W=405
 H=640
 # The X and D-Bus client libraries keep some allocations to the end, which a sanitizer build would report as
 # leaks of the game; the rest of the suite checks the game's own leaks.
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$GAME" --debug --loopback-only --seed 20261226 \
-    --size ${W}x${H} --documents "$WORK/documents" >"$WORK/game.log" 2>&1 &
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$GAME" --debug --loopback-only --seed 20261226 --size ${W}x${H} --documents "$WORK/documents" \
+    >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 WID=$(timeout 30 xdotool search --sync --onlyvisible --name "^Medlings 3$" | head -n1)
 [ -n "$WID" ] || fail "no window appeared"
@@ -91,8 +92,9 @@ for _ in $(seq 50); do
 done
 [ -s "$WORK/before.png" ] || fail "no picture of the menu"
 
-# Resized, the window must draw the new size itself: its last picture with borders around it is no answer. The left part of the menu (the hospital, the sea, the start button) stands still; the doctor
-# beside it and the promotion below change with time.
+# Resized, the window must draw the new size itself: its last picture with borders around it is no answer.
+# The left part of the menu (the hospital, the sea, the start button) stands still; the doctor beside it and
+# the promotion below change with time.
 W=$RW
 H=$RH
 xdotool windowsize --sync "$WID" $W $H
