@@ -46,20 +46,21 @@ wait_for() {  # wait_for PATTERN SECONDS
     return 1
 }
 
+# The X, D-Bus and OpenGL client libraries keep some allocations to the end, which a sanitizer build would
+# report as leaks of the game; the rest of the suite checks the game's own leaks.
+LIBRARY_LEAKS="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # The menu as a headless run draws it at the size the window is given later.
 RW=500
 RH=800
-SDL_AUDIODRIVER=dummy "$GAME" --headless --frames 120 --seed 20261226 --size ${RW}x${RH} \
+env SDL_AUDIODRIVER=dummy "$LIBRARY_LEAKS" "$GAME" --headless --frames 120 --seed 20261226 --size ${RW}x${RH} \
     --documents "$WORK/headless" --screenshot "$WORK/headless.png" >"$WORK/headless.log" 2>&1 ||
     { tail -n 30 "$WORK/headless.log"; fail "no headless frame"; }
 
 W=405
 H=640
-# The X and D-Bus client libraries keep some allocations to the end, which a sanitizer build would report as
-# leaks of the game; the rest of the suite checks the game's own leaks.
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$GAME" --debug --loopback-only --seed 20261226 --size ${W}x${H} --documents "$WORK/documents" \
-    >"$WORK/game.log" 2>&1 &
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$LIBRARY_LEAKS" "$GAME" --debug --loopback-only --seed 20261226 \
+    --size ${W}x${H} --documents "$WORK/documents" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 WID=$(timeout 30 xdotool search --sync --onlyvisible --name "^Medlings 3$" | head -n1)
 [ -n "$WID" ] || fail "no window appeared"
