@@ -190,7 +190,9 @@ bool Http::stays_on_machine(const std::string& url) const {
         curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
         curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
         std::string h = host, prefix = h + ":" + port + ":";
-        ok = h == "localhost" || h == "[::1]" || h.rfind("127.", 0) == 0;
+        // A name that merely starts like a loopback address ("127.0.0.1.example") would be looked up.
+        const bool numeric = h.find_first_not_of("0123456789.") == std::string::npos;
+        ok = h == "localhost" || h == "[::1]" || (numeric && h.rfind("127.", 0) == 0);
         for (const auto& entry : connect_to_) ok = ok || entry.rfind(prefix, 0) == 0;
     }
     curl_free(host);

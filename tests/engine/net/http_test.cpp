@@ -1,5 +1,7 @@
 #include "engine/net/http.hpp"
+#include "engine/core/engine.hpp"
 #include "tests/support/fixture_server.hpp"
+#include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +353,37 @@ TEST_F(HttpTest, ConnectToAliasSendsTheMakersHostToTheFixture) {
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].header("Host").rfind("maker.test", 0), 0u);
+}
+
+// Every way the tests, tools and benchmarks run the engine reaches only this machine: a request for any other
+// host is refused before curl sees it, so not even its name is looked up, while the fixture server answers.
+TEST(Loopback, HeadlessRunsRefuseEveryHostBeyondThisMachine) {
+    const char* outside[] = {"https://maker.example/ads/get_settings_v3.php", "http://8.8.8.8/",
+                             "http://[2001:db8::1]/", "http://127.0.0.1.example/", "http://localhost.example/"};
+    FixtureServer server;
+    server.serve("/here", "on this machine");
+    testsupport::Harness harness;
+    engine::Engine bare;  // as the fuzz targets and the drawing fixtures make it
+    for (Http* http : {&harness.engine().http(), &bare.http()}) {
+        for (const char* url : outside) {
+            SCOPED_TRACE(url);
+            std::optional<HttpResponse> got;
+            http->request({.url = url}, [&](const HttpResponse& r) { got = r; });
+            EXPECT_EQ(http->running(), 0u);
+            http->poll();
+            ASSERT_TRUE(got);
+            EXPECT_TRUE(got->is_error);
+            EXPECT_NE(got->error.find("offline"), std::string::npos) << got->error;
+        }
+        std::optional<HttpResponse> here;
+        http->request({.url = server.url("/here")}, [&](const HttpResponse& r) { here = r; });
+        for (int i = 0; i < 20000 && !here; ++i) {
+            http->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(here);
+        EXPECT_EQ(here->body, "on this machine");
+    }
 }
 
 }  // namespace

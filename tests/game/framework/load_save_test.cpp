@@ -113,6 +113,7 @@ TEST_F(Records, LoadReadsHandWrittenFiles) {
         {"01<=>x~2<=>y~", {"x", "y"}},
         {"n<=>1.5e3~h<=>0x10~s<=> 7~", {{"n", 1500.0}, {"h", "0x10"}, {"s", " 7"}}},
         {"noassign~<=>empty key~", {{"", "empty key"}}},
+        {"a<=>1~last<=>unclosed", {{"a", 1}, {"last", "unclosed"}}},
     };
     for (const Case& c : cases) {
         write("hand.data", c.content);

@@ -10,6 +10,7 @@
 #include "engine/audio/fake_mixer_backend.hpp"
 #include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
+#include "engine/util/json.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/osd.hpp"
 #include "tests/support/harness.hpp"
@@ -158,16 +159,22 @@ TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
     EXPECT_TRUE(audio().is_paused(*ch));
 
     const auto file = h.engine().dirs().documents / "session.dat";
-    for (bool state : {true, true, false}) {
+    struct Case {
+        const char* key;
+        bool state;
+    };
+    for (const Case& c : {Case{"music", true}, Case{"music", true}, Case{"music", false}, Case{"sound", false}}) {
+        SCOPED_TRACE(std::string(c.key) + (c.state ? " on" : " off"));
         std::filesystem::remove(file);
-        EXPECT_EQ(s.toggleMusic(state), state);
-        EXPECT_EQ(audio().is_playing(*ch), state);
-        EXPECT_EQ(game::G().session["music"], state);
+        const bool music = std::string(c.key) == "music";
+        EXPECT_EQ(music ? s.toggleMusic(c.state) : s.toggleSound(c.state), c.state);
+        if (music) EXPECT_EQ(audio().is_playing(*ch), c.state);
+        EXPECT_EQ(game::G().session[c.key], c.state);
         engine::file_writer().flush();
-        EXPECT_TRUE(std::filesystem::exists(file));  // saved also when nothing changed
+        const auto saved = engine::parse_json(engine::read_file(file).value_or(""));  // also when nothing changed
+        ASSERT_TRUE(saved && saved->is_object());
+        EXPECT_EQ(saved->value(c.key, !c.state), c.state);
     }
-    EXPECT_FALSE(s.toggleSound(false));
-    EXPECT_EQ(game::G().session["sound"], false);
     EXPECT_FALSE(s.sound_on());
 }
 

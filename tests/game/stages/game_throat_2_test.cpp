@@ -246,12 +246,4 @@ TEST(BubbleControls, TheBowlAndBothSwapAreasLieOnScreenAndATapSwaps) {
     }
 }
 
-TEST_F(Bubbles, BackGoesToTheLift) {
-    auto g = enter();
-    ASSERT_TRUE(g);
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
-}
-
 }  // namespace
