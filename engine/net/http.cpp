@@ -68,7 +68,7 @@ struct Http::Transfer {
     bool write_failed = false;
     std::optional<fs::path> destination;
     Accept accept;
-    fs::path temp;               // made only when a 2xx answer begins
+    fs::path temp;  // made only when a 2xx answer begins
     std::FILE* file = nullptr;
     bool open_failed = false;
     char error[CURL_ERROR_SIZE] = {};

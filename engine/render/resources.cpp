@@ -169,8 +169,8 @@ PictureFile read_picture(const std::filesystem::path& file, bool header_only = f
             out.refused = "not a PNG or JPEG picture";
         } else if (out.header->w == 0 || out.header->h == 0 || out.header->w > kMaxPictureSide ||
                    out.header->h > kMaxPictureSide) {
-            out.refused = std::to_string(out.header->w) + " x " + std::to_string(out.header->h) + " pixels, more than " +
-                          std::to_string(kMaxPictureSide) + " a side";
+            out.refused = std::to_string(out.header->w) + " x " + std::to_string(out.header->h) +
+                          " pixels, more than " + std::to_string(kMaxPictureSide) + " a side";
         }
     }
     ::close(fd);

@@ -19,8 +19,9 @@ std::string key_of(const fs::path& path) { return path.lexically_normal().string
 }  // namespace
 
 FileWriter::FileWriter()
-    : FileWriter(
-          [](const fs::path& p, const std::string& data, unsigned mode) { return write_file_atomic_quiet(p, data, mode); }) {}
+    : FileWriter([](const fs::path& p, const std::string& data, unsigned mode) {
+          return write_file_atomic_quiet(p, data, mode);
+      }) {}
 
 FileWriter::FileWriter(WriteFn write) : write_(std::move(write)) {}
 
@@ -127,8 +128,7 @@ void FileWriter::work() {
         int err = EIO;
         try {
             err = write_(job.path, *job.data, job.mode);
-        } catch (...) {
-        }
+        } catch (...) {}
         lock.lock();
         const bool ok = err == 0;
         if (ok) {
@@ -140,7 +140,8 @@ void FileWriter::work() {
                 told_[job.key] = err;
             }
             // A newer save of the file already queued carries what this one would have written.
-            const bool newer = std::any_of(queue_.begin(), queue_.end(), [&](const Job& q) { return q.key == job.key; });
+            const bool newer =
+                std::any_of(queue_.begin(), queue_.end(), [&](const Job& q) { return q.key == job.key; });
             if (!newer) failed_[job.key] = Job{job.key, job.path, job.data, job.mode, {}};
         }
         finished_.push_back({std::move(running_->done), ok});

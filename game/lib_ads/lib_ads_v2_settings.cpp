@@ -96,8 +96,9 @@ void LibAds::get_remote_settings() {
     debug("requesting " + url);
     // A settings document is tens of kilobytes at most: a larger answer is refused, so its parse stays far below
     // a frame.
-    settings_request_ = engine_.http().request(
-        {.url = url, .max_body_bytes = 256 * 1024}, owner_.bind([this](const engine::HttpResponse& r) { on_remote_settings(r); }));
+    settings_request_ =
+        engine_.http().request({.url = url, .max_body_bytes = 256 * 1024},
+                               owner_.bind([this](const engine::HttpResponse& r) { on_remote_settings(r); }));
 }
 
 void LibAds::on_remote_settings(const engine::HttpResponse& response) {

@@ -134,10 +134,11 @@ void write_marker() {
 void notify(const std::string& action, std::function<void()> on_success = nullptr) {
     State* st = state();
     if (!st) return;
-    eng().http().request({.url = st->config_url + "&action=" + engine::url_encode(action), .max_body_bytes = kMaxAnswerBytes},
-                         [on_success = std::move(on_success)](const engine::HttpResponse& r) {
-                             if (!r.is_error && on_success) on_success();
-                         });
+    eng().http().request(
+        {.url = st->config_url + "&action=" + engine::url_encode(action), .max_body_bytes = kMaxAnswerBytes},
+        [on_success = std::move(on_success)](const engine::HttpResponse& r) {
+            if (!r.is_error && on_success) on_success();
+        });
 }
 
 bool scene_leaving(const State& st) {

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -200,12 +200,13 @@ void play_locked_as_nobody(size_t row) {
     std::string tmp = (fs::temp_directory_path() / "medlings3-nobody-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
     ASSERT_EQ(::chown(tmp.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    const std::string filter = "--gtest_filter=EveryStoredFile/DamagedFiles.TheGamePlaysOnAndKeepsEveryGoodFile/" +
-                               std::to_string(row);
+    const std::string filter =
+        "--gtest_filter=EveryStoredFile/DamagedFiles.TheGamePlaysOnAndKeepsEveryGoodFile/" + std::to_string(row);
     std::vector<std::string> env_text = {std::string(kLockedOnly) + "=1", "TMPDIR=" + tmp, "HOME=" + tmp};
     for (char** e = environ; *e; ++e) {
         const std::string_view v(*e);
-        if (!v.starts_with("TMPDIR=") && !v.starts_with("HOME=") && !v.starts_with(kLockedOnly)) env_text.emplace_back(v);
+        if (!v.starts_with("TMPDIR=") && !v.starts_with("HOME=") && !v.starts_with(kLockedOnly))
+            env_text.emplace_back(v);
     }
     std::vector<char*> env;
     for (auto& v : env_text) env.push_back(v.data());
@@ -217,7 +218,8 @@ void play_locked_as_nobody(size_t row) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0) ::execve(argv[0], argv, env.data());
+        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0)
+            ::execve(argv[0], argv, env.data());
         ::_exit(127);
     }
     int status = 0;

@@ -240,11 +240,12 @@ TEST_F(HttpTest, FailedDownloadLeavesTheOldFileAndNoTemporary) {
         if (c.registered) server.serve(path, "partial new bytes", "image/png");
         server.set_behaviour(path, c.behaviour);
         std::optional<HttpResponse> got;
-        http.download({.url = server.url(path)}, destination, [&](const HttpResponse& r) { got = r; },
-                      [](const fs::path& file) -> std::optional<std::string> {
-                          if (fs::file_size(file) == 17) return "not a picture";  // "partial new bytes"
-                          return std::nullopt;
-                      });
+        http.download(
+            {.url = server.url(path)}, destination, [&](const HttpResponse& r) { got = r; },
+            [](const fs::path& file) -> std::optional<std::string> {
+                if (fs::file_size(file) == 17) return "not a picture";  // "partial new bytes"
+                return std::nullopt;
+            });
         ASSERT_TRUE(pump_until([&] { return got.has_value(); }));
         const HttpResponse r = *got;
         EXPECT_EQ(r.is_error, c.is_error) << r.error;

@@ -183,8 +183,8 @@ TEST_F(Roots, PicturesLargerThanAFewScreensAreRefusedFromTheirHeader) {
         const char* why;
     };
     const Row rows[] = {
-        {"bomb.png", 0, "40000 x 40000"}, {"wide.png", 0, "12000 x 1"}, {"bomb.jpg", 0, "5000 x 4000"},
-        {"gif.png", 0, "not a PNG or JPEG"}, {"over.png", 0, "4097 x 1"}, {"limit.png", 4096, nullptr},
+        {"bomb.png", 0, "40000 x 40000"},    {"wide.png", 0, "12000 x 1"}, {"bomb.jpg", 0, "5000 x 4000"},
+        {"gif.png", 0, "not a PNG or JPEG"}, {"over.png", 0, "4097 x 1"},  {"limit.png", 4096, nullptr},
     };
     res.set_decode_ahead(true);
     for (const Row& r : rows) {

@@ -219,12 +219,17 @@ TEST(KestroClient, HostileNamesAndWrongImagesAreRefusedAndNothingLandsOutsideThe
         {"template in a folder", creative_record("a/evil"), "Error: template failed"},
         {"template as the parent folder", creative_record(".."), "Error: template failed"},
         {"image named as the parent folder", with_image("xp.kestro.example/img/.."),
-         "Error: bad asset data" "xp.kestro.example/img/.."},
-        {"image without a name", with_image("xp.kestro.example/img/"), "Error: bad asset data" "xp.kestro.example/img/"},
+         "Error: bad asset data"
+         "xp.kestro.example/img/.."},
+        {"image without a name", with_image("xp.kestro.example/img/"),
+         "Error: bad asset data"
+         "xp.kestro.example/img/"},
         {"image name with a backslash", with_image("xp.kestro.example/img/..\\evil.png"),
-         "Error: bad asset data" "xp.kestro.example/img/..\\evil.png"},
+         "Error: bad asset data"
+         "xp.kestro.example/img/..\\evil.png"},
         {"image that is no picture", creative_record(), "refused: not a PNG or JPEG picture"},
-        {"picture of the wrong type", creative_record(), "asset content_type error: text/html", testsupport::tiny_png()},
+        {"picture of the wrong type", creative_record(), "asset content_type error: text/html",
+         testsupport::tiny_png()},
         {"picture of 40000 x 40000 in a tiny file", creative_record(),
          "refused: 40000 x 40000 pixels, more than 4096 a side", bomb, "image/png"},
     };

@@ -35,7 +35,9 @@ TEST(CrossPromoLayout, ScaleShrinksAwayFromTheMiddle) {
 struct RowWorld : promo_test::World {
     explicit RowWorld(bool refused = false) : World(refused) { parent->x = 0; }
     void serve_list(const json& answer) { server.serve(kList, engine::dump_json(answer)); }
-    void serve_icon(const std::string& name) { server.serve("/new_icons/" + name, testsupport::tiny_png(), "image/png"); }
+    void serve_icon(const std::string& name) {
+        server.serve("/new_icons/" + name, testsupport::tiny_png(), "image/png");
+    }
     // A stored list of that age with every icon at hand.
     void store(const json& games, double age = 100, int version = 5) {
         EXPECT_TRUE(game::load_save::Save(games, game::crosspromo::kListFile));
@@ -213,7 +215,8 @@ TEST(CrossPromo, HostileListsNeitherTouchTheGamesFilesNorReplaceAGoodList) {
         SCOPED_TRACE(games);
         RowWorld big;
         json many = json::array();
-        for (int i = 0; i < games; ++i) many.push_back(game_record(std::to_string(i), "g" + std::to_string(i) + ".png"));
+        for (int i = 0; i < games; ++i)
+            many.push_back(game_record(std::to_string(i), "g" + std::to_string(i) + ".png"));
         big.serve_list({{"version", 9}, {"games", many}});
         big.start();
         big.settle();

@@ -72,12 +72,15 @@ TEST(CrossPromoV2Text, PackageIdFollowsTheFirstEquals) {
 struct BannerWorld : promo_test::World {
     using World::World;
     void serve_list(const json& answer) { server.serve(kList, engine::dump_json(answer)); }
-    void serve_image(const std::string& name) { server.serve("/crosspromo/v2_" + name, testsupport::tiny_png(), "image/png"); }
+    void serve_image(const std::string& name) {
+        server.serve("/crosspromo/v2_" + name, testsupport::tiny_png(), "image/png");
+    }
     // A stored list, younger than a day, with every image at hand.
     void store_fresh(const json& games, int version = 3) {
         put_doc(v2::kListFile, engine::dump_json(games));
         put_doc(v2::kVersionFile, engine::dump_json({{"version", version}, {"last_update", std::floor(now_s() - 100)}}));
-        for (const json& g : games) put_doc(v2::icon_path("v2_" + *v2::image_name(g["url_icon"].get<std::string>())), testsupport::tiny_png());
+        for (const json& g : games)
+            put_doc(v2::icon_path("v2_" + *v2::image_name(g["url_icon"].get<std::string>())), testsupport::tiny_png());
     }
     void start(std::function<void(const json&)> callback = nullptr) {
         v2::init({.parent_group = parent, .item_callback = std::move(callback)});
