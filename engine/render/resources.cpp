@@ -154,17 +154,23 @@ PictureFile read_picture(const std::filesystem::path& file, bool header_only = f
     } else if (static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) {
         out.refused = "a file of " + std::to_string(st.st_size) + " bytes";
     } else {
-        out.bytes.resize(header_only ? std::min<size_t>(kHeaderBytes, static_cast<size_t>(st.st_size))
-                                     : static_cast<size_t>(st.st_size));
+        const size_t size = static_cast<size_t>(st.st_size);
+        // A header-only read takes a little at first and more only while a JPEG's segments go on.
+        size_t want = header_only ? std::min<size_t>(4096, size) : size;
         size_t got = 0;
-        while (got < out.bytes.size()) {
-            const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
+        while (true) {
+            out.bytes.resize(want);
+            while (got < want) {
+                const ssize_t n = ::read(fd, out.bytes.data() + got, want - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                got += static_cast<size_t>(n);
+            }
+            out.bytes.resize(got);
+            out.header = read_picture_header(out.bytes);
+            if (out.header || got < want || want >= std::min(kHeaderBytes, size) || !header_only) break;
+            want = std::min(kHeaderBytes, size);
         }
-        out.bytes.resize(got);
-        out.header = read_picture_header(out.bytes);
         if (!out.header) {
             out.refused = "not a PNG or JPEG picture";
         } else if (out.header->w == 0 || out.header->h == 0 || out.header->w > kMaxPictureSide ||

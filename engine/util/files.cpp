@@ -216,8 +216,11 @@ fs::path damaged_name(const fs::path& path) { return fs::path(path.string() + ".
 bool move_aside(const fs::path& path) {
     const fs::path aside = damaged_name(path);
     std::error_code ec;
+    // Gone meanwhile: nothing is left to keep, and an older copy stays.
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return true;
     fs::rename(path, aside, ec);
-    if (ec) {
+    std::error_code there;
+    if (ec && fs::symlink_status(aside, there).type() != fs::file_type::not_found) {
         // An older copy of another kind (a folder where a file was, or one not empty) is in the way.
         std::error_code gone;
         fs::remove_all(aside, gone);

@@ -659,7 +659,7 @@ size_t prune_icons(const std::set<std::string>& keep) {
         }
     }
     for (const auto& p : gone) std::filesystem::remove(p, ec);
-    if (!gone.empty()) say("removed " + std::to_string(gone.size()) + " icons no list keeps");
+    if (!gone.empty()) say("removed " + std::to_string(gone.size()) + " files from the icon folder");
     return gone.size();
 }
 
