@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -193,14 +196,33 @@ constexpr size_t kStoredFiles = 12;
 constexpr const char* kLockedOnly = "MEDLINGS_DAMAGED_LOCKED_ONLY";
 
 // Root reads a file whatever its permissions say: the case of a file without permission is played again in a
-// fresh run of this test as the user "nobody", in a temporary folder that user owns.
-void play_locked_as_nobody(size_t row) {
+// fresh run of this test as the user "nobody", in a temporary folder that user owns; where "nobody" cannot reach
+// the build, as root without the capabilities that pass over permissions.
+void play_locked_unprivileged(size_t row) {
     const passwd* nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr) << "no unprivileged user to drop to";
-    std::string tmp = (fs::temp_directory_path() / "medlings3-nobody-XXXXXX").string();
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    auto become_nobody = [&] { return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0; };
+    auto wait_for = [](pid_t child) {
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const pid_t probe = ::fork();
+    ASSERT_GE(probe, 0);
+    if (probe == 0) {
+        const bool reach = become_nobody() && ::access(self.c_str(), X_OK) == 0 &&
+                           ::access(MEDLINGS_RESOURCE_DIR, R_OK | X_OK) == 0 &&
+                           ::access(MEDLINGS_RENDERED_DIR, R_OK | X_OK) == 0;
+        ::_exit(reach ? 0 : 1);
+    }
+    const bool as_nobody = wait_for(probe) == 0;
+
+    std::string tmp = (fs::temp_directory_path() / "medlings3-unprivileged-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
-    ASSERT_EQ(::chown(tmp.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    const std::string filter =
+    if (as_nobody) ASSERT_EQ(::chown(tmp.c_str(), uid, gid), 0);
+    std::string filter =
         "--gtest_filter=EveryStoredFile/DamagedFiles.TheGamePlaysOnAndKeepsEveryGoodFile/" + std::to_string(row);
     std::vector<std::string> env_text = {std::string(kLockedOnly) + "=1", "TMPDIR=" + tmp, "HOME=" + tmp};
     for (char** e = environ; *e; ++e) {
@@ -211,20 +233,18 @@ void play_locked_as_nobody(size_t row) {
     std::vector<char*> env;
     for (auto& v : env_text) env.push_back(v.data());
     env.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string(), arg = filter;
-    char* argv[] = {self.data(), arg.data(), nullptr};
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
+    char* argv[] = {self.data(), filter.data(), nullptr};
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0)
-            ::execve(argv[0], argv, env.data());
+        // Dropped from the bounding set, the capabilities are gone from the program that follows.
+        const bool dropped = as_nobody ? become_nobody()
+                                       : ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) == 0 &&
+                                             ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH) == 0;
+        if (dropped) ::execve(argv[0], argv, env.data());
         ::_exit(127);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged run failed: " << status;
+    EXPECT_EQ(wait_for(child), 0) << "the unprivileged run failed" << (as_nobody ? " (as nobody)" : " (as root)");
     engine::remove_tree_quietly(tmp);
 }
 
@@ -232,12 +252,11 @@ TEST_P(DamagedFiles, TheGamePlaysOnAndKeepsEveryGoodFile) {
     ASSERT_EQ(stored_files().size(), kStoredFiles);
     const StoredFile& damaged = stored_files()[GetParam()];
     const bool locked_only = std::getenv(kLockedOnly) != nullptr;
-    if (locked_only) ASSERT_NE(::geteuid(), 0u) << "the unprivileged run is root";
     for (const auto& [d, what] : kDamages) {
         if (locked_only && d != Damage::Locked) continue;
         SCOPED_TRACE(damaged.name + " " + what);
-        if (d == Damage::Locked && ::geteuid() == 0) {
-            play_locked_as_nobody(GetParam());
+        if (d == Damage::Locked && ::geteuid() == 0 && !locked_only) {
+            play_locked_unprivileged(GetParam());
             continue;
         }
         testsupport::Harness h({.profile = "android", .seed = 5});
@@ -246,6 +265,11 @@ TEST_P(DamagedFiles, TheGamePlaysOnAndKeepsEveryGoodFile) {
         for (const auto& f : stored_files()) ASSERT_TRUE(engine::write_file_atomic(docs / f.name, f.good)) << f.name;
         const fs::path p = docs / damaged.name, aside = engine::damaged_name(p);
         damage(p, damaged, d);
+        if (d == Damage::Locked) {
+            const int fd = ::open(p.c_str(), O_RDONLY);
+            if (fd >= 0) ::close(fd);
+            ASSERT_LT(fd, 0) << "the file without permission can be read";
+        }
         const std::string before = snapshot(p);
 
         game::main::start(h.engine(), {.constants = {.targetPlatform = damaged.store}, .seed = 20261226});
