@@ -98,7 +98,7 @@ struct Http::Transfer {
 
     bool open_temp() {
         if (file) return true;
-        if (open_failed) return false;
+        if (open_failed || !temp.empty()) return false;  // one temporary per transfer
         // mkstemp creates with O_EXCL: a link or a FIFO someone put in the folder is never opened.
         std::string name =
             (destination->parent_path() / ("." + destination->filename().string() + ".part-XXXXXX")).string();
