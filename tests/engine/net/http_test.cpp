@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <strings.h>
 
 #include <chrono>
@@ -230,6 +232,7 @@ TEST_F(HttpTest, FailedDownloadLeavesTheOldFileAndNoTemporary) {
         {"cut short", Behaviour::CutShort, true, true, 0},
         {"server error", Behaviour::Error500Html, true, false, 500},
         {"not found", Behaviour::Normal, false, false, 404},
+        {"refused by the caller", Behaviour::Normal, true, true, 200},
     };
     fs::path destination = dir / "creative.png";
     for (const auto& c : cases) {
@@ -238,7 +241,15 @@ TEST_F(HttpTest, FailedDownloadLeavesTheOldFileAndNoTemporary) {
         std::string path = "/case" + std::to_string(&c - cases);
         if (c.registered) server.serve(path, "partial new bytes", "image/png");
         server.set_behaviour(path, c.behaviour);
-        HttpResponse r = fetch_to({.url = server.url(path)}, destination);
+        std::optional<HttpResponse> got;
+        http.download(
+            {.url = server.url(path)}, destination, [&](const HttpResponse& r) { got = r; },
+            [](const fs::path& file) -> std::optional<std::string> {
+                if (fs::file_size(file) == 17) return "not a picture";  // "partial new bytes"
+                return std::nullopt;
+            });
+        ASSERT_TRUE(pump_until([&] { return got.has_value(); }));
+        const HttpResponse r = *got;
         EXPECT_EQ(r.is_error, c.is_error) << r.error;
         if (!c.is_error) {
             EXPECT_EQ(r.status, c.status);
@@ -256,6 +267,11 @@ TEST_F(HttpTest, CompletedDownloadReplacesTheOldFile) {
     server.serve_file("/creative.png", dir / "src" / "served.png");
     fs::path destination = dir / "docs" / "creative.png";
     write(destination, "old");
+    // What a hand may put where an older run named its temporaries: a link to a file elsewhere, a FIFO that
+    // would hold an opening writer for ever. Neither is opened, and neither is what lands.
+    write(dir / "victim.dat", "kept");
+    fs::create_symlink(dir / "victim.dat", dir / "docs" / ".creative.png.part-1");
+    ASSERT_EQ(::mkfifo((dir / "docs" / ".creative.png.part-2").c_str(), 0644), 0);
 
     HttpResponse r = fetch_to({.url = server.url("/creative.png")}, destination);
     EXPECT_FALSE(r.is_error) << r.error;
@@ -263,7 +279,10 @@ TEST_F(HttpTest, CompletedDownloadReplacesTheOldFile) {
     ASSERT_TRUE(r.file.has_value());
     EXPECT_EQ(*r.file, destination);
     EXPECT_EQ(read(destination), std::string("new\0bytes", 9));
-    EXPECT_EQ(names_in(dir / "docs"), std::set<std::string>{"creative.png"});
+    EXPECT_EQ(read(dir / "victim.dat"), "kept");
+    EXPECT_EQ(names_in(dir / "docs"),
+              (std::set<std::string>{"creative.png", ".creative.png.part-1", ".creative.png.part-2"}));
+    EXPECT_EQ((fs::status(destination).permissions() & fs::perms::all), fs::perms(0644));
 }
 
 TEST_F(HttpTest, RedirectsAreFollowedOnlyToHttps) {
