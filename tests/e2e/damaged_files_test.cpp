@@ -221,7 +221,9 @@ void play_locked_unprivileged(size_t row) {
 
     std::string tmp = (fs::temp_directory_path() / "medlings3-unprivileged-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
-    if (as_nobody) ASSERT_EQ(::chown(tmp.c_str(), uid, gid), 0);
+    if (as_nobody) {
+        ASSERT_EQ(::chown(tmp.c_str(), uid, gid), 0);
+    }
     std::string filter =
         "--gtest_filter=EveryStoredFile/DamagedFiles.TheGamePlaysOnAndKeepsEveryGoodFile/" + std::to_string(row);
     std::vector<std::string> env_text = {std::string(kLockedOnly) + "=1", "TMPDIR=" + tmp, "HOME=" + tmp};
@@ -277,7 +279,9 @@ TEST_P(DamagedFiles, TheGamePlaysOnAndKeepsEveryGoodFile) {
         EXPECT_EQ(e2e::play_road(h), "");
         EXPECT_EQ(h.engine().errors_reported(), 0);
         // The road reads every file of the table: one that stands as a folder is noticed.
-        if (d == Damage::Folder) EXPECT_TRUE(game::utils::was_refused(p)) << "never read";
+        if (d == Damage::Folder) {
+            EXPECT_TRUE(game::utils::was_refused(p)) << "never read";
+        }
         game::drop_globals();
         engine::file_writer().flush();
 
