@@ -50,6 +50,14 @@ void load_session() {
     g.session = json();
     if (utils::fileExists(file)) {
         if (auto t = utils::loadTable(file); t && t->is_object()) g.session = std::move(*t);
+        // Readers take a field of the wrong type for an absent one; the file is kept aside before a save.
+        for (const auto& [key, number] : {std::pair{"music", false}, {"sound", false}, {"notifications", false},
+                                          {"restored", false}, {"patient_count", true}, {"first_run", true}}) {
+            const auto it = g.session.is_object() ? g.session.find(key) : g.session.end();
+            if (it == g.session.end() || (number ? it->is_number() : it->is_boolean())) continue;
+            utils::refuse_stored(file, std::string("a value of the wrong type for ") + key);
+            break;
+        }
     }
     if (!g.session.is_object()) {
         g.session = {{"music", true},

@@ -49,6 +49,7 @@ Engine::Engine(EngineOptions opts)
     timers_.set_dispatch(g);
     transitions_.set_dispatch(g);
     http_.set_dispatch(g);
+    http_.set_loopback_only(opts_.loopback_only || !opts_.windowed);
     audio_->set_dispatch(g);
     bus_.set_dispatch([this](const std::function<bool()>& fn) { return guard_bool(fn); });
 

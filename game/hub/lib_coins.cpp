@@ -46,7 +46,10 @@ int _load_coins() {
         auto table = utils::loadTable(kFilename);
         g.run.coins = 0;
         if (table && table->is_object())
-            if (auto it = table->find("coins"); it != table->end()) g.run.coins = clamp_count(*it);
+            if (auto it = table->find("coins"); it != table->end()) {
+                g.run.coins = clamp_count(*it);
+                if (!it->is_number()) utils::refuse_stored(kFilename, "the coins are not a number");
+            }
         say("loaded " + std::to_string(g.run.coins) + " coins");
     } else {
         g.run.coins = kStartingCoins;

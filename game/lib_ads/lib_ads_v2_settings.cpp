@@ -94,8 +94,11 @@ void LibAds::get_remote_settings() {
                       "&app_version_string=" + engine::url_encode(sys.app_version_string) + "&build=" + engine::url_encode(sys.build);
     if (sys.platform == "android") url += "&api=" + std::to_string(sys.api_level);
     debug("requesting " + url);
-    settings_request_ = engine_.http().request(
-        {.url = url}, owner_.bind([this](const engine::HttpResponse& r) { on_remote_settings(r); }));
+    // A settings document is tens of kilobytes at most: a larger answer is refused, so its parse stays far below
+    // a frame.
+    settings_request_ =
+        engine_.http().request({.url = url, .max_body_bytes = 256 * 1024},
+                               owner_.bind([this](const engine::HttpResponse& r) { on_remote_settings(r); }));
 }
 
 void LibAds::on_remote_settings(const engine::HttpResponse& response) {

@@ -29,6 +29,9 @@ struct Strip {
 constexpr std::array<Strip, 3> kStrips = {Strip{"beach_1.png", 160, 453, "beach_1"},
                                           Strip{"beach_2.png", 160, 422, "beach_2"},
                                           Strip{"beach_3.png", 160, 303, "beach_3"}};
+// The end beach's lowest strip: the same shore, with a spit of sand where the rescued patient lies; it has no
+// body, so the run's own shore keeps the outline the boat meets.
+constexpr const char* kEndShore = "beach_end.png";
 constexpr double kBoatW = 60, kBoatH = 118;
 constexpr double kWakeBelow = 110;  // from the boat's top edge
 
@@ -162,7 +165,7 @@ void Game::make_strips(double y1, bool with_bodies) {
     const auto m = stage_template::measures();
     for (int i = 1; i <= 3; ++i) {
         const Strip& s = kStrips[static_cast<size_t>(i - 1)];
-        auto strip = put(key("bg", i), s.file, s.w, s.h, "back");
+        auto strip = put(key("bg", i), i == 1 && !with_bodies ? kEndShore : s.file, s.w, s.h, "back");
         strip->anchorX = 1;
         strip->x = m.right;
     }

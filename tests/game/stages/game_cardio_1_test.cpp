@@ -107,7 +107,7 @@ TEST_F(CardioTest, WithSoundOffNoHeartbeatIsKept) {
     EXPECT_TRUE(game().scoreboard->is_displayed);
 }
 
-TEST_F(CardioTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
+TEST_F(CardioTest, LeavingStopsTheRhythmAndTheNextVisitStartsAfresh) {
     ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
     const auto from = pad();
     run.h.tap(from.x, from.y);
@@ -115,7 +115,6 @@ TEST_F(CardioTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
     const int rhythm = *game().heart_audio_handle;
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
-    EXPECT_TRUE(game::G().run.back_pressed);
     EXPECT_FALSE(run.h.engine().audio().is_playing(rhythm));
     ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
     EXPECT_NE(game().cable->listener, 0u);

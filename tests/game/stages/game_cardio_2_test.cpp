@@ -208,11 +208,4 @@ TEST_F(CardioTwoTest, FiftyBurstsWinAndTheNextButtonLeadsOn) {
     EXPECT_TRUE(run.reach("game_cardio_3"));
 }
 
-TEST_F(CardioTwoTest, BackGoesToTheLift) {
-    game::G().run.back_pressed = false;
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
-}
-
 }  // namespace

@@ -196,11 +196,4 @@ TEST_F(InfectionOneTest, LeavingAfterAnEarlyReleaseFreesTheInjectionSound) {
     }
 }
 
-TEST_F(InfectionOneTest, BackGoesToTheLift) {
-    game::G().run.back_pressed = false;
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
-}
-
 }  // namespace

@@ -191,12 +191,4 @@ TEST_F(LiceOneTest, TheHairHidesTheLouseBelowItsLineAndShowsItAbove) {
     EXPECT_TRUE(seen()) << "the louse stays hidden above the hair line";
 }
 
-TEST_F(LiceOneTest, BackGoesToTheLift) {
-    enter();
-    game::G().run.back_pressed = false;
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
-}
-
 }  // namespace

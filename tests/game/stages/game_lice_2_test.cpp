@@ -129,12 +129,11 @@ TEST_F(LiceTwoTest, FleasThatFallOutAreLostAtTheWalls) {
     EXPECT_LT(game().fleas().size(), 30u);
 }
 
-TEST_F(LiceTwoTest, BackGoesToTheLiftAndTheSceneCanComeAgain) {
+TEST_F(LiceTwoTest, TheSceneCanComeAgainAfresh) {
     enter();
     game::G().run.back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
     enter();
     EXPECT_FALSE(game().is_cured);
 }

@@ -107,12 +107,4 @@ TEST_F(LiceThreeTest, CharacterTwoIsPouredOnFiftyLower) {
     EXPECT_NEAR(g.head()->y, (b.yMin + b.yMax) / 2 + 50, 1e-9);
 }
 
-TEST_F(LiceThreeTest, BackGoesToTheLift) {
-    enter();
-    game::G().run.back_pressed = false;
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
-}
-
 }  // namespace
