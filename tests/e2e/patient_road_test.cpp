@@ -46,8 +46,9 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
                          Row{"a count at its highest", false, 0, 1, R"({"patient_count":999999})"}}) {
         SCOPED_TRACE(r.what);
         testsupport::Harness h;
-        if (r.saved_session)
+        if (r.saved_session) {
             ASSERT_TRUE(engine::write_file_atomic(h.engine().dirs().documents / "session.dat", r.saved_session));
+        }
         game::main::start(h.engine(), {.seed = 20261226});
         auto& g = game::G();
         // The developer switch that enables each stage's next button from the start: the road, not the minigames.
