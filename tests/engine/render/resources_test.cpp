@@ -192,15 +192,21 @@ TEST_F(Roots, PicturesLargerThanAFewScreensAreRefusedFromTheirHeader) {
         const std::string path = std::string("images/") + r.name;
         const auto why = refuse_picture(first / path);
         EXPECT_EQ(why.has_value(), r.why != nullptr);
-        if (r.why && why) EXPECT_NE(why->find(r.why), std::string::npos) << *why;
+        if (r.why && why) {
+            EXPECT_NE(why->find(r.why), std::string::npos) << *why;
+        }
         const auto size = res.image_size(path);
         EXPECT_EQ(size.has_value(), r.width > 0);
-        if (size) EXPECT_EQ(size->x, r.width);
+        if (size) {
+            EXPECT_EQ(size->x, r.width);
+        }
         res.preload(path);
         SurfacePtr s = res.image(path, 10, 10);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->placeholder, r.width == 0);
-        if (r.width > 0) EXPECT_EQ(s->w, 4096);
+        if (r.width > 0) {
+            EXPECT_EQ(s->w, 4096);
+        }
     }
     EXPECT_EQ(read_picture_header(jpeg_header(640, 480))->w, 640u);
     EXPECT_EQ(read_picture_header(jpeg_header(640, 480))->h, 480u);

@@ -168,7 +168,9 @@ TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
         std::filesystem::remove(file);
         const bool music = std::string(c.key) == "music";
         EXPECT_EQ(music ? s.toggleMusic(c.state) : s.toggleSound(c.state), c.state);
-        if (music) EXPECT_EQ(audio().is_playing(*ch), c.state);
+        if (music) {
+            EXPECT_EQ(audio().is_playing(*ch), c.state);
+        }
         EXPECT_EQ(game::G().session[c.key], c.state);
         engine::file_writer().flush();
         const auto saved = engine::parse_json(engine::read_file(file).value_or(""));  // also when nothing changed
