@@ -109,7 +109,7 @@ struct BoardType {
 };
 void to_json(nlohmann::json& j, const BoardType& b);
 
-// The board table by type: "respiration", "throat", "cardio", "lice", "infection", "boat".
+// The board table by type: one board per department, under its name.
 const std::map<std::string, BoardType>& boards();
 
 struct ScoreboardOptions {

@@ -6,6 +6,7 @@
 #include "engine/display/shapes.hpp"
 #include "engine/input/screen.hpp"
 #include "game/framework/utils.hpp"
+#include "game/hub/departments.hpp"
 #include "game/hub/lib_interface_parts.hpp"
 
 namespace game::lib_interface {
@@ -35,10 +36,11 @@ void to_json(nlohmann::json& j, const BoardType& b) {
 }
 
 const std::map<std::string, BoardType>& boards() {
-    static const std::map<std::string, BoardType> table = {
-        {"respiration", board(1)}, {"throat", board(2)}, {"cardio", board(3)},
-        {"lice", board(4)},        {"infection", board(5)}, {"boat", board(6)},
-    };
+    static const std::map<std::string, BoardType> table = [] {
+        std::map<std::string, BoardType> t;
+        for (const departments::Department& d : departments::all()) t.emplace(d.name, board(d.id));
+        return t;
+    }();
     return table;
 }
 

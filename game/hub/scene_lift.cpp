@@ -11,6 +11,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
+#include "game/hub/departments.hpp"
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/lib_coins.hpp"
 #include "game/hub/scene_reception.hpp"
@@ -68,19 +69,13 @@ std::string scene_left() {
 
 }  // namespace
 
-const std::array<std::string_view, 5>& first_stages() {
-    static const std::array<std::string_view, 5> table = {"game_respiration_1", "game_throat_1", "game_cardio_1",
-                                                           "game_lice_1", "game_infection_1"};
-    return table;
-}
-
 std::string first_stage(std::optional<int> department) {
-    const int id = department.value_or(1);
-    if (id < 1 || id > static_cast<int>(first_stages().size())) {
-        say("no department " + std::to_string(id));
-        return std::string(first_stages()[0]);
+    const departments::Department* d = departments::find(department.value_or(1));
+    if (!d || !d->bubble) {
+        say("no department " + std::to_string(*department));
+        d = &departments::reception().front();
     }
-    return std::string(first_stages()[id - 1]);
+    return std::string(d->first_stage());
 }
 
 std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded) {

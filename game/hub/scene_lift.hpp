@@ -1,10 +1,8 @@
 #pragma once
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "game/framework/lib_object.hpp"
 #include "game/hub/weather.hpp"
@@ -14,9 +12,7 @@
 // through its back button), lets one coin fly into the counter and returns to the reception.
 namespace game::scene_lift {
 
-// The first stage of each department, by id from 1.
-const std::array<std::string_view, 5>& first_stages();
-// Department 1's when unset or unknown.
+// The first stage of the department; department 1's when unset or unknown.
 std::string first_stage(std::optional<int> department);
 
 // y of the riding part: at the floor, and up out of sight (the content centre minus 800).

@@ -24,8 +24,9 @@ namespace game::scene_reception {
 
 namespace {
 
-using nlohmann::json;
+using departments::Department;
 using lib_characters::Character;
+using nlohmann::json;
 
 constexpr const char* kFolder = "images/reception/";
 constexpr const char* kBubbleFolder = "images/interface/bubbles/";
@@ -87,22 +88,11 @@ void rate_dialog_step() {
 
 }  // namespace
 
-const std::array<Department, 5>& departments() {
-    static const std::array<Department, 5> table = {{
-        {1, "respiration", -5, -10},
-        {2, "throat", -2, -8},
-        {3, "cardio", -3, 1},
-        {4, "lice", -3, -5},
-        {5, "infection", -2, -8},
-    }};
-    return table;
-}
-
 int select_disease() {
     auto& bag = game::G().run.diseases_to_select;
     if (!bag || bag->empty()) {
         bag.emplace();
-        for (const Department& d : departments()) bag->insert(bag->end(), {d.id, d.id});
+        for (const Department& d : departments::reception()) bag->insert(bag->end(), {d.id, d.id});
     }
     const int at = eng().random().range(1, static_cast<int>(bag->size())) - 1;
     const int id = (*bag)[at];
@@ -110,20 +100,19 @@ int select_disease() {
     return id;
 }
 
-int draw_disease() {
+const Department& draw_disease() {
     auto& g = game::G();
-    int id = 0;
-    if (g.run.app_reopened) {
+    const bool first_visit = g.run.app_reopened;
+    if (first_visit) {
         g.run.app_reopened = false;
         say("app_reopened ");
-        do id = select_disease();
-        while (id == 3);
-    } else {
-        id = select_disease();
     }
-    say("selected disease " + std::to_string(id));
-    g.run.last_disease_id = id;
-    return id;
+    const Department* d = nullptr;
+    do d = departments::find(select_disease());
+    while (!d || !d->bubble || (first_visit && !d->on_first_visit));
+    say("selected disease " + std::to_string(d->id));
+    g.run.last_disease_id = d->id;
+    return *d;
 }
 
 int draw_patient() {
@@ -139,10 +128,8 @@ int draw_patient() {
 // ---- speech bubble
 
 std::shared_ptr<Dialog> new_dialog(int department) {
-    const Department* dep = nullptr;
-    for (const Department& d : departments())
-        if (d.id == department) dep = &d;
-    if (!dep) {
+    const Department* dep = departments::find(department);
+    if (!dep || !dep->bubble) {
         say("new_dialog: no department " + std::to_string(department));
         return nullptr;
     }
@@ -152,7 +139,7 @@ std::shared_ptr<Dialog> new_dialog(int department) {
     d->insert(cloud);
     d->items["cloud"] = cloud;
     auto icon = image(std::string(kBubbleFolder) + "bubble_" + std::string(dep->name) + ".png", bubble_w, bubble_h,
-                      dep->bubble_x, dep->bubble_y);
+                      dep->bubble->x, dep->bubble->y);
     icon->name = "bubble_" + std::string(dep->name);
     d->insert(icon);
     d->items["icon"] = icon;
@@ -306,10 +293,10 @@ void add_props(const std::shared_ptr<SceneReception>& so) {
 
 void add_department_buttons(const std::shared_ptr<SceneReception>& so) {
     const std::string f = kFolder;
-    for (const Department& d : departments()) {
+    for (const Department& d : departments::reception()) {
         const std::string name(d.name);
         auto button = engine::Button::make(
-            eng(), {.id = "button_" + name,
+            eng(), {.id = d.button(),
                     .x = 160 - 60 * (2.5 - d.id) - 30,
                     .y = 380,
                     .width = 56,
@@ -318,7 +305,7 @@ void add_department_buttons(const std::shared_ptr<SceneReception>& so) {
                     .overFile = f + name + "_on.png",
                     .onRelease = so->owner.bind(
                         [s = so.get(), id = d.id](const engine::ButtonEvent&) { s->department_pressed(id); })});
-        put(*so, "button_" + name, "interface", button);
+        put(*so, d.button(), "interface", button);
     }
 }
 
@@ -401,7 +388,7 @@ std::shared_ptr<SceneReception> new_scene_reception() {
 
     rate_dialog_step();
     const int patient_id = draw_patient();
-    const int disease = draw_disease();
+    const int disease = draw_disease().id;
 
     auto patient = lib_characters::new_character({.id = patient_id});
     if (!patient) return so;

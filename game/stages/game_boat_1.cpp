@@ -18,7 +18,6 @@ namespace game::game_boat_1 {
 
 namespace {
 
-constexpr const char* kScene = "game_boat_1";
 constexpr const char* kFolder = "images/6_boat/";
 
 struct Strip {

@@ -7,8 +7,6 @@ namespace game::game_infection_3 {
 
 namespace {
 
-constexpr const char* kScene = "game_infection_3";
-
 engine::Engine& eng() { return game::G().engine; }
 
 }  // namespace

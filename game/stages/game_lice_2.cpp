@@ -20,7 +20,6 @@ namespace game::game_lice_2 {
 
 namespace {
 
-constexpr const char* kScene = "game_lice_2";
 constexpr const char* kFolder = "images/4_lice/";
 constexpr int kRhythm = 1800;  // ms
 constexpr int kStrips = 5;

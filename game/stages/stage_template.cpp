@@ -214,7 +214,7 @@ void StageGame::add_interface(const std::shared_ptr<engine::Group>& into) {
 
     // The scoreboard and the navigation are this object's own and end with it, so their hooks may use it.
     scoreboard = lib_interface::new_scoreboard(lib_interface::ScoreboardOptions{
-        .type = config().board_type,
+        .type = config().board(),
         .patient_image = board_photo,
         .on_before_show = [this] {
             if (coins_display) coins_display->show(true);
@@ -334,7 +334,7 @@ void StageGame::reset_frame_delta() { engine_.service<FrameMarks>().marks[scene_
 void StageGame::apply_mask(engine::DisplayObject& object, const std::string& file, std::optional<double> offset_x) {
     object.mask.reset();
     const MaskRule rule = config().mask.value_or(MaskRule{});
-    const std::string path = (rule.in_image_folder ? config().image_folder : std::string()) + file;
+    const std::string path = (rule.in_image_folder ? config().image_folder() : std::string()) + file;
     const bool hd = game::G().suffix == "-hd";
     engine::Mask m;
     m.image = path + (hd ? "-hd.png" : ".png");

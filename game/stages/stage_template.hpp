@@ -16,6 +16,7 @@
 #include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/lib_object.hpp"
+#include "game/hub/departments.hpp"
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/lib_coins.hpp"
 #include "game/hub/lib_interface.hpp"
@@ -74,8 +75,9 @@ struct PhysicsWorld {
 // One stage's values. Delays in ms.
 struct StageConfig {
     std::string scene;         // scene name: debug tag, the game object's scene_name, removed once hidden
-    std::string image_folder;  // e.g. "images/1_respiration/"
-    std::string board_type;    // a key of lib_interface::boards()
+    // Its pictures' folder and its board. The table's rows, their step and next scene too, come from
+    // their department's chain of stages.
+    const departments::Department* department = nullptr;
     int step = 1;              // the board step ticked at the win; the ones before are ticked silently
     int dim_delay = 0, show_delay = 0;
     std::string next_scene;
@@ -96,6 +98,9 @@ struct StageConfig {
     ExtraResets resets;
     std::optional<double> bar_floor;  // ambulance progress bar: what a filling below 0.01 becomes
     std::optional<PhysicsWorld> physics;
+
+    std::string image_folder() const { return department ? std::string(department->image_folder) : std::string(); }
+    std::string board() const { return department ? std::string(department->name) : std::string(); }
 };
 
 // The visible area, in content units.

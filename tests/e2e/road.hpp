@@ -18,8 +18,8 @@ inline bool reach(testsupport::Harness& h, const std::string& scene, int limit =
 }
 
 inline std::string department_button(int id) {
-    for (const auto& d : game::scene_reception::departments())
-        if (d.id == id) return "button_" + std::string(d.name);
+    for (const auto& d : game::departments::reception())
+        if (d.id == id) return d.button();
     return {};
 }
 

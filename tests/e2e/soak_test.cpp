@@ -61,7 +61,7 @@ struct Counts {
 const std::vector<std::string>& targets() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n = {"start_button", "next_button", "next_button", "back_button", "computer"};
-        for (const auto& d : game::scene_reception::departments()) n.push_back("button_" + std::string(d.name));
+        for (const auto& d : game::departments::reception()) n.push_back(d.button());
         return n;
     }();
     return names;

@@ -22,13 +22,13 @@ void ask_next(int department) {
 }
 
 std::string button_of(int department) {
-    for (const auto& d : game::scene_reception::departments())
-        if (d.id == department) return "button_" + std::string(d.name);
+    for (const auto& d : game::departments::reception())
+        if (d.id == department) return d.button();
     return {};
 }
 
 std::string name_of(int department) {
-    for (const auto& d : game::scene_reception::departments())
+    for (const auto& d : game::departments::reception())
         if (d.id == department) return std::string(d.name);
     return {};
 }
@@ -88,7 +88,7 @@ bool ArtTour::hub() {
         seagull = seagull || h_.find("menu_seagull");
         doctor = doctor || h_.find("menu_doctor");
     }
-    const auto& departments = game::scene_reception::departments();
+    const auto& departments = game::departments::reception();
     ask_next(departments.front().id);
     if (!tap("start_button") || !reach("scene_reception")) return false;
     for (size_t i = 0; i < departments.size(); ++i) {

@@ -46,7 +46,7 @@ TEST(DepartmentDraw, BagRefillsAndTheFirstVisitSkipsCardio) {
             std::map<int, int> drawn;
             std::vector<int> results;
             for (int i = 0; i < r.draws; ++i) {
-                results.push_back(game::scene_reception::draw_disease());
+                results.push_back(game::scene_reception::draw_disease().id);
                 ++drawn[results.back()];
             }
             EXPECT_EQ(g.run.last_disease_id, results.back());

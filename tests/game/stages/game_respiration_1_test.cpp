@@ -17,13 +17,12 @@ protected:
         game::stage_template::register_scene("game_respiration_1");
     }
     bool enter() {
-        if (!run.enter(game::game_respiration_1::kScene)) return false;
+        if (!run.enter("game_respiration_1")) return false;
         run.h.advance(600);  // the hand turns in with the respirator
         return true;
     }
     Game& game() {
-        return static_cast<Game&>(
-            *run.scene<game::stage_template::StageScene>(game::game_respiration_1::kScene)->game());
+        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_respiration_1")->game());
     }
     // One squeeze, with time for it to end.
     void squeeze() {
@@ -61,9 +60,8 @@ TEST(RespirationHand, PatientIdsPlaceTheHand) {
         stagetest::StageRun run;
         game::G().run.patient_data = game::Patient{.id = c.id, .body_id = 1};
         game::stage_template::register_scene("game_respiration_1");
-        ASSERT_TRUE(run.enter(game::game_respiration_1::kScene));
-        auto& g =
-            static_cast<Game&>(*run.scene<game::stage_template::StageScene>(game::game_respiration_1::kScene)->game());
+        ASSERT_TRUE(run.enter("game_respiration_1"));
+        auto& g = static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_respiration_1")->game());
         auto sad = g.patient->items.at("mouth_1_sad");
         const double mouth_y = engine::position_in(*sad).y;
         EXPECT_DOUBLE_EQ(g.assistant_hand->x, 160 + c.dx);
@@ -117,8 +115,8 @@ TEST_F(RespirationTest, TheBagAnswersOneMoreTouchAfterTheWin) {
 TEST_F(RespirationTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
     ASSERT_TRUE(enter());
     squeeze();
-    std::weak_ptr<Game> first = std::static_pointer_cast<Game>(
-        run.scene<game::stage_template::StageScene>(game::game_respiration_1::kScene)->game());
+    std::weak_ptr<Game> first =
+        std::static_pointer_cast<Game>(run.scene<game::stage_template::StageScene>("game_respiration_1")->game());
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
     EXPECT_TRUE(game::G().run.back_pressed);

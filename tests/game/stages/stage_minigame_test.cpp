@@ -37,8 +37,7 @@ protected:
 // game object goes.
 StageConfig minigame() {
     return {.scene = "test_minigame",
-            .image_folder = "images/1_respiration/",
-            .board_type = "respiration",
+            .department = game::departments::find(1),
             .step = 2,
             .dim_delay = 750,
             .show_delay = 1000,

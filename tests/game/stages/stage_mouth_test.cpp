@@ -25,9 +25,9 @@ struct MouthPicture {
 };
 
 const MouthPicture kPictures[] = {
-    {game::game_throat_1::kScene, "game_throat_2", 1100, "mouth_2", true,
+    {"game_throat_1", "game_throat_2", 1100, "mouth_2", true,
      [](game::stage_template::StageGame& g) { return g.items.at("mouth"); }},
-    {game::game_respiration_1::kScene, "game_respiration_2", 600, "mouth_1_sad", false,
+    {"game_respiration_1", "game_respiration_2", 600, "mouth_1_sad", false,
      [](game::stage_template::StageGame& g) {
          return static_cast<game::game_respiration_1::Game&>(g).respirator->items.at("resp0");
      }},

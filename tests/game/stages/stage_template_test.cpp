@@ -58,8 +58,13 @@ protected:
 };
 
 StageConfig third_stage() {
-    return {.scene = "test_stage", .image_folder = "images/2_troat/", .board_type = "throat", .step = 3,
-            .dim_delay = 250, .show_delay = 500, .next_scene = "test_next", .patient = PatientDefault{2, 1},
+    return {.scene = "test_stage",
+            .department = game::departments::find(2),
+            .step = 3,
+            .dim_delay = 250,
+            .show_delay = 500,
+            .next_scene = "test_next",
+            .patient = PatientDefault{2, 1},
             .back_scene = "test_back"};
 }
 
@@ -93,11 +98,11 @@ TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
         const auto cut = r.scene.rfind('_');
         const std::string family = r.scene.substr(5, cut - 5);
         const int n = std::stoi(r.scene.substr(cut + 1));
-        EXPECT_EQ(r.board_type, family);
-        EXPECT_EQ(r.image_folder, folders.at(family));
+        EXPECT_EQ(r.board(), family);
+        EXPECT_EQ(r.image_folder(), folders.at(family));
         EXPECT_EQ(r.step, n);
         EXPECT_EQ(r.next_scene, n < 3 ? r.scene.substr(0, cut + 1) + std::to_string(n + 1) : "scene_lift");
-        EXPECT_TRUE(game::lib_interface::boards().count(r.board_type));
+        EXPECT_TRUE(game::lib_interface::boards().count(r.board()));
         EXPECT_EQ(r.patient.has_value(), r.photo == PhotoRule::Writes);
         const bool rescue_start = r.scene == "game_boat_1";
         EXPECT_EQ(r.back_scene, rescue_start ? "scene_reception" : "scene_lift");
@@ -107,6 +112,18 @@ TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
     }
     EXPECT_EQ(names.size(), stages.size());
     EXPECT_EQ(game::stage_template::stage("scene_lift"), nullptr);
+    // Every stage a department's chain names has its row, in that department.
+    size_t chained = 0;
+    for (const auto& d : game::departments::all()) {
+        for (std::string_view scene : d.stages) {
+            SCOPED_TRACE(std::string(scene));
+            const auto* row = game::stage_template::stage(scene);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->department, &d);
+            ++chained;
+        }
+    }
+    EXPECT_EQ(chained, stages.size());
 }
 
 // Each of the eighteen rows on the template: the earlier steps are ticked, the goal brings the board with
@@ -127,7 +144,7 @@ TEST(StageTemplate, EveryRowPlaysThroughToItsNextScene) {
         EXPECT_EQ(game->enabled, row.enables_game);
         EXPECT_EQ(game->patient != nullptr, row.patient.has_value());
         EXPECT_EQ(game->items.count("table") == 1, !row.own_backdrop);
-        EXPECT_EQ(game->scoreboard->type, row.board_type);
+        EXPECT_EQ(game->scoreboard->type, row.board());
         EXPECT_EQ(game->scoreboard->values.size(), static_cast<size_t>(row.step - 1));
         ASSERT_TRUE(run.h.tap("goal"));
         run.h.advance(row.show_delay + 500 + 100);
