@@ -175,7 +175,6 @@ public:
     void hide(HideOptions options = {});
     void try_show(TryShowOptions options = {});
     void dim(bool flag, int delay = 0);
-    void _dump_values() const;
 
 private:
     friend std::shared_ptr<Scoreboard> new_scoreboard(std::optional<ScoreboardOptions> options);

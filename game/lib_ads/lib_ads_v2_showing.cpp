@@ -1,6 +1,5 @@
 #include "game/lib_ads/lib_ads_v2.hpp"
 
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -126,10 +125,6 @@ bool LibAds::is_video_ready(const std::optional<std::string>& reward_key, bool c
     if (day_limit && day >= per_day->get<double>()) return false;
     if (hour_limit && hour >= per_hour->get<double>()) return false;
     return true;
-}
-
-bool LibAds::check_is_video_ready(const std::optional<std::string>& reward_key) {
-    return is_video_ready(reward_key, true);
 }
 
 bool LibAds::show_banner(bool next, bool keep_state) {

@@ -265,11 +265,6 @@ bool Adapter::cancel_timer(const std::string& name) {
     return true;
 }
 
-void Adapter::cancel_timers() {
-    for (const auto& [name, handle] : timers_) engine_.timers().cancel(handle);
-    timers_.clear();
-}
-
 plugins::KestroLib* Adapter::native_lib() const {
     if (plugin_ || binding_ || profile_.native.empty() || !game::has_globals()) return nullptr;
     return game::G().kestroLib;

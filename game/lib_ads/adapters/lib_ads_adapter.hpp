@@ -246,7 +246,6 @@ public:
     // only while this adapter lives.
     void start_timer(const std::string& name, int64_t ms, std::function<void(Adapter&)> fn);
     bool cancel_timer(const std::string& name);
-    void cancel_timers();
     bool timer_pending(const std::string& name) const { return timers_.count(name) != 0; }
     // Every field is present in the record (an empty text counts as present).
     static bool has(const json& record, const std::vector<std::string>& fields);
