@@ -18,6 +18,7 @@
 #include "game/hub/menu.hpp"
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
+#include "game/lib_ads/lib_ads_kestro_client.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/stages/stage_template.hpp"
 
@@ -68,7 +69,7 @@ void load_session() {
 
 bool onKeyEvent(const std::string& keyName, const std::string& phase) {
     auto& g = G();
-    if (g.run.KEY_EVENT_BLOCKED) {
+    if (lib_ads_kestro_client::keys_blocked(g.engine)) {
         debug_raw("MAIN: KEY_EVENT_BLOCKED");
         return false;
     }

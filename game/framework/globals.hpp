@@ -60,15 +60,6 @@ struct RunRecords {
     std::optional<int> last_patient_id;
     std::optional<std::vector<int>> diseases_to_select;
     std::optional<int> patient_cnt;
-    // Set by the house-ad provider while its full-screen view is up; the key handler then leaves keys alone.
-    bool KEY_EVENT_BLOCKED = false;
-    // lib_gdpr_notice: the notice starts on the first load of the run only.
-    bool gdpr_notice_loaded = false;
-    // lib_coins: the count in memory, and the amount text's extra downward offset in units.
-    int coins = 0;
-    double coins_text_nudge = 0;
-    // lib_interface: the name of the navigation button released last; nothing in the game reads it.
-    std::string last_button_pressed;
     // utils: the reception allows the rate dialog from its second visit in a process on.
     bool showRateDialog = false;
     // parental_gate: the setting `parental_gate` as it stood when the gate was first asked.

@@ -92,7 +92,16 @@ std::string common_query(engine::Engine& e, const Common& c, const std::string& 
     return q;
 }
 
+// For the run: whether a creative is up.
+struct KeyBlock {
+    explicit KeyBlock(engine::Engine&) {}
+    bool on = false;
+};
+
 }  // namespace
+
+bool keys_blocked(engine::Engine& e) { return e.service<KeyBlock>().on; }
+void block_keys(engine::Engine& e, bool on) { e.service<KeyBlock>().on = on; }
 
 std::string cipher(std::string_view text, std::string_view key) {
     auto out = engine::aes256cbc_encrypt_base64(text, key);
@@ -306,7 +315,7 @@ void Interstitial::show_creative() {
     if (view) {
         view->destroy();
         view.reset();
-        game::G().run.KEY_EVENT_BLOCKED = false;
+        block_keys(engine_, false);
     }
     const std::string name = template_name();
     std::optional<json> tpl;
@@ -315,7 +324,7 @@ void Interstitial::show_creative() {
     auto made = lib_ads_kestro_view::new_creative_view(creative_data, *tpl);
     if (!made) return notify("display_error", {{"info", "Creative creation error"}});
     view = made;
-    game::G().run.KEY_EVENT_BLOCKED = true;
+    block_keys(engine_, true);
     view->on_close = owner_.bind([this](bool action) { on_view_closed(action); });
     view->obj->x = engine::kContentWidth / 2;
     view->obj->y = engine::kContentHeight / 2;
@@ -325,7 +334,7 @@ void Interstitial::show_creative() {
 }
 
 void Interstitial::on_view_closed(bool action) {
-    game::G().run.KEY_EVENT_BLOCKED = false;
+    block_keys(engine_, false);
     if (action) notify("clicked");
     notify("closed");
     view.reset();

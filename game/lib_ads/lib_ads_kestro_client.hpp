@@ -36,6 +36,11 @@ inline constexpr const char* kReferrerFile = "lak_ref.json";
 inline constexpr const char* kPlaceholderId = "9b1e4c2a-5d7f-4e03-a6b8-2c4d6e8f0a1b";
 inline constexpr size_t kMaxInstalledLength = 1250;
 
+// While a creative covers the screen the key handler leaves keys alone, so back cannot reach the scene
+// beneath it.
+bool keys_blocked(engine::Engine& e);
+void block_keys(engine::Engine& e, bool on);
+
 // What a run fixes once, when the house-ad provider is first made. The advertising id is the cipher's
 // key and is never printed.
 struct Common {

@@ -77,7 +77,6 @@ LibAds::LibAds(engine::Engine& e) : engine_(e) {
     config_.ads_provider_mode = game::setting_string("ads_provider_mode");
     config_.banners_disabled = game::setting_bool("banners_disabled", false);
     config_.force_show_rewarded = game::setting_bool("force_show_rewarded", false);
-    config_.change_scene_max_counter = static_cast<int>(game::setting_number("change_scene_max_counter", 7));
     config_.preload_time_banner = game::setting_number("preload_time_banner", 1);
     config_.preload_time_interstitial = game::setting_number("preload_time_interstitial", 17);
     config_.preload_time_video = game::setting_number("preload_time_video", 20);

@@ -52,6 +52,7 @@ struct State : std::enable_shared_from_this<State> {
         owner.hold(*this);
     }
 
+    bool loaded = false;  // the first load of the run starts the notice
     bool active = false;
     uint64_t request = 0;
     lib_object::BaseObjectPtr notice;
@@ -301,9 +302,9 @@ void get_remote_data(State& st) {
 }  // namespace
 
 void load() {
-    auto& g = game::G();
-    if (g.run.gdpr_notice_loaded) return;
-    g.run.gdpr_notice_loaded = true;
+    State& st = ensure_state();
+    if (st.loaded) return;
+    st.loaded = true;
     init();
 }
 

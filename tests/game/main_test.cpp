@@ -16,6 +16,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/settings.hpp"
 #include "game/framework/utils.hpp"
+#include "game/lib_ads/lib_ads_kestro_client.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/main.hpp"
 #include "tests/support/harness.hpp"
@@ -130,7 +131,7 @@ TEST(KeyHandler, ClaimsOnlyTheBackKey) {
         }
         ASSERT_EQ(e.scenes().current_name(), scene);
         e.system() = *engine::device_profile(r.device);
-        g.run.KEY_EVENT_BLOCKED = r.blocked;
+        game::lib_ads_kestro_client::block_keys(g.engine, r.blocked);
         g.debug_state.loading_img = r.loading ? engine::Group::make() : nullptr;
         g.debug_state.log.clear();
         told = 0;

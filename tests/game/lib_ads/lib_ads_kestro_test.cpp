@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/framework/settings.hpp"
+#include "game/lib_ads/lib_ads_kestro_client.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "tests/game/lib_ads/kestro_fixture.hpp"
@@ -77,12 +78,12 @@ TEST(KestroProvider, AFullCycleAnswersTheManagerThroughInterstitialEvent) {
     p->load_interstitial({{"pid", "another"}});
     EXPECT_EQ(w.answers.back()["info"], "already loaded");
     p->show_interstitial(kHook);
-    EXPECT_TRUE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_TRUE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     EXPECT_EQ(w.h.engine().overlay()->num_children(), 1u);
     EXPECT_TRUE(w.h.key("back"));  // swallowed during the first second
     w.run(1100);
     EXPECT_TRUE(w.h.key("back"));
-    EXPECT_FALSE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_FALSE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     EXPECT_EQ(w.action_list(), (Strings{"preload", "preload", "displayed", "closed"}));
 
     const size_t asked = w.server.requests().size();
@@ -93,7 +94,7 @@ TEST(KestroProvider, AFullCycleAnswersTheManagerThroughInterstitialEvent) {
     w.h.tap(160, 240);  // the banner; no parental gate on this build
     w.run(50);
     EXPECT_EQ(w.h.engine().urls().opened(), Strings{kTarget});
-    EXPECT_FALSE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_FALSE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     EXPECT_EQ(w.action_list(), (Strings{"preload", "preload", "displayed", "closed", "preload", "displayed", "clicked",
                                         "closed"}));
     const auto stats = w.requests_with("cn");
@@ -129,7 +130,7 @@ TEST(KestroProvider, FailuresAnswerPreloadFalseAndDisplayErrorsAnswerNothing) {
     EXPECT_EQ(w.status_list().back(), "display_error");
     EXPECT_EQ(w.statuses.back()["info"], "Creative data error");
     EXPECT_EQ(w.action_list(), (Strings{"preload", "preload"}));
-    EXPECT_FALSE(game::G().run.KEY_EVENT_BLOCKED);
+    EXPECT_FALSE(game::lib_ads_kestro_client::keys_blocked(game::G().engine));
 }
 
 TEST(KestroProvider, TheManagerLoadsAndShowsAHouseAdFromItsSettings) {
@@ -155,10 +156,10 @@ TEST(KestroProvider, TheManagerLoadsAndShowsAHouseAdFromItsSettings) {
     w.run(game::lib_ads_v2::LibAds::kStartDelayMs + 17000 + 500);
     ASSERT_TRUE(ads.is_interstitial_available());
     ASSERT_TRUE(ads.show_interstitial("play_button"));
-    EXPECT_TRUE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_TRUE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     w.run(1100);
     EXPECT_TRUE(w.h.key("back"));
-    EXPECT_FALSE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_FALSE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     EXPECT_EQ(w.action_list(), (Strings{"preload", "displayed", "closed"}));
     EXPECT_EQ(closes.size(), 1u);
     EXPECT_EQ(w.requests_with("ref").size(), 1u);
