@@ -48,23 +48,23 @@ std::string start_banner() {
 void load_session() {
     auto& g = G();
     const std::string file = setting_string("session_data_file", "session.dat");
-    g.session = json();
-    if (utils::fileExists(file)) {
-        if (auto t = utils::loadTable(file); t && t->is_object()) g.session = std::move(*t);
-    }
-    if (!g.session.is_object()) {
-        g.session = {{"music", true},
-                     {"sound", true},
-                     {"patient_count", 0},
-                     {"notifications", setting_bool("push_notifications")},
-                     {"restored", false}};
+    std::optional<json> stored;
+    if (utils::fileExists(file)) stored = utils::loadTable(file);
+    if (stored && stored->is_object()) {
+        g.session = session::decode(*stored);
+    } else {
+        g.session = {.music = true,
+                     .sound = true,
+                     .patient_count = 0,
+                     .notifications = setting_bool("push_notifications"),
+                     .restored = false};
         utils::saveSession();
     }
-    if (auto it = g.session.find("first_run"); it == g.session.end() || !it->is_number()) {
-        g.session["first_run"] = now_seconds();
+    if (!g.session.first_run) {
+        g.session.first_run = static_cast<double>(now_seconds());
         utils::saveSession();
     }
-    if (setting_bool("debug")) utils::print_r(g.session);
+    if (setting_bool("debug")) utils::print_r(session::encode(g.session));
 }
 
 bool onKeyEvent(const std::string& keyName, const std::string& phase) {

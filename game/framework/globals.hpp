@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "game/framework/session.hpp"
 
 namespace game::lib_ads_v2 { class LibAds; }
 namespace game::lib_ads_utils { class LibAdsUtils; }
@@ -90,8 +91,8 @@ struct Globals {
 
     // The settings record: built in code at start; a key that is not set is absent and the reader's default applies.
     nlohmann::json kestro_settings = nlohmann::json::object();
-    // The saved player record; null until start-up loads or makes it.
-    nlohmann::json session;
+    // The saved player record; no fields until start-up loads or makes it.
+    session::Session session;
     // Set by start-up: the image suffix and the scene-change effects (ms).
     std::string suffix;
     std::string effect_next = "crossFade";

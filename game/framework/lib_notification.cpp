@@ -89,7 +89,7 @@ std::string joined_text(const std::vector<std::string>& alerts, size_t i) {
 
 bool init() {
     auto& m = load();
-    if (m.initialized || !utils::session_bool("notifications", false) || !on_device()) {
+    if (m.initialized || !game::G().session.notifications.value_or(false) || !on_device()) {
         game::debug(kTag, "Local notifications disabled. Running in simulator!");
         return false;
     }

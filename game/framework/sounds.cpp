@@ -77,19 +77,6 @@ constexpr Exception kExceptions[] = {
 
 constexpr int kMusicFadeOutMs = 1000, kMusicFadeInMs = 3000, kSuccessDelayMs = 200;
 
-bool session_switch(const char* key) {
-    const auto& s = game::G().session;
-    if (!s.is_object()) return true;
-    auto it = s.find(key);
-    return it == s.end() || !it->is_boolean() || it->get<bool>();
-}
-
-void store_switch(const char* key, bool value) {
-    auto& s = game::G().session;
-    if (!s.is_object()) s = nlohmann::json::object();
-    s[key] = value;
-}
-
 }  // namespace
 
 std::map<std::string, SoundDef> catalogue(const std::string& suffix) {
@@ -102,8 +89,8 @@ std::map<std::string, SoundDef> catalogue(const std::string& suffix) {
 Sounds::Sounds(engine::Engine& e) : engine_(e), owner_(e) {
     const std::string suffix = utils::get_sfx_suffix();
     sounds_def = catalogue(suffix);
-    sound_ = session_switch("sound");
-    music_ = session_switch("music");
+    sound_ = game::G().session.sound.value_or(true);
+    music_ = game::G().session.music.value_or(true);
     auto& audio = engine_.audio();
     audio.reserve_channels(2);
     audio.set_master_volume(1);
@@ -194,7 +181,7 @@ void Sounds::play_success() {
 bool Sounds::toggleSound(bool state) {
     sound_ = state;
     buttonSound();
-    store_switch("sound", sound_);
+    game::G().session.sound = sound_;
     utils::saveSession();
     return sound_;
 }
@@ -208,7 +195,7 @@ bool Sounds::toggleMusic(bool state) {
         if (channels.bgMusic) audio.pause(*channels.bgMusic);
         music_ = false;
     }
-    store_switch("music", music_);
+    game::G().session.music = music_;
     utils::saveSession();
     return music_;
 }

@@ -86,13 +86,6 @@ void mark_unreadable(const fs::path& p, const std::string& name) {
         game::debug(kTag, engine::printable(name) + " exists but cannot be read: left alone for this run");
 }
 
-const json* session_field(const std::string& key) {
-    const json& s = game::G().session;
-    if (!s.is_object()) return nullptr;
-    auto it = s.find(key);
-    return it == s.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 std::optional<std::string> read_stored(const fs::path& path, const std::string& name) {
@@ -165,16 +158,8 @@ std::optional<json> loadTable(const std::string& name, engine::BaseDir directory
     return value;
 }
 
-void saveSession() { saveTable(game::G().session, game::setting_string("session_data_file", "session.dat")); }
-
-bool session_bool(const std::string& key, bool def) {
-    const json* v = session_field(key);
-    return v && v->is_boolean() ? v->get<bool>() : def;
-}
-
-double session_number(const std::string& key, double def) {
-    const json* v = session_field(key);
-    return v && v->is_number() ? v->get<double>() : def;
+void saveSession() {
+    saveTable(session::encode(game::G().session), game::setting_string("session_data_file", "session.dat"));
 }
 
 json copy_table(const json& value) { return value; }
@@ -300,11 +285,10 @@ bool rateDialog() {
     // Once per installation, the first visit long enough after the first start may ask at once.
     bool first_run_due = false;
     const double after_first_run = game::setting_number("rate_after_first_run", NAN);
-    if (!std::isnan(after_first_run) && session_number("first_day_rate", 0) != 1 &&
-        static_cast<double>(now) - session_number("first_run", static_cast<double>(now)) > after_first_run &&
-        g.session.is_object()) {
+    if (!std::isnan(after_first_run) && g.session.first_day_rate.value_or(0) != 1 &&
+        static_cast<double>(now) - g.session.first_run.value_or(static_cast<double>(now)) > after_first_run) {
         first_run_due = true;
-        g.session["first_day_rate"] = 1;
+        g.session.first_day_rate = 1;
         saveSession();
     }
 

@@ -43,10 +43,6 @@ bool may_replace(const std::filesystem::path& path, const std::string& name);
 bool write_stored(const std::filesystem::path& path, std::string bytes, unsigned mode, std::string tag,
                   std::string failure);
 
-// Session fields of the wrong type read as absent.
-bool session_bool(const std::string& key, bool def);
-double session_number(const std::string& key, double def);
-
 nlohmann::json copy_table(const nlohmann::json& value);
 // Debug builds only: one line per entry, nested tables indented by four blanks.
 void print_r(const nlohmann::json& value, const std::string& label = "");

@@ -388,7 +388,7 @@ void add_music_toggle(State& s) {
                                 .onHeight = 55,
                                 .offWidth = 55,
                                 .offHeight = 55,
-                                .state = utils::session_bool("music", true),
+                                .state = game::G().session.music.value_or(true),
                                 .callback = [](toggle::Toggle& t) {
                                     button_sound();
                                     auto o = ui_effects::press_feedback();

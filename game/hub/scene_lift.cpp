@@ -189,9 +189,8 @@ void SceneLift::ride_down() {
     const int wait = cure ? kWaitAfterCureMs : kWaitAfterBackMs;
     if (cure) {
         if (patient) patient->mouth_expression("smile");
-        const json count = g.session.is_object() && g.session.contains("patient_count") ? g.session["patient_count"]
-                                                                                       : json();
-        g.session["patient_count"] = std::min(kMaxPatientCount, lib_coins::clamp_count(count) + 1);
+        const int count = lib_coins::clamp_count(g.session.patient_count.value_or(0));
+        g.session.patient_count = std::min(kMaxPatientCount, count + 1);
         utils::saveSession();
     }
     moving->y = kUpY;

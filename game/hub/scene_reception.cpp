@@ -315,8 +315,7 @@ void add_counter(SceneReception& so) {
     counter->x = 160;
     counter->y = 440;
     put(so, "counter", "interface", counter);
-    counter->set_value(g.session.is_object() && g.session.contains("patient_count") ? g.session["patient_count"]
-                                                                                     : json());
+    counter->set_value(g.session.patient_count.value_or(0));
 }
 
 // The patient stands, sad, or lies on the bed with a doctor by; returns the doctor, if any.

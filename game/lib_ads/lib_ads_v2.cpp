@@ -225,7 +225,7 @@ void LibAds::on_ios_ads_event(const json& event) {
         [this](const engine::TimerEvent&) {
             auto& a = engine_.audio();
             for (int ch = 1; ch <= engine::kChannelCount; ++ch) a.resume(ch);
-            if (!utils::session_bool("music", true) && game::G().sounds && game::G().sounds->channels.bgMusic)
+            if (!game::G().session.music.value_or(true) && game::G().sounds && game::G().sounds->channels.bgMusic)
                 a.pause(*game::G().sounds->channels.bgMusic);
             a.set_master_volume(1);
         },

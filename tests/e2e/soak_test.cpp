@@ -115,7 +115,7 @@ TEST(Soak, AnHourOfRandomPlayLeaksNothingAndReportsNoError) {
         h.advance(rng.range(100, 1500));
     }
 
-    const int cured = static_cast<int>(game::utils::session_number("patient_count", 0));
+    const int cured = static_cast<int>(game::G().session.patient_count.value_or(0));
     std::printf("soak: %d simulated seconds (%llu frames), %d scene visits over %zu scenes, %d patients cured\n",
                 soak_seconds(), static_cast<unsigned long long>(e.frame()), visits, visited.size(), cured);
     EXPECT_EQ(e.errors_reported(), 0);

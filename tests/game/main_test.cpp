@@ -68,7 +68,7 @@ TEST(SessionBootstrap, FromWhatTheFileHolds) {
 
         const int64_t now = static_cast<int64_t>(std::floor(h.engine().clock().wall_seconds()));
         json expect = with(r.fresh ? kDefaults : r.kept, "first_run", r.first_run.value_or(now));
-        EXPECT_EQ(g.session, expect);
+        EXPECT_EQ(game::session::encode(g.session), expect);
         EXPECT_EQ(engine::parse_json(engine::read_file(file).value_or("")), std::optional<json>(expect));
         EXPECT_EQ(g.debug_state.table_writes, r.writes);
         game::drop_globals();
@@ -156,7 +156,7 @@ TEST(Start, PublishesTheRunAndOpensTheMenu) {
     EXPECT_EQ(g.effect_back, "crossFade");
     EXPECT_EQ(g.effect_time, 100);
     ASSERT_NE(g.lib_ads, nullptr);
-    EXPECT_TRUE(g.session.contains("first_run"));
+    EXPECT_TRUE(g.session.first_run);
     EXPECT_TRUE(game::utils::fileExists("session.dat"));
     EXPECT_NE(g.sounds, nullptr);
     EXPECT_TRUE(e.service<engine::Particles>().autoUpdating());
@@ -181,8 +181,7 @@ TEST(Start, ReachesTheMenuWhateverTheSessionHolds) {
         game::main::start(h.engine(), {.constants = {.targetPlatform = "itunes", .debug = true}, .seed = 1});
         h.advance(200);
         EXPECT_EQ(h.current_scene(), "menu");
-        EXPECT_TRUE(game::G().session.is_object());
-        EXPECT_TRUE(game::G().session.at("first_run").is_number());
+        EXPECT_TRUE(game::G().session.first_run);
         game::drop_globals();
     }
 }

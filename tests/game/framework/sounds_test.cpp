@@ -20,11 +20,11 @@ class SoundsTest : public ::testing::Test {
 protected:
     SoundsTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
     }
     ~SoundsTest() override { game::drop_globals(); }
 
-    game::sounds::Sounds& start(nlohmann::json session = {{"sound", true}, {"music", true}}) {
+    game::sounds::Sounds& start(game::session::Session session = {.music = true, .sound = true}) {
         game::G().session = std::move(session);
         return game::sounds::start();
     }
@@ -97,7 +97,7 @@ TEST_F(SoundsTest, ExtraOptionsReachThePlayback) {
 }
 
 TEST_F(SoundsTest, EffectsOffPlaysNothing) {
-    auto& s = start({{"sound", false}, {"music", true}});
+    auto& s = start({.music = true, .sound = false});
     mixer().clear_calls();
     EXPECT_FALSE(s.buttonSound());
     EXPECT_EQ(s.play_sound("popup", std::nullopt, 0, 2), 2);
@@ -151,7 +151,7 @@ TEST_F(SoundsTest, UnknownMusicKeepsTheCurrentOne) {
 
 TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
     game::G().kestro_settings["session_data_file"] = "session.dat";
-    auto& s = start({{"sound", true}, {"music", false}});
+    auto& s = start({.music = false, .sound = true});
     const auto ch = s.bgMusic("bg_music", 0.4);
     ASSERT_TRUE(ch);
     EXPECT_TRUE(audio().is_paused(*ch));
@@ -161,12 +161,12 @@ TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
         std::filesystem::remove(file);
         EXPECT_EQ(s.toggleMusic(state), state);
         EXPECT_EQ(audio().is_playing(*ch), state);
-        EXPECT_EQ(game::G().session["music"], state);
+        EXPECT_EQ(game::G().session.music, state);
         engine::file_writer().flush();
         EXPECT_TRUE(std::filesystem::exists(file));  // saved also when nothing changed
     }
     EXPECT_FALSE(s.toggleSound(false));
-    EXPECT_EQ(game::G().session["sound"], false);
+    EXPECT_EQ(game::G().session.sound, false);
     EXPECT_FALSE(s.sound_on());
 }
 

@@ -160,15 +160,6 @@ TEST_F(UtilsFiles, AWriteThatFailsOnTheDiskIsHeard) {
     EXPECT_EQ(listing().size(), 2u);  // and no temporary is left
 }
 
-TEST_F(UtilsFiles, SessionFieldsOfTheWrongTypeReadAsAbsent) {
-    game::G().session = {{"music", "yes"}, {"sound", false}, {"patient_count", true}};
-    EXPECT_TRUE(game::utils::session_bool("music", true));
-    EXPECT_FALSE(game::utils::session_bool("sound", true));
-    EXPECT_EQ(game::utils::session_number("patient_count", 0), 0);
-    game::G().session = json::array();
-    EXPECT_TRUE(game::utils::session_bool("music", true));
-}
-
 TEST_F(UtilsFiles, CopyTableIsDeep) {
     const json src = {{"hooks", {{"play_button", {{"p", "house"}}}}}};
     json copy = game::utils::copy_table(src);

@@ -21,7 +21,7 @@ class CharactersTest : public ::testing::Test {
 protected:
     CharactersTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", false}};
+        g.session = {.music = false, .sound = true};
         game::sounds::start();
         mixer().clear_calls();
     }

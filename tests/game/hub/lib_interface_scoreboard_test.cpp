@@ -20,7 +20,7 @@ class ScoreboardTest : public ::testing::Test {
 protected:
     ScoreboardTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
         g.kestro_settings["debug"] = true;
         g.debug_state.keep_log = true;
         game::sounds::start();

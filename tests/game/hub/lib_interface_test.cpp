@@ -19,7 +19,7 @@ class NavigationTest : public ::testing::Test {
 protected:
     NavigationTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
         game::sounds::start();
         nav = game::lib_interface::new_navigation(std::vector<game::lib_interface::NavigationEntry>{
             {.key = "back_button", .action = [this] { ++backs; }},

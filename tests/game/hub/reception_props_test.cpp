@@ -23,7 +23,7 @@ class ReceptionPropsTest : public ::testing::Test {
 protected:
     ReceptionPropsTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
         game::sounds::start();
         scene = game::lib_object::new_object();
         auto back = scene->add_layer("back");

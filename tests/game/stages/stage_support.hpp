@@ -22,7 +22,7 @@ class StageRun {
 public:
     explicit StageRun(testsupport::HarnessOptions o = {}) : h(o) {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
         game::sounds::start();
         for (const char* name : {"test_next", "test_back", "scene_lift", "scene_reception"})
             h.engine().scenes().register_scene(name, [] { return std::make_unique<Empty>(); });
