@@ -123,7 +123,7 @@ public:
     bool start() {
         game::main::start(h_.engine(), {.seed = 20261226});
         // The developer switch that enables each stage's next button from the start: the road, not the minigames.
-        game::G().kestro_settings["fast_forward"] = true;
+        game::G().kestro_settings.fast_forward = true;
         return reach("menu") && tap("start_button") && reach("scene_reception");
     }
 

@@ -40,14 +40,14 @@ int64_t now_seconds() { return static_cast<int64_t>(std::floor(G().engine.clock(
 }  // namespace
 
 std::string start_banner() {
-    const std::string store = setting_string("targetPlatform");
-    return "Xxxxxxxxxxxxx " + setting_string("appName") + " " + setting_string("app_version") + "." +
-           store.substr(0, 1) + " - " + G().engine.system().build + " xxxxxxxxxxxxxX";
+    const std::string store = game::setting().targetPlatform.value_or("");
+    return "Xxxxxxxxxxxxx " + game::setting().appName.value_or("") + " " + game::setting().app_version.value_or("") +
+           "." + store.substr(0, 1) + " - " + G().engine.system().build + " xxxxxxxxxxxxxX";
 }
 
 void load_session() {
     auto& g = G();
-    const std::string file = setting_string("session_data_file", "session.dat");
+    const std::string file = game::setting().session_data_file.value_or("session.dat");
     std::optional<json> stored;
     if (utils::fileExists(file)) stored = utils::loadTable(file);
     if (stored && stored->is_object()) {
@@ -56,7 +56,7 @@ void load_session() {
         g.session = {.music = true,
                      .sound = true,
                      .patient_count = 0,
-                     .notifications = setting_bool("push_notifications"),
+                     .notifications = game::setting().push_notifications.value_or(false),
                      .restored = false};
         utils::saveSession();
     }
@@ -64,7 +64,7 @@ void load_session() {
         g.session.first_run = static_cast<double>(now_seconds());
         utils::saveSession();
     }
-    if (setting_bool("debug")) utils::print_r(session::encode(g.session));
+    if (game::setting().debug.value_or(false)) utils::print_r(session::encode(g.session));
 }
 
 bool onKeyEvent(const std::string& keyName, const std::string& phase) {
@@ -101,11 +101,11 @@ void start(engine::Engine& e, const StartOptions& o) {
         debug("MAIN", "removed " + std::to_string(n) + " stale temporary files");
     load_session();
     g.run.app_reopened = true;
-    if (setting_bool("showAds")) {
+    if (game::setting().showAds.value_or(false)) {
         analytics::init_google_analytics();
         analytics::init_firebase_analytics();
     }
-    if (setting_bool("push_notifications")) {
+    if (game::setting().push_notifications.value_or(false)) {
         lib_notification::init();
     }
     lib_ads_v2::load();
@@ -123,7 +123,7 @@ void start(engine::Engine& e, const StartOptions& o) {
     shaders::define_effect(e, shaders::shader_flag::definition());
     shaders::define_effect(e, shaders::shader_water::definition());
     shaders::define_effect(e, shaders::shader_flag_h::definition());
-    if (setting_bool("debug")) {
+    if (game::setting().debug.value_or(false)) {
         tq_object_browser::load();
     }
     e.scenes().go_to("menu", g.effect_next, g.effect_time);

@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.hpp"
 #include "game/framework/session.hpp"
+#include "game/framework/settings.hpp"
 
 namespace game::lib_ads_v2 { class LibAds; }
 namespace game::lib_ads_utils { class LibAdsUtils; }
@@ -90,7 +91,7 @@ struct Globals {
     engine::Engine& engine;
 
     // The settings record: built in code at start; a key that is not set is absent and the reader's default applies.
-    nlohmann::json kestro_settings = nlohmann::json::object();
+    settings::Settings kestro_settings;
     // The saved player record; no fields until start-up loads or makes it.
     session::Session session;
     // Set by start-up: the image suffix and the scene-change effects (ms).
@@ -129,11 +130,8 @@ bool has_globals();
 Globals& make_globals(engine::Engine& e);
 void drop_globals();
 
-// Settings helpers: typed reads with the reader's default.
-bool setting_bool(const std::string& key, bool def = false);
-std::string setting_string(const std::string& key, const std::string& def = "");
-double setting_number(const std::string& key, double def = 0);
-bool setting_set(const std::string& key);
+// The settings record; one with no key set before start-up and after shutdown.
+const settings::Settings& setting();
 
 // One debug line: "TAG (seconds): text", printed only when the setting `debug` is true.
 void debug(const std::string& tag, const std::string& text);

@@ -118,7 +118,7 @@ std::optional<int> Sounds::play_sound(const std::string& name, std::optional<dou
     if (!sounds.count(name)) load_sound(name);
     auto loaded = sounds.find(name);
     if (loaded == sounds.end()) {
-        if (game::setting_bool("debug") && game::setting_bool("debug_osd"))
+        if (game::setting().debug.value_or(false) && game::setting().debug_osd.value_or(false))
             osd::show({.text = "MISSING SOUND: " + name,
                        .size = 8,
                        .color = {1, 0, 0},

@@ -78,7 +78,7 @@ DevTools& dev_tools() {
 
 void simulateAds(engine::TouchListener listener, bool plain) {
     removeSimulateAds();
-    if (!game::setting_bool("simulateAds") || !game::setting_bool("showAds")) return;
+    if (!game::setting().simulateAds.value_or(false) || !game::setting().showAds.value_or(false)) return;
     const Visible v = visible();
     engine::DisplayPtr ad;
     if (plain) {
@@ -309,7 +309,7 @@ engine::ListenerId create_polygon(PolygonOptions o) {
 }
 
 void print_timers() {
-    if (!game::setting_bool("debug")) return;
+    if (!game::setting().debug.value_or(false)) return;
     game::print_line("-- TIMERS -----------------------------------");
     game::print_line("timer count: " + std::to_string(eng().timers().size()));
 }

@@ -213,7 +213,7 @@ bool decide_call(const ScenePtr& scene) {
     if (!g.run.last_call_before) g.run.last_call_before = 0;
     const bool should_ring = *g.run.last_call_before > 2 || random_range(1, 100) < 30;
     bool start = true;
-    if (!game::setting_bool("fast_forward")) {
+    if (!game::setting().fast_forward.value_or(false)) {
         if (should_ring) {
             g.run.last_call_before = 0;
         } else {

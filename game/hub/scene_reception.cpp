@@ -417,7 +417,7 @@ void SceneReception::back_button_pressed() {
 void SceneReception::department_pressed(int id) {
     if (destroyed()) return;
     auto& g = game::G();
-    if (game::setting_bool("fast_forward")) {
+    if (game::setting().fast_forward.value_or(false)) {
         g.run.last_disease_id = id;
         return go("scene_lift", g.effect_next, g.effect_time);
     }

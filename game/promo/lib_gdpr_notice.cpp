@@ -83,17 +83,10 @@ void show_banner(State& st) {
     else if (auto* ads = game::G().lib_ads.get()) ads->show_banner();
 }
 
-std::string setting_text(const std::string& key) {
-    const json& s = game::G().kestro_settings;
-    auto it = s.find(key);
-    if (it == s.end() || it->is_null()) return {};
-    return it->is_string() ? it->get<std::string>() : engine::dump_json(*it);
-}
-
 std::string app_name() {
-    if (game::setting_set("more_games_app_id")) return setting_text("more_games_app_id");
-    if (game::setting_set("sku")) {
-        const std::string sku = setting_text("sku");
+    if (game::setting().more_games_app_id.has_value()) return game::setting().more_games_app_id.value_or("");
+    if (game::setting().sku.has_value()) {
+        const std::string sku = game::setting().sku.value_or("");
         const size_t dot = sku.rfind('.');
         if (dot == std::string::npos || dot + 1 == sku.size()) return sku;
         return sku.substr(dot + 1);
@@ -103,10 +96,10 @@ std::string app_name() {
 }
 
 std::string config_url() {
-    return game::setting_string("network_mode", "https://") + kServiceHost + kServicePath +
-           "?store=" + engine::url_encode(setting_text("targetPlatform")) + "&app=" + engine::url_encode(app_name()) +
-           "&bid=" + engine::url_encode(setting_text("sku")) +
-           "&fv=" + (game::setting_bool("showAds") ? "0" : "1");
+    return game::setting().network_mode.value_or("https://") + kServiceHost + kServicePath +
+           "?store=" + engine::url_encode(game::setting().targetPlatform.value_or("")) +
+           "&app=" + engine::url_encode(app_name()) + "&bid=" + engine::url_encode(game::setting().sku.value_or("")) +
+           "&fv=" + (game::setting().showAds.value_or(false) ? "0" : "1");
 }
 
 // A number, or a text that reads wholly as one.

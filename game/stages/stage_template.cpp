@@ -76,7 +76,7 @@ std::shared_ptr<engine::Image> picture(const std::string& file, double w, double
 }
 
 void debug_print(const StageConfig& config, const std::string& text) {
-    if (!game::setting_bool("debug")) return;
+    if (!game::setting().debug.value_or(false)) return;
     const long secs = static_cast<long>(std::floor(eng().clock().wall_seconds()));
     const std::string tag = config.debug_tag.empty() ? config.scene + ": (" : config.debug_tag;
     game::debug_raw(tag + std::to_string(secs) + "): " + text);
@@ -249,7 +249,7 @@ void StageGame::add_interface(const std::shared_ptr<engine::Group>& into) {
     navigation->name = "navigation";
     parent.insert(navigation);
     items["navigation"] = navigation;
-    if (!game::setting_bool("fast_forward")) navigation->disable_button("next_button");
+    if (!game::setting().fast_forward.value_or(false)) navigation->disable_button("next_button");
 }
 
 void StageGame::win(std::optional<int> dim_delay, std::optional<int> show_delay) {
@@ -268,7 +268,7 @@ void StageGame::win(std::optional<int> dim_delay, std::optional<int> show_delay)
 void StageGame::next_button_pressed() {
     if (config().next_waits_for_loaded && !scene_is_loaded()) return;
     debug_print("next button pressed");
-    if (!game::setting_bool("fast_forward") && navigation) navigation->disable_button("next_button");
+    if (!game::setting().fast_forward.value_or(false) && navigation) navigation->disable_button("next_button");
     auto leave = [next = config().next_scene] {
         auto& g = game::G();
         g.engine.scenes().go_to(next, g.effect_next, g.effect_time);

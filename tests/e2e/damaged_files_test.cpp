@@ -181,7 +181,7 @@ TEST_P(DamagedFiles, TheGamePlaysOnAndKeepsEveryGoodFile) {
         if (!damage(docs / damaged.name, damaged, d)) continue;
 
         game::main::start(h.engine(), {.constants = {.targetPlatform = damaged.store}, .seed = 20261226});
-        game::G().kestro_settings["fast_forward"] = true;
+        game::G().kestro_settings.fast_forward = true;
         EXPECT_EQ(e2e::play_road(h), "");
         EXPECT_EQ(h.engine().errors_reported(), 0);
         game::drop_globals();

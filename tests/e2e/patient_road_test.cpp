@@ -47,7 +47,7 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
         game::main::start(h.engine(), {.seed = 20261226});
         auto& g = game::G();
         // The developer switch that enables each stage's next button from the start: the road, not the minigames.
-        g.kestro_settings["fast_forward"] = true;
+        g.kestro_settings.fast_forward = true;
 
         ASSERT_TRUE(reach(h, "menu"));
         ASSERT_TRUE(h.tap("start_button"));
@@ -102,7 +102,7 @@ TEST(PatientRoad, BoatRescueFromTheRingingLaptop) {
         testsupport::Harness h;
         game::main::start(h.engine(), {.seed = 7});
         auto& g = game::G();
-        g.kestro_settings["fast_forward"] = true;  // every reception visit rings
+        g.kestro_settings.fast_forward = true;  // every reception visit rings
         ASSERT_TRUE(reach(h, "menu"));
         ASSERT_TRUE(h.tap("start_button"));
         ASSERT_TRUE(reach(h, "scene_reception"));

@@ -71,7 +71,7 @@ TEST(Soak, AnHourOfRandomPlayLeaksNothingAndReportsNoError) {
     testsupport::Harness h({.seed = 42});
     auto& e = h.engine();
     game::main::start(e, {.seed = 42});
-    game::G().kestro_settings["fast_forward"] = true;  // next buttons at once, so the hour crosses every scene
+    game::G().kestro_settings.fast_forward = true;  // next buttons at once, so the hour crosses every scene
     engine::Random rng(4242);
 
     const int64_t total_ms = int64_t{soak_seconds()} * 1000;

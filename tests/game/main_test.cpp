@@ -148,7 +148,7 @@ TEST(Start, PublishesTheRunAndOpensTheMenu) {
     game::main::start(e, {.constants = {.targetPlatform = "play"}, .seed = 7});
     auto& g = game::G();
     EXPECT_EQ(game::main::start_banner(), "Xxxxxxxxxxxxx Medlings 3 1.13.p - " + e.system().build + " xxxxxxxxxxxxxX");
-    EXPECT_EQ(g.kestro_settings.value("targetPlatform", ""), "play");
+    EXPECT_EQ(g.kestro_settings.targetPlatform.value_or(""), "play");
     EXPECT_EQ(e.system().target_store, "play");
     EXPECT_TRUE(g.run.app_reopened);
     EXPECT_EQ(g.suffix, "");

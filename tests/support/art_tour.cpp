@@ -108,7 +108,7 @@ bool ArtTour::hub() {
         const bool last = i + 1 == departments.size();
         ask_next(departments[last ? 0 : i + 1].id);
         // The last visit comes back to a ringing laptop.
-        if (last) game::G().kestro_settings["fast_forward"] = true;
+        if (last) game::G().kestro_settings.fast_forward = true;
         if (!tap("back_button") || !reach("scene_lift")) return false;
         settle(700);
         if (i == 0) at_("lift_down");
@@ -116,7 +116,7 @@ bool ArtTour::hub() {
     }
     settle(5100);
     at_("reception_call");
-    game::G().kestro_settings.erase("fast_forward");
+    game::G().kestro_settings.fast_forward.reset();
     return true;
 }
 

@@ -14,10 +14,13 @@ Profile make() {
         .key = "applovin",
         .event = "ApplovinEvent",
         .init = {.routes = {plugin_call("init", {arg::gdpr_consent(), arg::gdpr_request()}),
-                            plugin_call("set_test_mode", {arg::setting_or("ads_test_mode", false)})}},
+                            plugin_call("set_test_mode",
+                                        {arg::setting_or(&settings::Settings::ads_test_mode, false)})}},
         .steps =
             {
-                {.op = Op::load_interstitial, .action = "interstitial_load", .route = plugin_call("load_interstitial", zone)},
+                {.op = Op::load_interstitial,
+                 .action = "interstitial_load",
+                 .route = plugin_call("load_interstitial", zone)},
                 step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
                 {.op = Op::load_rewarded_video, .action = "rewarded_load", .route = plugin_call("load_video", zone)},
                 {.op = Op::show_rewarded_video,
@@ -29,7 +32,9 @@ Profile make() {
             },
         .events = {row::interstitial_displayed(), row::rewarded_preload(true), row::rewarded_preload(false),
                    row::rewarded_clicked()},
-        .unmapped = {{"interstitial", "opened"}, {"banner", "*"}, {"rewardedVideo", "show_video_aborted"},
+        .unmapped = {{"interstitial", "opened"},
+                     {"banner", "*"},
+                     {"rewardedVideo", "show_video_aborted"},
                      {"rewardedVideo", "left_app"}},
     };
 }

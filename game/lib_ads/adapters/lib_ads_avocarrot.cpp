@@ -12,7 +12,7 @@ Profile make() {
         .key = "avocarrot",
         .event = "AvocarrotEvent",
         .carrier = {.itunes = Carrier::none},
-        .init = {.routes = {plugin_call("init", {arg::setting_or("ads_test_mode", false)})}},
+        .init = {.routes = {plugin_call("init", {arg::setting_or(&settings::Settings::ads_test_mode, false)})}},
         .steps =
             {
                 step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"pid"}),
@@ -23,8 +23,8 @@ Profile make() {
                 {.op = Op::load_banner,
                  .needs = {"pid"},
                  .action = "banner_load",
-                 .route = plugin_call("load_banner", {arg::hook("pid"), arg::hook_or("yAlign", "top"),
-                                                      arg::hook_or("size", "small")})},
+                 .route = plugin_call(
+                     "load_banner", {arg::hook("pid"), arg::hook_or("yAlign", "top"), arg::hook_or("size", "small")})},
                 step::plugin(Op::hide_banner, "", "hide_banner"),
                 step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video", {"pid"}),
                 step::rewarded_show(Ready::carrier),

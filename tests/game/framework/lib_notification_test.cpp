@@ -50,7 +50,7 @@ struct Game {
     testsupport::Harness h;
 };
 
-const json& reminders() { return game::G().kestro_settings["notifications"]; }
+const json& reminders() { return *game::G().kestro_settings.notifications; }
 
 const json* reminder_with(const std::string& alert) {
     for (const auto& r : reminders())

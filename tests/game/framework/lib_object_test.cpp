@@ -21,7 +21,7 @@ class LibObjectTest : public ::testing::Test {
 protected:
     LibObjectTest() {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings["debug"] = true;
+        g.kestro_settings.debug = true;
         g.debug_state.keep_log = true;
         g.session = {.music = true, .sound = true};
         game::sounds::start();

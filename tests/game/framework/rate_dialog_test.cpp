@@ -64,7 +64,9 @@ TEST(RateDialogRule, AsksWhenDue) {
         auto& run = r.h;
         auto& rg = r.g;
         const int64_t t = r.t;
-        rg.kestro_settings.merge_patch(c.settings_patch);
+        json patched = game::settings::encode(rg.kestro_settings);
+        patched.merge_patch(c.settings_patch);
+        rg.kestro_settings = game::settings::decode(patched);
         rg.run.showRateDialog = c.allowed;
         rg.session = {.music = true};
         if (c.first_run_ago) rg.session.first_run = static_cast<double>(t - *c.first_run_ago);
@@ -84,7 +86,7 @@ TEST(RateDialogRule, AsksWhenDue) {
         if (c.shown) {
             const auto info = run.engine().alerts().open().back();
             EXPECT_EQ(info.title, "Rate Medlings 3");
-            EXPECT_EQ(info.message, rg.kestro_settings["rate_dialog_message"].get<std::string>());
+            EXPECT_EQ(info.message, rg.kestro_settings.rate_dialog_message.value_or(""));
             EXPECT_EQ(info.buttons, (std::vector<std::string>{"Rate", "Remind me later"}));
         }
     }
@@ -136,7 +138,7 @@ TEST(RateDialogRule, AnswersAreStored) {
         const auto& opened = run.engine().urls().opened();
         EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.what;
         if (c.opened && !opened.empty()) {
-            EXPECT_EQ(opened[0], rg.kestro_settings["ReviewURL"].get<std::string>()) << c.what;
+            EXPECT_EQ(opened[0], rg.kestro_settings.ReviewURL.value_or("")) << c.what;
         }
         const auto rec = game::database::getRateDialog();
         if (c.choice.is_null()) {

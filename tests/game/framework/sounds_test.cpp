@@ -63,7 +63,7 @@ TEST_F(SoundsTest, CatalogueFilesAndVolumes) {
         EXPECT_EQ(def.at(c.name).filename, c.file);
         EXPECT_DOUBLE_EQ(def.at(c.name).volume, c.volume) << c.name;
     }
-    game::G().kestro_settings["targetPlatform"] = "itunes";
+    game::G().kestro_settings.targetPlatform = "itunes";
     EXPECT_EQ(start().sounds_def.at("popup").filename, "sounds/popup.caf");
 }
 
@@ -150,7 +150,7 @@ TEST_F(SoundsTest, UnknownMusicKeepsTheCurrentOne) {
 }
 
 TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
-    game::G().kestro_settings["session_data_file"] = "session.dat";
+    game::G().kestro_settings.session_data_file = "session.dat";
     auto& s = start({.music = false, .sound = true});
     const auto ch = s.bgMusic("bg_music", 0.4);
     ASSERT_TRUE(ch);
@@ -171,8 +171,8 @@ TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
 }
 
 TEST_F(SoundsTest, MissingSoundNoticeInDebugOsd) {
-    game::G().kestro_settings["debug"] = true;
-    game::G().kestro_settings["debug_osd"] = true;
+    game::G().kestro_settings.debug = true;
+    game::G().kestro_settings.debug_osd = true;
     auto& s = start();
     s.play_sound("bub_color_change");
     EXPECT_EQ(game::osd::pending_count(), 1u);

@@ -175,7 +175,7 @@ TEST_F(UtilsFiles, PrintRNestsByFourBlanks) {
     game::utils::print_r({{"list", {"p", 2.5}}});
     EXPECT_EQ(game::G().debug_state.log, (std::vector<std::string>{"[list] => {", "    [1] => p", "    [2] => 2.5", "}"}));
     game::G().debug_state.log.clear();
-    game::G().kestro_settings["debug"] = false;
+    game::G().kestro_settings.debug = false;
     game::utils::print_r({{"a", 1}}, "X");
     EXPECT_TRUE(game::G().debug_state.log.empty());
 }

@@ -21,7 +21,7 @@ protected:
     ScoreboardTest() {
         auto& g = game::make_globals(h.engine());
         g.session = {.music = true, .sound = true};
-        g.kestro_settings["debug"] = true;
+        g.kestro_settings.debug = true;
         g.debug_state.keep_log = true;
         game::sounds::start();
         board = game::lib_interface::new_scoreboard(game::lib_interface::ScoreboardOptions{

@@ -106,7 +106,7 @@ TEST(SheetModules, ColourStagesFindEveryColour) {
 TEST(SheetModules, AnUnknownModuleIsNamedOnTheDebugLine) {
     testsupport::Harness h;
     auto& g = game::make_globals(h.engine());
-    g.kestro_settings["debug"] = true;
+    g.kestro_settings.debug = true;
     g.debug_state.keep_log = true;
     game::images::getSpriteSheetData("images.nowhere.sheet");
     game::images::getAnimationSequences("images.nowhere.walk");

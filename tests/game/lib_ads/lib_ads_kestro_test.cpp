@@ -138,7 +138,7 @@ TEST(KestroProvider, TheManagerLoadsAndShowsAHouseAdFromItsSettings) {
     w.serve_all();
     auto& g = game::G();
     g.kestro_settings = game::settings::build({.targetPlatform = "play"}, w.h.engine().system());
-    g.kestro_settings["network_mode"] = "http://";
+    g.kestro_settings.network_mode = "http://";
     const json hook = {{"p", "kestro"}, {"pid", "medlings3"}, {"sid", ""},  {"tid", ""},  {"t", "60"},
                        {"s", 1},        {"f", 0},            {"pr", 1},    {"we", "1"},  {"v", "9"},
                        {"par", ""},     {"ty", "interstitial"}, {"cap", "1"}, {"mid", 0}, {"fpe", 0}};

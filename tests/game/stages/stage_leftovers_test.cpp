@@ -57,7 +57,7 @@ protected:
         const Row& row = GetParam();
         stagetest::StageRun run;
         auto& h = run.h;
-        game::G().kestro_settings["fast_forward"] = true;  // the next button shows from the start
+        game::G().kestro_settings.fast_forward = true;  // the next button shows from the start
         const auto* config = game::stage_template::stage(row.scene);
         ASSERT_TRUE(config);
         const std::string after = config->next_scene;

@@ -113,7 +113,7 @@ TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
         const StageConfig c = waits ? fleas() : germ_wheel();
         stagetest::StageRun run;
         auto& g = game::G();
-        g.kestro_settings["debug"] = true;
+        g.kestro_settings.debug = true;
         g.debug_state.keep_log = true;
         game::stage_template::register_stage<Minigame>(c);
         run.h.engine().scenes().go_to("test_minigame", "crossFade", 100);

@@ -242,7 +242,7 @@ TEST(StageTemplate, FastForwardShowsNextFromTheStartAndSkipsTheBoard) {
         SCOPED_TRACE(fast);
         const StageConfig c = third_stage();
         stagetest::StageRun local;
-        game::G().kestro_settings["fast_forward"] = fast;
+        game::G().kestro_settings.fast_forward = fast;
         game::stage_template::register_stage<GoalStage>(c);
         ASSERT_TRUE(local.enter("test_stage"));
         auto* s = local.scene<StageScene>("test_stage");
@@ -255,7 +255,7 @@ TEST(StageTemplate, FastForwardShowsNextFromTheStartAndSkipsTheBoard) {
 
 TEST_F(StageTemplateTest, NextIsIgnoredUntilTheSceneHasAppeared) {
     use(third_stage());
-    game::G().kestro_settings["fast_forward"] = true;
+    game::G().kestro_settings.fast_forward = true;
     run.h.engine().scenes().go_to("test_stage", "crossFade", 100);
     run.h.frames(1);
     ASSERT_TRUE(scene() && scene()->game());
