@@ -38,7 +38,7 @@ Owned<T> make_owned(Args&&... args) {
 template <typename T>
 Owned<T> no_service() { return Owned<T>(nullptr, [](T*) {}); }
 
-// The patient being treated, carried from the reception (or the boat rescue) through the stages to the lift.
+// The patient being treated, drawn at the reception (or by the boat rescue).
 struct Patient {
     int id = 1;                    // character 1..8
     int body_id = 1;
@@ -49,11 +49,6 @@ struct Patient {
 // What the scenes hand each other during a run, in memory only; all unset at start.
 struct RunRecords {
     bool app_reopened = false;
-    std::optional<Patient> patient_data;
-    nlohmann::json patient_image;       // null when unset
-    std::optional<std::string> patient_hair_color;
-    bool back_pressed = false;
-    std::optional<int> last_disease_id;
     nlohmann::json current_weather;     // null when unset
     // Reception visits since the last call; unset before the first visit.
     std::optional<int> last_call_before;

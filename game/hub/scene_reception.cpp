@@ -111,7 +111,6 @@ const Department& draw_disease() {
     do d = departments::find(select_disease());
     while (!d || !d->bubble || (first_visit && !d->on_first_visit));
     say("selected disease " + std::to_string(d->id));
-    g.run.last_disease_id = d->id;
     return *d;
 }
 
@@ -319,7 +318,7 @@ void add_counter(SceneReception& so) {
 }
 
 // The patient stands, sad, or lies on the bed with a doctor by; returns the doctor, if any.
-std::shared_ptr<Character> place_patient(SceneReception& so, Character& patient) {
+std::shared_ptr<Character> place_patient(SceneReception& so, Character& patient, game::Visit& visit) {
     auto& g = game::G();
     auto& e = g.engine;
     std::shared_ptr<Character> doctor;
@@ -332,7 +331,7 @@ std::shared_ptr<Character> place_patient(SceneReception& so, Character& patient)
         so.items["bed"] = b.bed;
         if (b.doctor) {
             so.items["doctor"] = b.doctor;
-            g.run.patient_data->doctor_id = b.doctor->id;
+            visit.patient->doctor_id = b.doctor->id;
             doctor = b.doctor;
         }
     }
@@ -376,10 +375,10 @@ void on_destroy(lib_object::BaseObject& o) {
 
 }  // namespace
 
-std::shared_ptr<SceneReception> new_scene_reception() {
+std::shared_ptr<SceneReception> new_scene_reception(game::Visit& visit) {
     say("new_scene_reception()");
     auto& g = game::G();
-    auto so = std::shared_ptr<SceneReception>(new SceneReception(g.engine));
+    auto so = std::shared_ptr<SceneReception>(new SceneReception(g.engine, visit));
     add_weather(so, add_room(so));
     add_props(so);
     add_department_buttons(so);
@@ -388,14 +387,15 @@ std::shared_ptr<SceneReception> new_scene_reception() {
     rate_dialog_step();
     const int patient_id = draw_patient();
     const int disease = draw_disease().id;
+    visit = {.department = disease};
 
     auto patient = lib_characters::new_character({.id = patient_id});
     if (!patient) return so;
     patient->x = 105;
     patient->y = 363;
     put(*so, "patient", "middle", patient);
-    g.run.patient_data = game::Patient{.id = patient->id, .body_id = patient->body_id};
-    auto doctor = place_patient(*so, *patient);
+    visit.patient = game::Patient{.id = patient->id, .body_id = patient->body_id};
+    auto doctor = place_patient(*so, *patient, visit);
 
     reception_props::start_drive_by(so, true);
     add_bubble(*so, disease, doctor ? *doctor : *patient, doctor != nullptr);
@@ -417,11 +417,11 @@ void SceneReception::back_button_pressed() {
 void SceneReception::department_pressed(int id) {
     if (destroyed()) return;
     auto& g = game::G();
-    if (game::setting().fast_forward.value_or(false)) {
-        g.run.last_disease_id = id;
-        return go("scene_lift", g.effect_next, g.effect_time);
+    if (game::setting().fast_forward.value_or(false)) visit_.department = id;
+    if (visit_.department == id) {
+        game::go_to("scene_lift", visit_, g.effect_next, g.effect_time);
+        return;
     }
-    if (g.run.last_disease_id && *g.run.last_disease_id == id) return go("scene_lift", g.effect_next, g.effect_time);
     refuse();
 }
 
@@ -454,7 +454,7 @@ public:
         particles.cleanUp();
         particles.startAutoUpdate();
         tear_down();
-        scene_ = new_scene_reception();
+        scene_ = new_scene_reception(visit);
         view->insert(scene_);
         // tear_down ends the navigation with the scene object, so its action never outlives this scene.
         nav_ = lib_interface::new_navigation(std::vector<lib_interface::NavigationEntry>{

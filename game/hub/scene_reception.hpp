@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/image.hpp"
+#include "game/framework/game_scene.hpp"
 #include "game/framework/lib_object.hpp"
 #include "game/hub/departments.hpp"
 #include "game/hub/lib_characters.hpp"
@@ -20,9 +21,8 @@ inline constexpr double bubble_w = 71, bubble_h = 68;
 // The department bag: filled with the id of every department the reception asks for twice (1, 1, 2, 2 ...
 // 5, 5) when unset or empty; one entry is drawn at random and taken out.
 int select_disease();
-// The visit's department into `last_disease_id`. On the first visit since start (`app_reopened`, which it
-// clears) it draws again for as long as it draws one the first visit may not ask for; every id drawn is
-// used up.
+// The visit's department. On the first visit since start (`app_reopened`, which it clears) it draws again
+// for as long as it draws one the first visit may not ask for; every id drawn is used up.
 const departments::Department& draw_disease();
 // The visit's patient into `last_patient_id`: a character id from 1 to 8, never the previous one.
 int draw_patient();
@@ -73,11 +73,13 @@ public:
     void department_pressed(int id);
 
 private:
-    friend std::shared_ptr<SceneReception> new_scene_reception();
-    explicit SceneReception(engine::Engine& e) : BaseObject(e) {}
+    friend std::shared_ptr<SceneReception> new_scene_reception(game::Visit& visit);
+    SceneReception(engine::Engine& e, game::Visit& visit) : BaseObject(e), visit_(visit) {}
     void refuse();
+    game::Visit& visit_;  // the scene's, which outlives this object
 };
-std::shared_ptr<SceneReception> new_scene_reception();
+// Draws the patient and the department into the visit, which the lift is handed once the child chooses.
+std::shared_ptr<SceneReception> new_scene_reception(game::Visit& visit);
 
 void register_scene();
 

@@ -132,6 +132,7 @@ void Game::build() {
     timers["start_delay"] = owner.timer(kStartDelay, [this](const engine::TimerEvent&) { start_run(); });
 
     const auto record = stage_template::new_patient_data();
+    visit.patient = record;
     patient = lib_characters::new_character({.id = record.id, .body_id = record.body_id});
     if (patient) {
         patient->name = "patient";

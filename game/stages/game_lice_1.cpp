@@ -52,7 +52,6 @@ engine::Vec2 Game::head_centre() const {
 }
 
 void Game::build() {
-    auto& g = game::G();
     const auto m = stage_template::measures();
     const int id = patient ? patient->id : 1;
     if (patient) {
@@ -61,9 +60,9 @@ void Game::build() {
         patient->set_scale(0.8);
         patient->mouth_expression("sad");
         const std::string& hair = patient->record().hair_color;
-        g.run.patient_hair_color = hair.empty() ? std::nullopt : std::optional<std::string>(hair);
+        visit.patient_hair_color = hair.empty() ? std::nullopt : std::optional<std::string>(hair);
     } else {
-        g.run.patient_hair_color.reset();
+        visit.patient_hair_color.reset();
     }
 
     auto front = layer("front");

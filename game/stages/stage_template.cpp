@@ -119,20 +119,19 @@ std::shared_ptr<engine::ParticleEmitter> init_end_particles(const StageConfig& c
 }
 
 game::Patient new_patient_data() {
-    auto& g = game::G();
-    auto& r = g.engine.random();
+    auto& r = game::G().engine.random();
     const int id = r.range(1, 8);
     const int body_id = r.range(1, 4);
-    g.run.patient_data = game::Patient{.id = id, .body_id = body_id};
-    return *g.run.patient_data;
+    return {.id = id, .body_id = body_id};
 }
 
 // ---- the game object
 
 StageGame::StageGame() : BaseObject(game::G().engine) {}
 
-void StageGame::setup(const StageConfig& config, std::function<bool()> is_loaded, std::any p) {
+void StageGame::setup(const StageConfig& config, std::function<bool()> is_loaded, std::any p, game::Visit v) {
     config_ = &config;
+    visit = std::move(v);
     scene_name = config.scene;
     name = "stage_" + config.scene;
     is_loaded_ = std::move(is_loaded);
@@ -174,7 +173,7 @@ void StageGame::add_backdrop() {
 
 void StageGame::add_patient() {
     const PatientDefault def = config().patient.value_or(PatientDefault{});
-    const auto& record = game::G().run.patient_data;
+    const auto& record = visit.patient;
     const int id = record ? record->id : def.id;
     const int body_id = record ? record->body_id : def.body_id;
     patient = lib_characters::new_character({.id = id, .body_id = body_id});
@@ -190,17 +189,16 @@ void StageGame::add_patient() {
 }
 
 void StageGame::resolve_board_photo() {
-    auto& g = game::G();
     switch (config().photo) {
         case PhotoRule::Writes:
             if (patient && patient->record().photo) {
                 board_photo = patient->record().photo;
-                g.run.patient_image = {
+                visit.patient_image = {
                     {"image", board_photo->image}, {"width", board_photo->width}, {"height", board_photo->height}};
             }
             break;
         case PhotoRule::Reads:
-            board_photo = photo_of(g.run.patient_image);
+            board_photo = photo_of(visit.patient_image);
             break;
         case PhotoRule::Own:
             break;
@@ -269,9 +267,9 @@ void StageGame::next_button_pressed() {
     if (config().next_waits_for_loaded && !scene_is_loaded()) return;
     debug_print("next button pressed");
     if (!game::setting().fast_forward.value_or(false) && navigation) navigation->disable_button("next_button");
-    auto leave = [next = config().next_scene] {
+    auto leave = [next = config().next_scene, visit = visit] {
         auto& g = game::G();
-        g.engine.scenes().go_to(next, g.effect_next, g.effect_time);
+        game::go_to(next, visit, g.effect_next, g.effect_time);
     };
     if (scoreboard) scoreboard->hide({.callback = leave});
     else leave();
@@ -280,8 +278,8 @@ void StageGame::next_button_pressed() {
 void StageGame::back_button_pressed() {
     debug_print("back button pressed");
     auto& g = game::G();
-    if (config().back_sets_back_pressed) g.run.back_pressed = true;
-    g.engine.scenes().go_to(config().back_scene, g.effect_next, g.effect_time);
+    if (config().back_sets_back_pressed) visit.left_by_back = true;
+    game::go_to(config().back_scene, visit, g.effect_next, g.effect_time);
 }
 
 void StageGame::enable(bool flag) {
@@ -360,7 +358,7 @@ StageScene::~StageScene() = default;
 void StageScene::build_game() {
     reset_particles(true);
     destroy_game();
-    game_ = factory_ ? factory_(config_, owner.bind([this] { return is_loaded; })) : nullptr;
+    game_ = factory_ ? factory_(config_, owner.bind([this] { return is_loaded; }), visit) : nullptr;
     if (!game_) {
         debug_print(config_, "no game object");
         return;

@@ -13,8 +13,10 @@
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
 #include "game/main.hpp"
+#include "game/stages/stage_template.hpp"
 #include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/visit.hpp"
 
 namespace {
 
@@ -56,8 +58,9 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
         const json coins_before = saved(h, "coins.dat", "coins");
         ASSERT_TRUE(count_before.is_number_integer());
         ASSERT_TRUE(coins_before.is_number_integer());
-        ASSERT_TRUE(g.run.last_disease_id);
-        const int department = *g.run.last_disease_id;
+        const game::Visit* asked = testsupport::visit_of(h, "scene_reception");
+        ASSERT_TRUE(asked && asked->department);
+        const int department = *asked->department;
         const int first_patient = shown_patient(h);
         ASSERT_NE(first_patient, 0);
 
@@ -81,7 +84,6 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
 
         EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + r.count_gain);
         EXPECT_EQ(saved(h, "coins.dat", "coins"), coins_before.get<int>() + r.coin_gain);
-        EXPECT_FALSE(g.run.back_pressed);
         const int second_patient = shown_patient(h);
         EXPECT_NE(second_patient, 0);
         EXPECT_NE(second_patient, first_patient);
@@ -111,16 +113,16 @@ TEST(PatientRoad, BoatRescueFromTheRingingLaptop) {
         ASSERT_TRUE(h.tap("computer"));
         ASSERT_TRUE(reach(h, "game_boat_1"));
         EXPECT_TRUE(g.run.current_weather.is_null());
-        ASSERT_TRUE(g.run.patient_data);
-        EXPECT_FALSE(g.run.patient_data->doctor_id);
-        const int body = g.run.patient_data->body_id;
+        auto* stage = dynamic_cast<game::stage_template::StageScene*>(h.engine().scenes().get("game_boat_1"));
+        ASSERT_TRUE(stage && stage->game() && stage->game()->visit.patient);
+        EXPECT_FALSE(stage->game()->visit.patient->doctor_id);
+        const int body = stage->game()->visit.patient->body_id;
         EXPECT_GE(body, 1);
         EXPECT_LE(body, 4);
 
         if (r.back) {
             ASSERT_TRUE(h.tap("back_button"));
             ASSERT_TRUE(reach(h, "scene_reception", 1000));
-            EXPECT_FALSE(g.run.back_pressed);
         } else {
             for (const char* next : {"game_boat_2", "game_boat_3", "scene_lift", "scene_reception"}) {
                 if (std::string(next) != "scene_reception") {
@@ -196,7 +198,6 @@ TEST(PatientRoad, BoatRescuePlayedThroughByTouch) {
     h.advance(500);
     EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + 1);
     EXPECT_EQ(saved(h, "coins.dat", "coins"), coins_before.get<int>() + 1);
-    EXPECT_FALSE(g.run.back_pressed);
     game::drop_globals();
 }
 

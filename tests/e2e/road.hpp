@@ -5,6 +5,7 @@
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/visit.hpp"
 
 namespace e2e {
 
@@ -30,8 +31,9 @@ inline std::string play_road(testsupport::Harness& h) {
     if (!reach(h, "menu")) return "menu";
     if (!h.tap("start_button") || !reach(h, "scene_reception")) return "scene_reception";
     auto& g = game::G();
-    if (!g.run.last_disease_id) return "a department asked";
-    const int department = *g.run.last_disease_id;
+    const game::Visit* visit = testsupport::visit_of(h, "scene_reception");
+    if (!visit || !visit->department) return "a department asked";
+    const int department = *visit->department;
     if (!h.tap(department_button(department)) || !reach(h, "scene_lift")) return "scene_lift";
     const std::string stage = game::scene_lift::first_stage(department);
     if (!reach(h, stage)) return stage;

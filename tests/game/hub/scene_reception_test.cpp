@@ -49,7 +49,6 @@ TEST(DepartmentDraw, BagRefillsAndTheFirstVisitSkipsCardio) {
                 results.push_back(game::scene_reception::draw_disease().id);
                 ++drawn[results.back()];
             }
-            EXPECT_EQ(g.run.last_disease_id, results.back());
             EXPECT_FALSE(g.run.app_reopened);
             if (!r.drawn.empty()) {
                 EXPECT_EQ(drawn, r.drawn);

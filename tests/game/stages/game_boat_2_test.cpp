@@ -17,8 +17,7 @@ protected:
     Boat2Test() {
         game::stage_template::register_scene("game_boat_2");
         run.h.engine().scenes().register_scene("game_boat_3", [] { return std::make_unique<stagetest::Empty>(); });
-        game::G().run.patient_data = game::Patient{.id = 3, .body_id = 2};
-        EXPECT_TRUE(run.enter("game_boat_2"));
+        EXPECT_TRUE(run.enter("game_boat_2", {.patient = game::Patient{.id = 3, .body_id = 2}}));
     }
     Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_boat_2")->game()); }
     engine::Audio& audio() { return run.h.engine().audio(); }
@@ -57,7 +56,7 @@ TEST_F(Boat2Test, TheSensorGlidesOntoTheChestWhereverItIsLetGoAndStartsTheMonito
     EXPECT_EQ(g.progress_bar()->score, 0);
     EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}}));
     EXPECT_EQ(g.patient->y, m.center_y + 150);
-    EXPECT_TRUE(game::G().run.patient_image.is_object());
+    EXPECT_TRUE(g.visit.patient_image.is_object());
 
     run.h.advance(600);
     auto sensor = g.sensor();
@@ -158,7 +157,6 @@ TEST_F(Boat2Test, BackGoesToTheLiftAndStopsTheHeartbeat) {
     for (const Row& r : {Row{"before the sensor", 0}, Row{"after the fifth push", 5}}) {
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(run.enter("game_boat_2"));
-        game::G().run.back_pressed = false;
         if (r.pushes) {
             attach();
             for (int n = 1; n <= r.pushes; ++n) {
@@ -169,7 +167,7 @@ TEST_F(Boat2Test, BackGoesToTheLiftAndStopsTheHeartbeat) {
         }
         ASSERT_TRUE(run.h.tap("back_button"));
         ASSERT_TRUE(run.reach("scene_lift"));
-        EXPECT_TRUE(game::G().run.back_pressed);
+        EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
         EXPECT_EQ(run.h.engine().timers().size(), 0u);
         EXPECT_EQ(run.h.engine().transitions().size(), 0u);
         run.h.advance(1000);  // one-off sounds end on their own

@@ -62,7 +62,7 @@ TEST_F(CardioTest, TheDroppedPadMeasuresAndTheBoardFollows) {
     ASSERT_TRUE(run.h.tap("next_button"));
     ASSERT_TRUE(run.reach("game_cardio_2", 1500));
     EXPECT_FALSE(run.h.engine().audio().is_playing(fast));  // leaving stops the fast heartbeat
-    EXPECT_FALSE(game::G().run.back_pressed);
+    EXPECT_FALSE(testsupport::visit_of(run.h, "game_cardio_2")->left_by_back);
 }
 
 // The pad's x follows the finger everywhere; its y stops at the last place below the top 100 units.
@@ -113,7 +113,7 @@ TEST_F(CardioTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
     const int rhythm = *game().heart_audio_handle;
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
-    EXPECT_TRUE(game::G().run.back_pressed);
+    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     EXPECT_FALSE(run.h.engine().audio().is_playing(rhythm));
     ASSERT_TRUE(run.enter("game_cardio_1"));
     EXPECT_NE(game().cable->listener, 0u);

@@ -209,10 +209,9 @@ TEST_F(CardioTwoTest, FiftyBurstsWinAndTheNextButtonLeadsOn) {
 }
 
 TEST_F(CardioTwoTest, BackGoesToTheLift) {
-    game::G().run.back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
+    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
 }
 
 }  // namespace

@@ -197,10 +197,9 @@ TEST_F(InfectionOneTest, LeavingAfterAnEarlyReleaseFreesTheInjectionSound) {
 }
 
 TEST_F(InfectionOneTest, BackGoesToTheLift) {
-    game::G().run.back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
+    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
 }
 
 }  // namespace

@@ -274,7 +274,7 @@ TEST_F(Infection2Test, BackGoesToTheLiftAndEveryVisitStartsAfresh) {
     start();
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
+    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     EXPECT_FALSE(physics().started());
     EXPECT_EQ(physics().gravity().y, 9.8);
     EXPECT_FALSE(run.h.engine().service<engine::Particles>().getEmitter("SparkleEmmiter"));

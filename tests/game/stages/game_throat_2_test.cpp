@@ -207,7 +207,7 @@ TEST_F(Bubbles, BackGoesToTheLift) {
     ASSERT_TRUE(g);
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
+    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
 }
 
 }  // namespace

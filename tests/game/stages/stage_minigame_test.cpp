@@ -158,7 +158,7 @@ TEST(MinigameScene, TheBackKeyTapsTheStoredObjectsBackButton) {
     s->build_game();
     EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
     ASSERT_TRUE(run.reach("test_back", 500));
-    EXPECT_TRUE(game::G().run.back_pressed);
+    EXPECT_TRUE(testsupport::visit_of(run.h, "test_back")->left_by_back);
 }
 
 // The bubble shooter clears the effects before its game object goes and restarts their update after it.

@@ -38,10 +38,9 @@ TEST(StageMouth, ThePictureSitsOnThePatientsMouthForEveryPatient) {
         for (int id = 1; id <= 8; ++id) {
             SCOPED_TRACE(std::string(p.scene) + " patient " + std::to_string(id));
             stagetest::StageRun run;
-            game::G().run.patient_data = game::Patient{.id = id, .body_id = 1};
             run.h.engine().scenes().register_scene(p.next, [] { return std::make_unique<stagetest::Empty>(); });
             game::stage_template::register_scene(p.scene);
-            ASSERT_TRUE(run.enter(p.scene));
+            ASSERT_TRUE(run.enter(p.scene, {.patient = game::Patient{.id = id, .body_id = 1}}));
             run.h.advance(p.settle_ms);
             auto& g = *run.scene<game::stage_template::StageScene>(p.scene)->game();
             ASSERT_TRUE(g.patient);

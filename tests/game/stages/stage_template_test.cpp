@@ -181,9 +181,9 @@ TEST_F(StageTemplateTest, BuildsTheSharedPiecesInTheirLayers) {
     }
 
     ASSERT_TRUE(g.patient);
-    EXPECT_EQ(g.patient->id, 2);  // the row's default: patient_data is unset
+    EXPECT_EQ(g.patient->id, 2);  // the row's default: the visit has no patient
     EXPECT_EQ(g.patient->parent(), g.layer("middle").get());
-    EXPECT_EQ(game::G().run.patient_image, (json{{"image", "board-photo_c2.png"}, {"width", 73}, {"height", 73}}));
+    EXPECT_EQ(g.visit.patient_image, (json{{"image", "board-photo_c2.png"}, {"width", 73}, {"height", 73}}));
 
     auto ui = g.layer("ui");
     ASSERT_EQ(ui->num_children(), 3u);
@@ -200,13 +200,12 @@ TEST_F(StageTemplateTest, BuildsTheSharedPiecesInTheirLayers) {
     EXPECT_FALSE(nav().is_visible("next_button"));
 }
 
-TEST_F(StageTemplateTest, PatientDataChoosesThePatient) {
+TEST_F(StageTemplateTest, TheVisitsPatientIsThePatient) {
     use(third_stage());
-    game::G().run.patient_data = game::Patient{.id = 5, .body_id = 2};
-    ASSERT_TRUE(run.enter("test_stage"));
+    ASSERT_TRUE(run.enter("test_stage", {.patient = game::Patient{.id = 5, .body_id = 2}}));
     EXPECT_EQ(game().patient->id, 5);
     EXPECT_EQ(game().patient->body_id, 2);
-    EXPECT_EQ(game::G().run.patient_image["image"], "board-photo_c5.png");
+    EXPECT_EQ(game().visit.patient_image["image"], "board-photo_c5.png");
 }
 
 // The goal swings the board in; then the third stage loses its back button, the next button shows and
@@ -234,7 +233,11 @@ TEST_F(StageTemplateTest, WinningShowsTheBoardAndNextLeadsOn) {
     ASSERT_TRUE(run.reach("test_next", 600));
     EXPECT_EQ(run.h.engine().scenes().get("test_stage"), nullptr);  // removed once hidden
     EXPECT_EQ(GoalStage::clean_ups, 1);
-    EXPECT_FALSE(game::G().run.back_pressed);
+    // The next scene is handed the visit with the photo this stage took.
+    const game::Visit* handed = testsupport::visit_of(run.h, "test_next");
+    ASSERT_TRUE(handed);
+    EXPECT_FALSE(handed->left_by_back);
+    EXPECT_EQ(handed->patient_image.value("image", ""), "board-photo_c2.png");
 }
 
 TEST(StageTemplate, FastForwardShowsNextFromTheStartAndSkipsTheBoard) {
@@ -290,7 +293,7 @@ TEST(StageTemplate, BackLeavesByTheRowsTargetAndTheBackKeyReplaysATap) {
         }
         EXPECT_EQ(local.h.current_scene(), "test_stage");  // the button's 300 ms feedback first
         ASSERT_TRUE(local.reach("test_back", 300 + 200));
-        EXPECT_EQ(game::G().run.back_pressed, r.sets_back_pressed);
+        EXPECT_EQ(testsupport::visit_of(local.h, "test_back")->left_by_back, r.sets_back_pressed);
     }
 }
 
@@ -303,7 +306,7 @@ TEST_F(StageTemplateTest, AfterTheWinOfAThirdStageTheBackKeyFindsNoButton) {
     EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
     run.h.advance(1000);
     EXPECT_EQ(run.h.current_scene(), "test_stage");
-    EXPECT_FALSE(game::G().run.back_pressed);
+    EXPECT_FALSE(game().visit.left_by_back);
 }
 
 TEST(StageTemplate, AStageWithoutPatientReadsThePhoto) {
@@ -320,15 +323,14 @@ TEST(StageTemplate, AStageWithoutPatientReadsThePhoto) {
         c.patient.reset();
         c.photo = PhotoRule::Reads;
         stagetest::StageRun local;
-        game::G().run.patient_image = r.patient_image;
         game::stage_template::register_stage<GoalStage>(c);
-        ASSERT_TRUE(local.enter("test_stage"));
+        ASSERT_TRUE(local.enter("test_stage", {.patient_image = r.patient_image}));
         auto& g = *local.scene<StageScene>("test_stage")->game();
         EXPECT_FALSE(g.patient);
         EXPECT_FALSE(g.items.count("patient"));
         EXPECT_EQ(g.scoreboard->patient_image->image, r.shown);
         EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}}));
-        EXPECT_EQ(game::G().run.patient_image, r.patient_image);  // read, never written
+        EXPECT_EQ(g.visit.patient_image, r.patient_image);  // read, never written
     }
 }
 
