@@ -1,9 +1,9 @@
 #include "game/framework/settings.hpp"
 
-#include <string_view>
 #include <utility>
 
 #include "game/framework/globals.hpp"
+#include "game/framework/record_codec.hpp"
 
 namespace game::settings {
 
@@ -35,6 +35,8 @@ constexpr Reminder kReminders[] = {
     {"Time to see the doctor!", 3},
     {"Patients need doctor\u2019s help right now.", 3},
 };
+
+}  // namespace
 
 // Every field with its key, so the two directions of the codec cannot drift apart.
 template <typename F>
@@ -101,31 +103,6 @@ void each_field(Settings& s, F&& f) {
     f("inmobi_account_id", s.inmobi_account_id);
     f("mobvista_app_key", s.mobvista_app_key);
 }
-
-bool read(const json& v, std::optional<bool>& out) {
-    if (!v.is_boolean()) return false;
-    out = v.get<bool>();
-    return true;
-}
-
-bool read(const json& v, std::optional<double>& out) {
-    if (!v.is_number()) return false;
-    out = v.get<double>();
-    return true;
-}
-
-bool read(const json& v, std::optional<std::string>& out) {
-    if (!v.is_string()) return false;
-    out = v.get<std::string>();
-    return true;
-}
-
-bool read(const json& v, std::optional<json>& out) {
-    out = v;
-    return true;
-}
-
-}  // namespace
 
 BuildConstants build_constants() {
     BuildConstants c;
@@ -216,25 +193,8 @@ Settings build(const BuildConstants& c, [[maybe_unused]] const engine::DevicePro
     return s;
 }
 
-json encode(const Settings& settings) {
-    Settings s = settings;
-    json out = s.others.is_object() ? s.others : json::object();
-    each_field(s, [&](std::string_view key, const auto& field) {
-        if (field) out[std::string(key)] = *field;
-    });
-    return out;
-}
-
-Settings decode(const json& record) {
-    Settings s;
-    if (!record.is_object()) return s;
-    s.others = record;
-    each_field(s, [&](std::string_view key, auto& field) {
-        auto it = s.others.find(key);
-        if (it != s.others.end() && read(*it, field)) s.others.erase(it);
-    });
-    return s;
-}
+json encode(const Settings& settings) { return record_codec::encode(settings); }
+Settings decode(const json& record) { return record_codec::decode<Settings>(record); }
 
 std::string privacy_url() { return game::setting().appURL.value_or(kMakerSite) + "privacy-policy"; }
 
