@@ -70,9 +70,10 @@ std::string scene_left() {
 }  // namespace
 
 std::string first_stage(std::optional<int> department) {
-    const departments::Department* d = departments::find(department.value_or(1));
+    const int id = department.value_or(1);
+    const departments::Department* d = departments::find(id);
     if (!d || !d->bubble) {
-        say("no department " + std::to_string(*department));
+        say("no department " + std::to_string(id));
         d = &departments::reception().front();
     }
     return std::string(d->first_stage());

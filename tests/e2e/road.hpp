@@ -30,7 +30,6 @@ inline std::string department_button(int id) {
 inline std::string play_road(testsupport::Harness& h) {
     if (!reach(h, "menu")) return "menu";
     if (!h.tap("start_button") || !reach(h, "scene_reception")) return "scene_reception";
-    auto& g = game::G();
     const game::Visit* visit = testsupport::visit_of(h, "scene_reception");
     if (!visit || !visit->department) return "a department asked";
     const int department = *visit->department;
