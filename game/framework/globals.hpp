@@ -46,7 +46,7 @@ struct Patient {
     bool operator==(const Patient&) const = default;
 };
 
-// What the scenes hand each other during a run, in memory only; all unset at start.
+// What the hub keeps between visits during a run, in memory only; all unset at start.
 struct RunRecords {
     bool app_reopened = false;
     nlohmann::json current_weather;     // null when unset
