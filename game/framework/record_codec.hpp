@@ -70,4 +70,15 @@ nlohmann::json encode(const Record& record) {
     return out;
 }
 
+// The first key that names a field but held a value of another type when the record was read.
+template <typename Record>
+std::optional<std::string> mistyped(const Record& record) {
+    Record r = record;
+    std::optional<std::string> found;
+    each_field(r, [&](std::string_view key, const auto&) {
+        if (!found && r.others.is_object() && r.others.contains(key)) found = std::string(key);
+    });
+    return found;
+}
+
 }  // namespace game::record_codec

@@ -18,5 +18,6 @@ void each_field(Session& s, F&& f) {
 
 Session decode(const nlohmann::json& stored) { return record_codec::decode<Session>(stored); }
 nlohmann::json encode(const Session& session) { return record_codec::encode(session); }
+std::optional<std::string> mistyped(const Session& session) { return record_codec::mistyped(session); }
 
 }  // namespace game::session

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -22,5 +23,7 @@ struct Session {
 // Anything but an object reads as a record with no fields.
 Session decode(const nlohmann::json& stored);
 nlohmann::json encode(const Session& session);
+// The first field the file held a value of another type for; none when every one it held was of its type.
+std::optional<std::string> mistyped(const Session& session);
 
 }  // namespace game::session

@@ -60,10 +60,12 @@ TEST(SessionCodec, AnythingButAnObjectIsARecordWithoutFieldsAndAChangeOverwrites
         SCOPED_TRACE(stored.dump());
         EXPECT_EQ(game::session::encode(game::session::decode(stored)), json::object());
     }
-    Session s = game::session::decode({{"first_run", "yesterday"}, {"music", 1}});
+    Session s = game::session::decode({{"first_run", "yesterday"}, {"music", 1}, {"other", "x"}});
     EXPECT_FALSE(s.first_run);
+    EXPECT_EQ(game::session::mistyped(s), "music");
+    EXPECT_EQ(game::session::mistyped(game::session::decode({{"other", "x"}, {"sound", true}})), std::nullopt);
     s.first_run = 1700000000;
-    EXPECT_EQ(game::session::encode(s), (json{{"first_run", 1700000000}, {"music", 1}}));
+    EXPECT_EQ(game::session::encode(s), (json{{"first_run", 1700000000}, {"music", 1}, {"other", "x"}}));
 }
 
 }  // namespace
