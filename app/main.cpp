@@ -55,6 +55,7 @@ void usage() {
         "  --documents DIR     documents folder\n"
         "  --seed N            random seed (default: the clock)\n"
         "  --size WxH          window size in pixels\n"
+        "  --loopback-only     send no request beyond this machine (as every headless run)\n"
         "  --demo [NAME]       a demo scene instead of the game: platform (default) or characters\n"
         "  --headless --frames N [--screenshot FILE]\n"
         "                      run N frames without a window and write the last one as PNG");
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
         else if (a == "--documents") documents = next();
         else if (a == "--seed") start.seed = opts.seed = std::strtoull(next().c_str(), nullptr, 10);
         else if (a == "--debug") start.constants.debug = true;
+        else if (a == "--loopback-only") opts.loopback_only = true;
         else if (a == "--demo") demo = (i + 1 < argc && argv[i + 1][0] != '-') ? argv[++i] : "platform";
         else if (a == "--size") {
             std::string v = next();

@@ -6,6 +6,7 @@ double bench_sprites_ms() __attribute__((weak));
 double bench_mesh_effect_ms() __attribute__((weak));
 double bench_physics_ms() __attribute__((weak));
 double bench_particles_ms() __attribute__((weak));
+double bench_list_parse_ms() __attribute__((weak));
 // Prints its own lines: the per-scene frames, memory after every scene, and a simulated hour of play.
 void bench_scenes() __attribute__((weak));
 // The child of startup_window_ms: prints the milliseconds from launched_ns to the first presented frame.

@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
     if (bench_sprites_ms) line("sprites_ms", bench_sprites_ms(), "ms");
     if (bench_mesh_effect_ms) line("mesh_effect_ms", bench_mesh_effect_ms(), "ms");
     if (bench_particles_ms) line("particles_ms", bench_particles_ms(), "ms");
+    if (bench_list_parse_ms) line("list_parse_at_cap_ms", bench_list_parse_ms(), "ms");
     if (bench_physics_ms) line("physics_ms", bench_physics_ms(), "ms");
     std::fflush(stdout);
     startup_window(std::filesystem::read_symlink("/proc/self/exe").c_str());

@@ -229,6 +229,7 @@ int bench_startup_window_child(long long launched_ns) {
     o.window_w = kWindowW;
     o.window_h = kWindowH;
     o.windowed = true;
+    o.loopback_only = true;
     auto dirs = engine::Directories::for_test(o.resources);
     o.dirs = dirs;
     int rc = 1;

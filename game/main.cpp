@@ -52,6 +52,9 @@ void load_session() {
     if (utils::fileExists(file)) stored = utils::loadTable(file);
     if (stored && stored->is_object()) {
         g.session = session::decode(*stored);
+        // Readers take a field of the wrong type for an absent one; the file is kept aside before a save.
+        if (auto key = session::mistyped(g.session))
+            utils::refuse_stored(file, "a value of the wrong type for " + *key);
     } else {
         g.session = {.music = true,
                      .sound = true,

@@ -41,7 +41,7 @@ std::vector<AdNetworkWords> make_networks() {
     return n;
 }
 
-enum class Kind { load, show, ready, hide, other };
+enum class Kind { Load, Show, Ready, Hide, Other };
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -51,11 +51,11 @@ std::string lower(std::string s) {
 Kind kind_of(const std::string& method) {
     const std::string m = lower(method);
     const bool banner = m.find("banner") != std::string::npos;
-    if (m.rfind("load", 0) == 0 || m == "create_banner") return Kind::load;
-    if (m.rfind("show", 0) == 0) return Kind::show;
-    if (m.rfind("is", 0) == 0) return Kind::ready;
-    if (banner && (m.rfind("hide", 0) == 0 || m.rfind("destroy", 0) == 0)) return Kind::hide;
-    return Kind::other;
+    if (m.rfind("load", 0) == 0 || m == "create_banner") return Kind::Load;
+    if (m.rfind("show", 0) == 0) return Kind::Show;
+    if (m.rfind("is", 0) == 0) return Kind::Ready;
+    if (banner && (m.rfind("hide", 0) == 0 || m.rfind("destroy", 0) == 0)) return Kind::Hide;
+    return Kind::Other;
 }
 
 std::string type_of(const std::string& method) {
@@ -114,7 +114,7 @@ json AdCarrier::carry(const AdNetworkWords& words, const std::string& method, co
     std::vector<json> statuses;
     json answer = StandIn::answer(method, nullptr);
     switch (kind) {
-        case Kind::ready: {
+        case Kind::Ready: {
             const bool ready = answer.is_boolean() ? answer.get<bool>() : loaded(words.key, type);
             answer = ready;
             if (callback) {
@@ -128,13 +128,13 @@ json AdCarrier::carry(const AdNetworkWords& words, const std::string& method, co
             }
             break;
         }
-        case Kind::load:
+        case Kind::Load:
             if (auto why = failure(method))
                 statuses.push_back({{"type", type}, {"status", words.no_fill}, {"info", *why}});
             else if (fill(method)) statuses.push_back({{"type", type}, {"status", "loaded"}});
             else statuses.push_back({{"type", type}, {"status", words.no_fill}, {"info", "no fill"}});
             break;
-        case Kind::show: {
+        case Kind::Show: {
             const bool was_loaded = loaded(words.key, type);
             loaded_[words.key][type] = false;
             const std::string& error = type == "rewardedVideo" ? words.video_error : words.interstitial_error;
@@ -147,10 +147,10 @@ json AdCarrier::carry(const AdNetworkWords& words, const std::string& method, co
                 statuses.push_back({{"type", type}, {"status", s}});
             break;
         }
-        case Kind::hide:
+        case Kind::Hide:
             loaded_[words.key]["banner"] = false;
             break;
-        case Kind::other:
+        case Kind::Other:
             break;
     }
     if (reports) {

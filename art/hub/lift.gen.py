@@ -5,7 +5,7 @@ import sys
 
 import style
 from scenery import (circle, defs, ellipse, filled, heart_path, line, linear, n, path, poly, rect, shade_of,
-                     shaded_rect, shine, text, write)
+                     shaded_circle, shaded_rect, shine, text, write)
 from style import CORAL, MINT, SAND, SKY, SUNFLOWER, VIOLET, WALLS, WHITE, lighten, shade, svg
 
 OUT = sys.argv[1]
@@ -52,8 +52,7 @@ def pole():
 
 write(OUT, F + "lift_2.svg", svg(80, 550, pole()))
 write(OUT, F + "lifr_2_shadow.svg",
-      svg(80, 35, ellipse(40, 4, 38, 18, style.TEXT, False, 'opacity="0.35"')
-          + ellipse(40, 2, 30, 10, style.TEXT, False, 'opacity="0.25"')))
+      svg(80, 35, style.contact_shadow(38, 5, 37, 18, 0.5)))
 
 
 def cabin():
@@ -101,19 +100,59 @@ def landing():
 write(OUT, F + "lift_4.svg", svg(360, 160, landing()))
 
 
+# Closed, the doors fill the screen from side to side (the left one's picture x is screen x + 20, the right
+# one's screen x - 160) and their tops run off it above screen y -12, so the lift's frame, its row of floor
+# lamps and its call buttons are drawn on them, where they show.
+LAMPS_Y = 108
+LAMPS = (112, 136, 184, 208)
+
+
 def door(left):
     """One half of the doors, 180 x 496; `left` is the half whose inner edge is its right side.
     A heart sits across the middle, so it is whole only when the doors are shut."""
     face = lighten(MINT, 0.55)
-    body = rect(-10, 3, 200, 490, face, 0, False)
+    to_picture = (lambda sx: sx + 20) if left else (lambda sx: sx - 160)
+    gid, grad = style.soft_gradient(face, 0.06, "across" if left else "diagonal")
+    body = defs(grad) + rect(-10, 3, 200, 490, f"url(#{gid})", 0, False)
     inner = 180 if left else 0
-    outer = 0 if left else 180
     # the shade along the inner edge and the bottom, a gleam near the outer side
     body += rect(166, 3, 14, 490, shade(face), 0, False)
     body += rect(-10, 470, 200, 23, shade(face), 0, False)
     gx = 40 if left else 110
-    body += rect(gx, 30, 12, 400, WHITE, 6, False, 'opacity="0.55"')
-    body += rect(gx + 20, 30, 5, 400, WHITE, 2.5, False, 'opacity="0.45"')
+    body += rect(gx, 150, 12, 290, WHITE, 6, False, 'opacity="0.55"')
+    body += rect(gx + 20, 150, 5, 290, WHITE, 2.5, False, 'opacity="0.45"')
+    # the frame's head across the top, with the floor lamps, one lit
+    top = LAMPS_Y - 22
+    body += rect(-10, 3, 200, top - 3 + 44, shade(face, 0.2), 0, False)
+    body += rect(-10, top, 200, 44, METAL, 0, False)
+    body += rect(-10, top + 36, 200, 8, shade(METAL), 0, False)
+    body += line([(-10, top), (190, top)], 3) + line([(-10, top + 44), (190, top + 44)], 3)
+    for k, sx in enumerate(LAMPS):
+        px = to_picture(sx)
+        if -12 < px < 192:
+            lit = k == 1
+            if lit:
+                body += style.pool_of_light(px, LAMPS_Y, 20, 18, "#FFF1A0", 0.9)
+            body += circle(px, LAMPS_Y, 8, SUNFLOWER if lit else shade(METAL, 0.15), 2.5)
+            if lit:
+                body += shine(px - 3, LAMPS_Y - 3, 2.2, 1.4)
+    # a raised panel below the head, its bevel lit from the top left
+    px0, px1 = (14, 166) if left else (14, 166)
+    panel = f"M{px0 + 10} {top + 62} H{px1 - 10} Q{px1} {top + 62} {px1} {top + 72} V446 Q{px1} 456 {px1 - 10} 456 " \
+            f"H{px0 + 10} Q{px0} 456 {px0} 446 V{top + 72} Q{px0} {top + 62} {px0 + 10} {top + 62} Z"
+    body += path(panel, "none", False, f'stroke="{shade(face, 0.12)}" stroke-width="5"')
+    body += path(panel, "none", False, f'stroke="{WHITE}" stroke-width="2" opacity="0.8" '
+                 f'transform="translate(-2.5 -2.5)"')
+    if not left:
+        # the call buttons, on the right at a child's reach
+        bx, by = to_picture(296), 318
+        body += style.contact_shadow(bx + 3, by + 4, 16, 34, 0.25)
+        body += rect(bx - 13, by - 30, 26, 60, METAL, 8)
+        for dy, up in ((-13, True), (13, False)):
+            body += shaded_circle(bx, by + dy, 8, SUNFLOWER if up else WALLS[0], 2, False)
+            tip = -4 if up else 4
+            body += poly([(bx - 3.5, by + dy - tip * 0.6), (bx + 3.5, by + dy - tip * 0.6), (bx, by + dy + tip * 0.8)],
+                         style.TEXT, False)
     # the heart, cut in two along the meeting edge
     hx = 180 if left else 0
     body += (f'<clipPath id="half"><rect x="0" y="0" width="180" height="496"/></clipPath>'

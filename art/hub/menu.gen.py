@@ -20,7 +20,9 @@ SHORE = 382 + DY
 def splash():
     body = seaside.sky(0, 0, 360, HORIZON + 2, SKY[1], lighten(SKY[0], 0.55))
     body += seaside.sun(300, 40 + DY, 22)
-    for x, y, w, h in ((18, 58, 96, 30), (210, 18, 80, 24), (300, 96, 70, 20)):
+    # High enough to frame the hospital, low enough to lie wholly inside the screen's top (screen y 0 and
+    # below, with the splash's top 96 above it), never cut to a sliver by the window's edge.
+    for x, y, w, h in ((18, 58, 96, 30), (150, 44, 84, 26), (240, 108, 62, 20)):
         body += cloud(x, y + DY - 40, w, h, WHITE, False, lighten(SKY[0], 0.2))
     body += seaside.sea(0, HORIZON, 360, SHORE - HORIZON + 20, True, 3)
     # the island the hospital stands on: a green bank with a rim of sand

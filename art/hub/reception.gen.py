@@ -61,7 +61,8 @@ def bg_2():
         windows.append(f"M{n(x(wx))} {n(y(180))} V{n(y(52))} A21 21 0 0 1 {n(x(wx + 42))} {n(y(52))} "
                        f"V{n(y(180))} Z")
     wall = f"M0 0 H360 V{n(y(FLOOR))} H0 Z " + holes + " " + " ".join(windows)
-    body = path(wall, WALLS[3], False, 'fill-rule="evenodd"')
+    gid, grad = style.soft_gradient(WALLS[3], 0.05)
+    body = defs(grad) + path(wall, f"url(#{gid})", False, 'fill-rule="evenodd"')
     # the lower wall: a mint band at hand height, with a darker skirting
     lower = f"M0 {n(y(176))} H360 V{n(y(FLOOR))} H0 Z"
     cid = "wallclip"
@@ -70,6 +71,10 @@ def bg_2():
     body += path(lower, WALLS[1], False)
     body += rect(0, y(176), 360, 6, MINT, 0, False)
     body += rect(0, y(FLOOR) - 8, 360, 8, WALLS[2], 0, False)
+    # warm stripes on the upper wall and the light from the top left
+    for sx in range(-10, 380, 28):
+        body += rect(sx, 0, 10, y(176), lighten(WALLS[3], 0.35), 0, False, 'opacity="0.5"')
+    body += style.pool_of_light(x(0), y(20), 150, 160, WHITE, 0.45)
     body += "</g>"
     # the door frame and the window frames
     body += path(f"M{n(x(DOOR_LEFT) - 8)} {n(y(DOOR_BOTTOM))} V{n(y(DOOR_TOP) - 8)} H{n(x(DOOR_RIGHT) + 8)} "
@@ -88,9 +93,43 @@ def bg_2():
     for i in range(-6, 8):
         x0 = 180 + i * 40
         body += line([(x0, fy), (180 + (x0 - 180) * 1.6, 410)], 1.5, WALLS[3])
+    # the sunlight that comes in through the glass doors and lies on the floor
+    gid, grad = linear([(0, "#FFF6D8", 0.75), (1, "#FFF6D8", 0)])
+    body += defs(grad) + path(f"M{n(x(DOOR_LEFT))} {n(fy)} H{n(x(DOOR_RIGHT))} L{n(x(DOOR_RIGHT) + 60)} 410 "
+                              f"H{n(x(DOOR_LEFT) + 10)} Z", f"url(#{gid})", False)
     body += rect(x(DOOR_LEFT) + 20, fy + 6, DOOR_RIGHT - DOOR_LEFT - 40, 18, lighten(MINT, 0.2), 9, False)
     body += rect(x(DOOR_LEFT) + 26, fy + 10, DOOR_RIGHT - DOOR_LEFT - 52, 10, MINT, 5, False)
+    body += plant(x(24), fy + 2)
+    body += clock(x(296), y(8), 15)
     return body
+
+
+def plant(cx, base):
+    """A potted palm by the door, standing on the floor, for the eye rather than the finger."""
+    body = style.contact_shadow(cx + 2, base, 22, 5, 0.35)
+    for ang, length in ((-150, 40), (-118, 46), (-90, 50), (-62, 46), (-30, 40)):
+        a = math.radians(ang)
+        tip = (cx + length * math.cos(a), base - 30 + length * math.sin(a))
+        mid = (cx + length * 0.5 * math.cos(a) - 5, base - 30 + length * 0.5 * math.sin(a) - 6)
+        d = (f"M{n(cx)} {n(base - 30)} Q{n(mid[0] - 6)} {n(mid[1])} {n(tip[0])} {n(tip[1])} "
+             f"Q{n(mid[0] + 8)} {n(mid[1] + 8)} {n(cx)} {n(base - 30)} Z")
+        body += filled(d, GRASS[0] if ang % 60 else GRASS[1], True, 0, -3)
+    pot = f"M{n(cx - 16)} {n(base - 32)} H{n(cx + 16)} L{n(cx + 12)} {n(base)} H{n(cx - 12)} Z"
+    body += filled(pot, CORAL, True, 4, 0)
+    body += rect(cx - 18, base - 36, 36, 7, shade(CORAL, 0.05), 3.5)
+    return body
+
+
+def clock(cx, cy, r):
+    body = style.contact_shadow(cx + 3, cy + 4, r * 1.05, r, 0.2)
+    body += shaded_circle(cx, cy, r, MINT, True, False)
+    body += circle(cx, cy, r * 0.74, WHITE, 2)
+    for k in range(4):
+        a = math.radians(k * 90)
+        body += line([(cx + r * 0.56 * math.cos(a), cy + r * 0.56 * math.sin(a)),
+                      (cx + r * 0.66 * math.cos(a), cy + r * 0.66 * math.sin(a))], 2)
+    body += line([(cx, cy), (cx, cy - r * 0.5)], 2.5) + line([(cx, cy), (cx + r * 0.34, cy + r * 0.1)], 2.5)
+    return body + shine(cx - r * 0.5, cy - r * 0.55, r * 0.15, r * 0.09)
 
 
 write(OUT, F + "bg_2.svg", svg(360, 410, bg_2()))
@@ -197,7 +236,7 @@ write(OUT, F + "c_mouth_particle_2-1.svg", svg(8, 13, drop))
 # ---- the laptop: frame 1 off, frames 2 and 3 a call from the rescue boat
 
 def laptop(state):
-    body = ""
+    body = style.contact_shadow(86, 114, 80, 7, 0.35)
     # the lid with the screen
     body += rect(22, 4, 124, 86, style.TEXT, 10, False)
     body += rect(22, 4, 124, 86, "#5A5066", 10)
@@ -250,6 +289,7 @@ def radio(step):
                 body += path(f"M{n(p0[0])} {n(p0[1])} A{n(rr)} {n(rr)} 0 0 {sweep} {n(p1[0])} {n(p1[1])}", "none",
                              False, f'stroke="{SUNFLOWER}" stroke-width="3" stroke-linecap="round"')
     body += circle(tip[0], tip[1], 3.5, CORAL if step else shade(CORAL, 0.3), 2)
+    body += style.contact_shadow(64, 57, 60, 4, 0.35)
     body += shaded_rect(6, 26, 115, 32, 9, ORANGE, True, 5)
     body += rect(14, 32, 34, 20, shade(ORANGE, 0.25), 6, 2.5)
     for k in range(3):

@@ -15,7 +15,8 @@ OUT = sys.argv[1]
 def room():
     """360 x 672, its bottom on the screen's bottom: the lowest 480 to 570 units show, so the window
     with the sea sits in that part; the table covers the last 150."""
-    body = rect(0, 0, 360, 672, WALLS[0], 0, False)
+    gid, grad = style.soft_gradient(WALLS[0], 0.04)
+    body = defs(grad) + rect(0, 0, 360, 672, f"url(#{gid})", 0, False)
     for x in range(0, 360, 40):
         body += rect(x + 19, 0, 2, 470, shade(WALLS[0], 0.03), 0, False)
     # the window, high on the wall
@@ -37,6 +38,11 @@ def room():
     body += rect(0, 414, 360, 10, MINT, 0, False)
     body += rect(0, 560, 360, 112, WALLS[3], 0, False)
     body += rect(0, 556, 360, 8, WALLS[2], 0, False)
+    # the sunlight from the window, falling on the wall below it, and the light of the room from the top left
+    gid, grad = linear([(0, "#FFF6D8", 0.6), (1, "#FFF6D8", 0)])
+    body += defs(grad) + path(f"M{wx + 10} {wy + wh + 16} H{wx + ww - 10} L{wx + ww + 40} 600 H{wx + 40} Z",
+                              f"url(#{gid})", False)
+    body += style.pool_of_light(60, 300, 160, 200, WHITE, 0.35)
     return body
 
 

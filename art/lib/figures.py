@@ -65,6 +65,12 @@ def ellipse_points(cx, cy, rx, ry, a0, a1, n=24):
     return out
 
 
+def is_dark(colour: str) -> bool:
+    """True for a fill the one outline barely shows on: such shapes get a lighter rim, band or strands."""
+    c = colour.lstrip("#")
+    return sum(int(c[i:i + 2], 16) for i in (0, 2, 4)) < 3 * 0x70
+
+
 # ---- painting
 
 class Painter:
@@ -191,32 +197,38 @@ LIP = "#F47C86"
 MOUTH_FOLDER = "images/characters/mouth/"
 
 
+# Half the width and height of the open mouth's opening: smaller than the rig's box, so the open mouth sits
+# inside the face, and round, so it looks like a child saying "aah".
+MOUTH_OPENING = (52, 31)
+# The teeth the rig draws; the other places of its rows stay empty gaps, so a few friendly teeth show.
+DRAWN_TEETH = ("c_mouth_tooth_11.png", "c_mouth_tooth_21.png", "c_mouth_tooth_51.png")
+
+
 def mouth_rig(P, teeth, size):
     """The open mouth's layers, teeth and the big smile: (file, box, fragment), centred on the mouth."""
     W, H = size
     box = (-W / 2, -H / 2, W, H)
-    opening = rounded(-70, -35, 70, 35, 24)
+    ow, oh = MOUTH_OPENING
+    opening = rounded(-ow, -oh, ow, oh, 27)
     folder = MOUTH_FOLDER
-    cid = P.new_id()
-    clip = f'<clipPath id="{cid}"><path d="{opening}"/></clipPath>'
-    throat = (clip + f'<path d="{opening}" fill="{MOUTH_INSIDE}"/>'
-              f'<g clip-path="url(#{cid})"><path d="{ellipse(0, -6, 30, 22)}" fill="{style.shade(MOUTH_INSIDE, 0.3)}"/>'
-              f'<path d="{ellipse(0, 36, 52, 26)}" fill="{TONGUE}"/>'
-              f'<path d="{ellipse(-8, 30, 18, 6)}" fill="{style.lighten(TONGUE, 0.3)}"/></g>')
-    cid2 = P.new_id()
-    clip2 = f'<clipPath id="{cid2}"><path d="{opening}"/></clipPath>'
-    gums_back = (clip2 + f'<g clip-path="url(#{cid2})">'
-                 f'<path d="{ellipse(0, -40, 74, 14)}" fill="{style.shade(GUM, 0.12)}"/>'
-                 f'<path d="{ellipse(0, 40, 74, 14)}" fill="{style.shade(GUM, 0.12)}"/></g>')
-    cid3 = P.new_id()
-    clip3 = f'<clipPath id="{cid3}"><path d="{opening}"/></clipPath>'
-    gums_front = (clip3 + f'<g clip-path="url(#{cid3})" fill="{GUM}">'
-                  f'<path d="M-72 -40H72V-22Q50 -30 0 -31Q-50 -30 -72 -22Z"/>'
-                  f'<path d="M-72 40H72V20Q50 29 0 31Q-50 29 -72 20Z"/></g>')
-    lips = (P.solid([rounded(-78, -40, 78, 40, 36) + opening.replace("M", "M", 1)], LIP, shift=4)
+
+    def inside(frag):
+        cid = P.new_id()
+        return f'<clipPath id="{cid}"><path d="{opening}"/></clipPath><g clip-path="url(#{cid})">{frag}</g>'
+
+    throat = (f'<path d="{opening}" fill="{MOUTH_INSIDE}"/>'
+              + inside(f'<path d="{ellipse(0, -4, 22, 16)}" fill="{style.shade(MOUTH_INSIDE, 0.3)}"/>'
+                       f'<path d="{ellipse(0, oh + 4, 40, 20)}" fill="{TONGUE}"/>'
+                       f'<path d="{ellipse(-8, oh - 4, 14, 5)}" fill="{style.lighten(TONGUE, 0.3)}"/>'))
+    gums_back = inside(f'<path d="{ellipse(0, -oh - 4, 56, 10)}" fill="{style.shade(GUM, 0.12)}"/>'
+                       f'<path d="{ellipse(0, oh + 4, 56, 10)}" fill="{style.shade(GUM, 0.12)}"/>')
+    gums_front = inside(f'<g fill="{GUM}"><path d="M{num(-ow - 2)} {num(-oh - 2)}H{num(ow + 2)}V{num(-oh + 8)}'
+                        f'Q0 {num(-oh + 2)} {num(-ow - 2)} {num(-oh + 8)}Z"/>'
+                        f'<path d="M{num(-ow - 2)} {num(oh + 2)}H{num(ow + 2)}V{num(oh - 8)}'
+                        f'Q0 {num(oh - 2)} {num(-ow - 2)} {num(oh - 8)}Z"/></g>')
+    lips = (P.solid([rounded(-ow - 9, -oh - 8, ow + 9, oh + 8, 35) + opening], LIP, shift=4)
             .replace("<path d=", '<path fill-rule="evenodd" d='))
     lips += P.line(opening, width=P.sw)
-    lips += P.highlight(-40, -38, 3)
     mask = (f'<rect x="{num(-W / 2)}" y="{num(-H / 2)}" width="{num(W)}" height="{num(H)}" fill="#000000"/>'
             f'<path d="{opening}" fill="#FFFFFF"/>')
     out = [(folder + "c_mouth_1.png", box, throat), (folder + "c_mouth_21.png", box, gums_back),
@@ -228,12 +240,15 @@ def mouth_rig(P, teeth, size):
         if image in done:
             continue
         done.add(image)
-        upper = y < 0
-        if upper:
-            d = rounded(-w / 2 + 3, -h / 2 + 3, w / 2 - 3, h / 2 - 3, 2, 5)
-        else:
-            d = rounded(-w / 2 + 3, -h / 2 + 3, w / 2 - 3, h / 2 - 3, 5, 2)
-        out.append((folder + image, (-w / 2, -h / 2, w, h), tp.solid([d], style.WHITE, shift=3)))
+        frag = ""
+        if image in DRAWN_TEETH:
+            # Small and round, their roots under the gum: from the opening's edge towards its middle.
+            if y < 0:
+                d = rounded(-5.5, -oh - 2 - y, 5.5, -oh + 14 - y, 1, 5)
+            else:
+                d = rounded(-5.5, oh - 13 - y, 5.5, oh + 2 - y, 5, 1)
+            frag = tp.solid([d], style.WHITE, shift=2)
+        out.append((folder + image, (-w / 2, -h / 2, w, h), frag))
     # The big open smile in place of the rig.
     d = "M-24 -10Q0 -5 24 -10C23 5 12 11 0 11C-12 11 -23 5 -24 -10Z"
     cid4 = P.new_id()

@@ -161,6 +161,12 @@ def shade_of(d, colour, dx=3, dy=3, extra=""):
     return defs(cdef) + f'<g clip-path="url(#{cid})" {extra}>{inner}</g>'
 
 
+def rim(d, colour, width=2.5):
+    """The thin lighter rim on the lit (top-left) edge of a shape given by path data `d`, inside its outline:
+    what lets a dark shape stand off a dark ground."""
+    return shade_of(d, colour, -width, -width)
+
+
 def filled(d, fill, outline=True, dx=3, dy=3, extra=""):
     """A shape with its fill, its shade and its outline."""
     return path(d, fill, False, extra) + shade_of(d, shade(fill), dx, dy) + (path(d, "none", outline) if outline else "")
@@ -180,18 +186,44 @@ def shaded_rect(x, y, w, h, r, fill, outline=True, depth=None):
 
 
 def cloud(x, y, w, h, fill=WHITE, outline=False, under=None):
-    """A puffy cloud in the box (x, y, w, h): a flat bottom and three round tops."""
-    bottom = y + h
-    r1, r2, r3 = h * 0.42, h * 0.58, h * 0.36
-    d = (f"M{n(x + h * 0.3)} {n(bottom)} "
-         f"A{n(r1)} {n(r1)} 0 0 1 {n(x + w * 0.22)} {n(bottom - r1 * 1.45)} "
-         f"A{n(r2)} {n(r2)} 0 0 1 {n(x + w * 0.62)} {n(y + h * 0.22)} "
-         f"A{n(r3 * 1.2)} {n(r3 * 1.2)} 0 0 1 {n(x + w - h * 0.28)} {n(bottom - r3 * 1.1)} "
-         f"A{n(h * 0.3)} {n(h * 0.3)} 0 0 1 {n(x + w - h * 0.3)} {n(bottom)} Z")
+    """A puffy cloud that stays inside the box (x, y, w, h): a flat bottom and round tops. With `under`, a
+    darker copy peeks out below it, inside the same box."""
+    drop = h * 0.08 if under else 0
+    d = _cloud_outline(x, y, w, h - drop)
     body = ""
     if under:
-        body += path(d, under, False, f'transform="translate(0 {n(h * 0.08)})"')
+        body += path(d, under, False, f'transform="translate(0 {n(drop)})"')
     return body + path(d, fill, outline)
+
+
+def _cloud_outline(x, y, w, h):
+    """The edge of a union of round puffs on a flat bottom with rounded corners, traced left to right along
+    the top and back along the bottom: arcs given by their end points alone bulge past the box when the
+    puffs are wide, so the outline is sampled instead."""
+    bottom = y + h
+    low = min(h * 0.34, w * 0.16)
+    count = max(1, round((w - 2 * low) / (h * 0.55)))
+    puffs = [(x + low + k * (w - 2 * low) / count, bottom - low, low) for k in range(count + 1)]
+    for fx, top, r in ((0.27, 0.2, 0.36), (0.54, 0.0, 0.5), (0.78, 0.26, 0.34)):
+        rr = min(r * h, w * 0.3)
+        cx = min(max(x + fx * w, x + rr + w * 0.1), x + w - rr - w * 0.1)  # in from the sides: rounder ends
+        puffs.append((cx, y + top * h + rr, rr))
+    steps = max(48, int(w * 2))
+    xs = [x + w * i / steps for i in range(steps + 1)]
+
+    def edge(px, sign):
+        best = None
+        for cx, cy, r in puffs:
+            if abs(px - cx) <= r:
+                v = cy + sign * math.sqrt(max(0.0, r * r - (px - cx) ** 2))
+                best = v if best is None else (min(best, v) if sign < 0 else max(best, v))
+        if sign > 0 and x + low <= px <= x + w - low:
+            best = bottom
+        return min(bottom, best if best is not None else bottom)
+
+    top_edge = [(px, edge(px, -1)) for px in xs]
+    bottom_edge = [(px, edge(px, 1)) for px in reversed(xs)]
+    return "M" + " L".join(f"{n(px)} {n(py)}" for px, py in top_edge + bottom_edge) + " Z"
 
 
 def star(cx, cy, ro, ri, points=5, rotate=-90):

@@ -130,38 +130,45 @@ def sand_bank(x0, x1, top_points, bottom):
 
 
 def wave_frame(i, frames=16, w=69, h=176):
-    """One frame of the breaking wave: a line of foam that rolls in across the frame's width, curls and
-    thins out. The crest runs along the frame's height; the sea lies towards x = w."""
+    """One frame of the breaking wave: a line of foam that rolls in across the frame's width, bows ahead in
+    the middle, curls and thins out, pointed at both ends like a real crest. The crest runs along the frame's
+    height; the sea lies towards x = w."""
     t = i / (frames - 1)
     xpos = w - 10 - t * (w - 24)                    # the crest rolls from the sea side towards x = 12
     grow = math.sin(min(1.0, t * 1.6) * math.pi / 2)
     fade = 1.0 if t < 0.7 else max(0.0, 1 - (t - 0.7) / 0.3)
-    thick = 4 + 10 * grow * (1 - t * 0.5)
-    pts = []
-    for k in range(0, 23):
-        yy = 6 + k * (h - 12) / 22
-        edge = 1 - abs(yy - h / 2) / (h / 2)        # thinner towards the ends
-        pts.append((xpos - thick * edge * (0.8 + 0.2 * math.sin(k * 1.7 + i)), yy))
-    back = [(xpos + 2, y) for _, y in reversed(pts)]
-    d = smooth(pts + back, closed=True)
+    thick = 4 + 9 * grow * (1 - t * 0.5)
+    bow = 4 * grow
+    front, back, sheet = [], [], []
+    for k in range(0, 25):
+        u = k / 24
+        yy = 6 + u * (h - 12)
+        along = math.sin(u * math.pi)              # 0 at the pointed ends, 1 in the middle
+        centre = xpos - bow * along
+        wobble = 0.8 + 0.2 * math.sin(k * 1.7 + i)
+        front.append((max(2.0, centre - thick * along ** 0.7 * wobble), yy))
+        back.append((centre + 0.5 + 1.5 * along, yy))
+        sheet.append((min(w - 2.0, centre + 1 + 26 * t * along ** 0.8), yy))
     body = ""
     if t > 0.15:
-        # the thin sheet of water left behind the crest
+        # the thin sheet of water left behind the crest, thinning out towards the ends as the crest does
         gid, g = linear([(0, WHITE, 0), (1, WHITE, 0.45 * fade)], 1, 0, 0, 0)
-        body += defs(g) + path(f"M{n(xpos)} 8 H{n(min(w - 2, xpos + 26 * t))} V{n(h - 8)} H{n(xpos)} Z",
-                               f"url(#{gid})", False)
-    body += path(d, WHITE, False, f'opacity="{n(0.95 * fade)}"')
+        body += defs(g) + path(smooth(back + list(reversed(sheet)), closed=True), f"url(#{gid})", False)
+    body += path(smooth(front + list(reversed(back)), closed=True), WHITE, False, f'opacity="{n(0.95 * fade)}"')
     for k in range(4):
-        yy = h * (0.2 + 0.2 * k)
+        u = 0.2 + 0.2 * k
+        along = math.sin(u * math.pi)
         r = 2.5 + (k % 2)
-        body += circle(xpos - thick * 0.9 - 3 - (k % 3), yy, r * grow, WHITE, False, f'opacity="{n(0.8 * fade)}"')
+        x = max(r + 1, xpos - bow * along - thick * along ** 0.7 - 3 - (k % 3))
+        body += circle(x, 6 + u * (h - 12), r * grow, WHITE, False, f'opacity="{n(0.8 * fade)}"')
     return body
 
 
 def desk(height, top, panel_h):
     """A desk front across the whole 360 width: a wooden top at y `top`, mint panels below it."""
     front = lighten(MINT, 0.55)
-    body = rect(0, top + 22, 360, height - top - 22, front, 0, False)
+    gid, grad = style.soft_gradient(front, 0.06, "down")
+    body = defs(grad) + rect(0, top + 22, 360, height - top - 22, f"url(#{gid})", 0, False)
     for i in range(4):
         body += rect(12 + i * 86, top + 38, 78, panel_h, lighten(MINT, 0.7), 14, False)
     body += rect(0, top + 22, 360, 8, shade(front, 0.08), 0, False)

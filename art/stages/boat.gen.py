@@ -7,8 +7,8 @@ import sys
 
 import seaside
 import style
-from scenery import (boat_shape, circle, defs, ellipse, filled, germ, group, heart_path, line, linear, n, path,
-                     plus_path, poly, radial, rect, shaded_circle, shaded_rect, shine, smooth, star_path, text, write)
+from scenery import (boat_shape, circle, clip, defs, ellipse, filled, germ, group, heart_path, line, linear, n, path,
+                     plus_path, poly, radial, rect, rim, shade_of, shaded_circle, shaded_rect, shine, smooth, star_path, text, write)
 from style import CORAL, GRASS, MINT, ORANGE, SAND, SKY, SUNFLOWER, VIOLET, WALLS, WHITE, lighten, shade, svg
 
 OUT = sys.argv[1]
@@ -31,7 +31,64 @@ def sea(w, h):
     return body
 
 
-write(OUT, F + "boat_bg.svg", svg(360, 672, sea(360, 672)))
+
+
+def deck():
+    """The heart sensor's stage: the patient's bed stands on the deck of the rescue boat, seen from above,
+    the bow up the screen and the sea beyond the rails. The bottom of the picture is the screen's bottom, so
+    the rails run out of it; the bow shows above the bed's head on tall windows."""
+    body = sea(360, 672)
+    wood, rail = SAND[1], CORAL
+    bow_y, side = 196, 34
+    left = f"M{side} 672 L{side} 360 C{side} 260 110 {bow_y + 40} 180 {bow_y}"
+    right = f"C250 {bow_y + 40} {360 - side} 260 {360 - side} 360 L{360 - side} 672"
+    hull = left + " " + right + " Z"
+    body += style.contact_shadow(186, 420, 190, 290, 0.25)
+    body += path(hull, rail, False)
+    body += shade_of(hull, shade(rail), 4, 4)
+    inner = (f"M{side + 16} 672 L{side + 16} 364 C{side + 16} 278 112 {bow_y + 62} 180 {bow_y + 24} "
+             f"C248 {bow_y + 62} {344 - side} 278 {344 - side} 364 L{344 - side} 672 Z")
+    gid, grad = style.soft_gradient(wood, 0.08)
+    body += defs(grad) + path(inner, f"url(#{gid})", False)
+    cid = clip(f'<path d="{inner}"/>')
+    planks = ""
+    for x in range(side + 16 + 26, 344 - side, 26):
+        planks += line([(x, bow_y), (x, 680)], 2, shade(wood, 0.12))
+    for k, y in enumerate(range(bow_y + 60, 680, 96)):
+        x0 = side + 16 + 26 * (1 + k % 3)
+        planks += line([(x0, y), (x0 + 26, y)], 2, shade(wood, 0.12))
+        planks += line([(x0 + 104, y + 48), (x0 + 130, y + 48)], 2, shade(wood, 0.12))
+    body += cid[1] + f'<g clip-path="url(#{cid[0]})">{planks}' + \
+        style.pool_of_light(120, 300, 150, 220, WHITE, 0.3) + shade_of(inner, shade(wood, 0.1), -5, -5) + "</g>"
+    body += path(hull, "none", 3) + path(inner, "none", 2.5)
+    # the rail's gleam on the lit side and the cleats along it
+    body += path(f"M{side + 5} 672 L{side + 5} 362 C{side + 5} 270 108 {bow_y + 48} 176 {bow_y + 8}", "none",
+                 False, f'stroke="{lighten(rail, 0.45)}" stroke-width="3" stroke-linecap="round" opacity="0.8"')
+    for y in (420, 560):
+        for x in (side + 8, 352 - side):
+            body += rect(x - 4, y - 10, 8, 20, "#B9C4CC", 3, 2)
+    # a life ring lying by the stern, in the corner the bed and the monitor leave free
+    body += style.contact_shadow(296, 652, 28, 9, 0.3)
+    body += ring(292, 630, 22)
+    body += rect(176, bow_y + 34, 8, 20, "#B9C4CC", 3, 2)
+    return body
+
+
+def ring(cx, cy, r):
+    """A life ring from above: white with four coral bands."""
+    body = (f'<path d="M{n(cx)} {n(cy - r)} A{n(r)} {n(r)} 0 1 0 {n(cx)} {n(cy + r)} A{n(r)} {n(r)} 0 1 0 '
+            f'{n(cx)} {n(cy - r)} Z M{n(cx)} {n(cy - r * 0.5)} A{n(r * 0.5)} {n(r * 0.5)} 0 1 1 {n(cx)} '
+            f'{n(cy + r * 0.5)} A{n(r * 0.5)} {n(r * 0.5)} 0 1 1 {n(cx)} {n(cy - r * 0.5)} Z" fill="{WHITE}" '
+            f'fill-rule="evenodd" {style.stroke()}/>')
+    band = 2 * math.pi * r * 0.75 / 8
+    body += circle(cx, cy, r * 0.75, "none", False,
+                   f'stroke="{CORAL}" stroke-width="{n(r * 0.44)}" stroke-dasharray="{n(band)} {n(band)}" '
+                   f'stroke-dashoffset="{n(band / 2)}"')
+    body += circle(cx, cy, r, "none") + circle(cx, cy, r * 0.5, "none")
+    return body + shine(cx - r * 0.55, cy - r * 0.6, r * 0.16, r * 0.09)
+
+
+write(OUT, F + "boat_bg.svg", svg(360, 672, deck()))
 # The open sea of the run: nothing lies under it, so it is the whole water; the stage's water shader makes
 # its ripples wobble.
 write(OUT, F + "sea_gradient.svg", svg(360, 570, sea(360, 570)))
@@ -63,6 +120,12 @@ BEACH_3 = [(8, -152.5), (-6, -90), (-16, -30), (-20, 40), (-14, 100), (-3, 152.5
 write(OUT, F + "beach_1.svg", svg(160, 453, shore_land(160, 453, BEACH_1)))
 write(OUT, F + "beach_2.svg", svg(160, 422, shore_land(160, 422, BEACH_2)))
 write(OUT, F + "beach_3.svg", svg(160, 303, shore_land(160, 303, BEACH_3)))
+# The end beach's lowest strip: beach 1's shore with a spit of sand bulging out to the left, where the rescued
+# patient lies (its feet 51 left of the strip's middle and 96 above it, its head up to the right); it joins
+# beach 2 at the top and meets the dock where beach 1 does.
+BEACH_END = [(-3, -226.5), (-14, -196), (-46, -164), (-74, -132), (-80, -106), (-68, -84), (-34, -62), (0, -34),
+             (30, 40), (70, 137.5), (80, 182.5)]
+write(OUT, F + "beach_end.svg", svg(160, 453, shore_land(160, 453, BEACH_END)))
 
 
 def island():
@@ -178,7 +241,9 @@ def rock(w, h):
     d = (f"M{n(w * 0.3)} 4 C{n(w * 0.7)} 2 {n(w - 4)} {n(h * 0.3)} {n(w - 4)} {n(h * 0.55)} C{n(w - 5)} {n(h - 6)} "
          f"{n(w * 0.6)} {n(h - 3)} {n(w * 0.4)} {n(h - 4)} C{n(w * 0.15)} {n(h - 5)} 3 {n(h * 0.7)} 4 {n(h * 0.45)} "
          f"C5 {n(h * 0.2)} {n(w * 0.15)} 5 {n(w * 0.3)} 4 Z")
-    return filled(d, ROCK, True, 5, 5) + shine(w * 0.32, h * 0.25, 3, 2)
+    # a lighter rim on the lit side, so the grey stone stands off the deep blue sea
+    return (path(d, ROCK, False) + shade_of(d, shade(ROCK), style.shade_offset(w, 0.12), style.shade_offset(h, 0.12))
+            + rim(d, lighten(ROCK, 0.5), 2.5) + path(d, "none") + shine(w * 0.32, h * 0.25, 3, 2))
 
 
 write(OUT, F + "rock_1.svg", svg(43, 47, rock(43, 47)))
@@ -213,7 +278,7 @@ write(OUT, F + "tree.svg", svg(81, 84, tree))
 PARASOLS = [CORAL, SUNFLOWER, MINT, VIOLET, ORANGE, SKY[1]]
 for i, colour in enumerate(PARASOLS, 1):
     cx, cy, r = 37, 38, 33
-    body = ellipse(cx + 4, cy + 5, r, r, style.TEXT, False, 'opacity="0.18"')
+    body = style.contact_shadow(cx + 2, cy + 5, r, r, 0.3)
     for k in range(8):
         a0, a1 = math.radians(k * 45), math.radians(k * 45 + 45)
         body += path(f"M{cx} {cy} L{n(cx + r * math.cos(a0))} {n(cy + r * math.sin(a0))} A{r} {r} 0 0 1 "
@@ -286,10 +351,42 @@ write(OUT, F + "ekg_sinus_line.svg",
 write(OUT, F + "ekg_cable.svg", svg(94, 30, path("M4 24 C24 4 40 30 58 16 S84 8 90 14", "none", 4)
                                     + path("M4 24 C24 4 40 30 58 16 S84 8 90 14", "none", False,
                                            f'stroke="{WALLS[2]}" stroke-width="2" stroke-linecap="round"')))
-sensor = rect(4, 24, 120, 32, lighten(MINT, 0.45), 16) + circle(40, 40, 10, WHITE, 2.5) + circle(80, 40, 10, WHITE,
-                                                                                                   2.5)
-sensor += rect(124, 32, 70, 16, WALLS[2], 8) + path(heart_path(60, 40, 6), CORAL, False)
-write(OUT, F + "ekg_sensor.svg", svg(198, 80, sensor))
+
+
+def sensor():
+    """The heart sensor: a soft round pad with a gel middle and a metal stud (the end that goes on the chest,
+    at the left), and its cable running off to the right, to the monitor."""
+    cable = "M52 40 C78 40 84 58 108 58 S142 30 166 34 S188 44 198 42"
+    body = path(cable, "none", False, f'stroke="{style.OUTLINE}" stroke-width="9" stroke-linecap="round"')
+    body += path(cable, "none", False, f'stroke="{WALLS[2]}" stroke-width="4" stroke-linecap="round"')
+    body += path(cable, "none", False, f'stroke="{WHITE}" stroke-width="1.5" stroke-linecap="round" '
+                 f'opacity="0.7" transform="translate(-0.5 -1)"')
+    body += style.contact_shadow(40, 60, 34, 10, 0.25)
+    body += shaded_rect(8, 10, 62, 60, 20, WHITE, True, style.shade_offset(62))
+    body += path(heart_path(36, 41, 13), lighten(CORAL, 0.2), 2)
+    body += shine(22, 20, 5, 3)
+    body += rect(60, 33, 22, 14, "#B9C4CC", 6, 2.5)                # the clip on the pad's stud
+    body += circle(64, 40, 3, shade("#B9C4CC", 0.25), False)
+    return body
+
+
+write(OUT, F + "ekg_sensor.svg", svg(198, 80, sensor()))
+
+
+def drop(x, y, size, heading, opacity=1.0):
+    """A water drop flying along `heading` (degrees): a round head with a tail back the way it came, clear
+    blue with a darker blue edge and a glint, so it reads as water and not as a spot on the skin."""
+    s = size
+    d = (f"M{n(-2.3 * s)} 0 C{n(-s)} {n(-0.55 * s)} {n(-0.65 * s)} {n(-s)} 0 {n(-s)} "
+         f"A{n(s)} {n(s)} 0 1 1 0 {n(s)} C{n(-0.65 * s)} {n(s)} {n(-s)} {n(0.55 * s)} {n(-2.3 * s)} 0 Z")
+    body = path(d, lighten(SKY[1], 0.45), False)
+    body += path(f"M{n(-0.2 * s)} {n(0.95 * s)} A{n(s)} {n(s)} 0 0 0 {n(s)} 0", "none", False,
+                 f'stroke="{SKY[1]}" stroke-width="{n(s * 0.35)}" stroke-linecap="round"')
+    body += path(d, "none", False, f'stroke="{SKY[2]}" stroke-width="2" stroke-linejoin="round"')
+    body = group(body, f"rotate({n(heading)})")
+    # the glint stays top left whichever way the drop flies
+    body += ellipse(-s * 0.3, -s * 0.35, s * 0.28, s * 0.18, WHITE, False, 'opacity="0.9"')
+    return group(body, f"translate({n(x)} {n(y)})", f'opacity="{n(opacity)}"')
 
 
 def spit(k):
@@ -297,13 +394,13 @@ def spit(k):
     the mouth (the frame's middle, where the stage puts the sprite) all round, and fade."""
     t = (k + 1) / 15
     body = ""
-    for j in range(10):
-        a = math.radians(j * 36 + (j * 29) % 17 - 8)
-        speed = 60 + (j * 53) % 60         # uneven, so the drops fly as a splash, not as a ring
-        size = 8 + (j * 5) % 5
-        r = 6 + speed * (1 - (1 - t) ** 2)  # fast out of the mouth, slowing down
-        x, y = 124 + r * math.cos(a), 125 + r * math.sin(a)
-        body += circle(x, y, size * (1 - t * 0.5), lighten(SKY[1], 0.4), 2.5, f'opacity="{n(1 - t * 0.8)}"')
+    for j in range(9):
+        a = j * 40 + (j * 29) % 17 - 8
+        speed = 55 + (j * 53) % 55         # uneven, so the drops fly as a splash, not as a ring
+        size = 11 + (j * 5) % 6
+        r = 8 + speed * (1 - (1 - t) ** 2)  # fast out of the mouth, slowing down
+        x, y = 124 + r * math.cos(math.radians(a)), 125 + r * math.sin(math.radians(a))
+        body += drop(x, y, size * (1 - t * 0.45), a, 1 - t * 0.8)
     return body
 
 
@@ -357,4 +454,4 @@ GIFTS = [(teddy, 113, 83), (ball_toy, 113, 88), (kite, 79, 106), (bucket, 155, 1
          (star_toy, 120, 82)]
 for i, (draw, w, h) in enumerate(GIFTS, 1):
     write(OUT, f"{F}bp_item{i}.svg", svg(w, h, draw(w, h)))
-write(OUT, F + "shadow.svg", svg(130, 83, ellipse(65, 41.5, 60, 36, style.TEXT, False, 'opacity="0.2"')))
+write(OUT, F + "shadow.svg", svg(130, 83, style.contact_shadow(62, 41.5, 60, 38, 0.4)))

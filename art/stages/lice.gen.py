@@ -5,6 +5,7 @@ import math
 import sys
 
 import style
+from figures import is_dark
 from scenery import (circle, cloud, defs, ellipse, filled, group, line, linear, louse, n, path, radial, rect,
                      scaled, shaded_circle, shaded_rect, shine, smooth, sparkle_path, star_path, text, write)
 from style import CORAL, GRASS, HAIR, MINT, ORANGE, SAND, SKY, SUNFLOWER, VIOLET, WALLS, WHITE, lighten, shade, svg
@@ -12,16 +13,60 @@ from style import CORAL, GRASS, HAIR, MINT, ORANGE, SAND, SKY, SUNFLOWER, VIOLET
 OUT = sys.argv[1]
 F = "images/4_lice/"
 LOUSE = "#8A7AD9"
+HALO = "#FFF8E8"
 
 
-# ---- the close-up behind the hair: soft bathroom tiles, drawn for the largest visible area
+# ---- the close-up behind the hair: a warm bathroom wall, drawn for the largest visible area. The fleas fly
+# over its middle, so what there is to look at keeps to the sides and stays paler than a flea.
+
+TILE = "#FBEBD9"
+
+
+def towel(x, y):
+    """A towel on a ring, hanging at the left edge."""
+    body = circle(x, y, 13, "none", False, f'stroke-width="5" stroke="{lighten(SAND[2], 0.3)}"')
+    d = (f"M{n(x - 26)} {n(y + 10)} Q{n(x)} {n(y + 2)} {n(x + 26)} {n(y + 10)} V{n(y + 96)} "
+         f"Q{n(x)} {n(y + 90)} {n(x - 26)} {n(y + 96)} Z")
+    body += filled(d, lighten(CORAL, 0.45), True, 5, 4)
+    for k in (0, 1):
+        yy = y + 66 + k * 10
+        body += path(f"M{n(x - 24)} {n(yy)} Q{n(x)} {n(yy - 5)} {n(x + 24)} {n(yy)}", "none", False,
+                     f'stroke="{WHITE}" stroke-width="4" stroke-linecap="round"')
+    return body
+
+
+def shelf(x, y):
+    """A little shelf at the right edge with a rubber duck and a bottle on it."""
+    body = ellipse(x + 30, y + 2, 34, 4, style.TEXT, False, 'opacity="0.12"')
+    body += shaded_rect(x - 8, y - 6, 78, 10, 4, lighten(SAND[1], 0.2))
+    # the duck
+    duck = lighten(SUNFLOWER, 0.3)
+    body += filled(f"M{n(x + 2)} {n(y - 20)} Q{n(x + 2)} {n(y - 6)} {n(x + 22)} {n(y - 6)} Q{n(x + 38)} {n(y - 6)} "
+                   f"{n(x + 36)} {n(y - 22)} Q{n(x + 26)} {n(y - 18)} {n(x + 20)} {n(y - 24)} Z", duck, True, 3, 2)
+    body += circle(x + 12, y - 30, 9, duck)
+    body += path(f"M{n(x + 4)} {n(y - 31)} L{n(x - 5)} {n(y - 28)} L{n(x + 4)} {n(y - 25)} Z", ORANGE, 2)
+    body += circle(x + 10, y - 32, 1.8, style.TEXT, False)
+    # the bottle
+    body += shaded_rect(x + 46, y - 34, 16, 28, 5, lighten(MINT, 0.35))
+    body += rect(x + 50, y - 41, 8, 8, WHITE, 2)
+    return body
+
 
 def backdrop():
-    body = rect(0, 0, 360, 570, lighten(SKY[0], 0.55), 0, False)
+    gid, grad = linear([(0, "#FFF4E6"), (0.6, TILE), (1, "#F6DCC4")])
+    glow, glow_defs = radial([(0, WHITE, 0.7), (1, WHITE, 0)], 0.5, 0.5, 0.5)
+    body = defs(grad, glow_defs) + rect(0, 0, 360, 570, f"url(#{gid})", 0, False)
+    # Tiles with soft rounded corners; the grout is only a little darker than the wall.
     for r in range(0, 570, 45):
         for c in range(0, 360, 45):
-            body += rect(c + 3, r + 3, 39, 39, lighten(SKY[0], 0.7), 8, False)
-    body += rect(0, 380, 360, 190, lighten(MINT, 0.6), 0, False)
+            body += rect(c + 2, r + 2, 41, 41, lighten(TILE, 0.55), 9, False, 'opacity="0.8"')
+    # Light from the top left, falling on the wall.
+    body += ellipse(60, 40, 190, 150, f"url(#{glow})", False)
+    # A band of mint tiles lower down, where the hair covers most of it.
+    body += rect(0, 236, 360, 14, lighten(MINT, 0.55), 0, False)
+    body += rect(0, 250, 360, 320, lighten(MINT, 0.72), 0, False)
+    body += towel(52, 92)
+    body += shelf(286, 150)
     return body
 
 
@@ -52,17 +97,33 @@ def strip(colour, i):
     body = path(d, base, False)
     # the shade: the lower part, where the strip in front casts it
     body += rect(-10, 84, 380, 36, shade(base), 0, False)
+    # Strands in a lighter tone, two to a lock on dark hair, so the strips do not melt into one mass.
+    dark = is_dark(colour)
+    strand = lighten(base, 0.4 if dark else 0.3)
     for x0, wdt, tip, lean in tops:
-        body += path(f"M{n(x0 + wdt * 0.32 + lean * 0.6)} {n(tip + 12)} Q{n(x0 + wdt * 0.28)} 50 "
-                     f"{n(x0 + wdt * 0.36)} 74", "none", False,
-                     f'stroke="{lighten(base, 0.3)}" stroke-width="3" stroke-linecap="round"')
-    body += path(d.replace(" L370 120 Z", "").replace("M-10 120 L-10 46", "M-10 46"), "none", True)
+        for k, dx in enumerate((0.32, 0.62) if dark else (0.32,)):
+            body += path(f"M{n(x0 + wdt * dx + lean * 0.6)} {n(tip + 12 + k * 6)} Q{n(x0 + wdt * (dx - 0.04))} 50 "
+                         f"{n(x0 + wdt * (dx + 0.04))} {n(74 - k * 8)}", "none", False,
+                         f'stroke="{strand}" stroke-width="3" stroke-linecap="round"')
+    edge = d.replace(" L370 120 Z", "").replace("M-10 120 L-10 46", "M-10 46")
+    if dark:
+        # A light rim just inside the locks' edge: the outline alone is lost on black hair.
+        body += path(edge, "none", False, f'stroke="{lighten(base, 0.3)}" stroke-width="6" stroke-linejoin="round"')
+    body += path(edge, "none", True)
     return body
 
 
 for letter, colour in HAIR.items():
     for i in range(1, 6):
         write(OUT, f"{F}{letter}_hair_{i}.svg", svg(360, 120, strip(colour, i)))
+
+
+def halo(cx, cy, s):
+    """A pale ring round a louse's body and head: with its dark outline inside it, the louse stands out on
+    black hair as on blond."""
+    ring = f'stroke="{HALO}" stroke-width="{n(s * 0.5 + 1)}" stroke-linejoin="round"'
+    return (ellipse(cx, cy + s * 0.25, s * 0.62, s * 0.7, HALO, False, ring)
+            + circle(cx, cy - s * 0.55, s * 0.42, HALO, False, ring))
 
 
 # ---- the louse hopping: ten frames of one jump, crouched at the first and highest at the tenth
@@ -73,7 +134,7 @@ def hop(t):
     squash = 1 - 0.16 * (1 - up) ** 3
     dy = -16 * up
     body = ellipse(31.5, 72, 15 - 6 * up, 2.5, style.TEXT, False, 'opacity="0.2"')
-    inner = louse(0, 0, 22, LOUSE)
+    inner = halo(0, 0, 22) + louse(0, 0, 22, LOUSE)
     return body + group(inner, f"translate(31.5 {n(46 + dy + 4 * (1 - squash))}) scale({n(1 + (1 - squash) * 0.5)} "
                                f"{n(squash)})")
 
@@ -82,7 +143,8 @@ for f in range(1, 11):
     t = (f - 1) // 2 if f % 2 else 10 - f // 2
     write(OUT, f"{F}louse/sprite/louse_louse/frame_{f:03d}.svg", svg(63, 75, hop(t)))
 
-write(OUT, F + "home_flea_particle.svg", svg(15, 15, group(louse(0, 0, 6, LOUSE), "translate(7.5 8.5)")))
+write(OUT, F + "home_flea_particle.svg",
+      svg(15, 15, group(halo(0, 0, 6) + louse(0, 0, 6, LOUSE), "translate(7.5 8.5)")))
 
 
 # ---- the magnifying glass lying on the table, its handle to the right

@@ -1,23 +1,31 @@
-"""Music from a note file (art/sounds/*.notes), rendered with sox.
+"""Music from a note file (art/sounds/*.notes): each note made by sox, the notes laid into the piece by us.
 
-    tempo 100                                   beats a minute
-    level -20                                   loudness of the piece (sox's RMS level), under the effects
-    voice NAME VOLUME SYNTH... [| EFFECTS...]   a timbre: {f} is the note's frequency, {l} its length in s
-    NAME: NOTE/BEATS NOTE NOTE/BEATS ...        notes in order; a length holds until the next one is given
+    tempo 100                                  beats a minute (four to the bar)
+    level -21                                  loudness of the piece (as the effects'), under the effects
+    voice NAME VOLUME RING LAYER [& LAYER]...  a timbre; a LAYER is SYNTH... [| EFFECTS...], with {f} the
+                                               note's frequency and {l} its length in s: its beats plus RING,
+                                               so it rings on into the next notes
+    NAME: NOTE/BEATS NOTE NOTE/BEATS ...       notes in order; a length holds until the next one is given
 
 A NOTE is a pitch (C5, F#4, Bb3), "r" for a rest, or pitches joined by "+" for a chord; "|" between notes is
-only for the eye. Every voice is made as long as the longest. The piece is made to loop: it is rendered twice
-over, the room's reverb is laid on, and the second pass is kept, so the tail of the end rings on into the start.
+only for the eye. Every note opens with a 2 ms fade and is accented by where it falls in the bar. The piece
+loops: what rings past its end is laid over its start, and the room's reverb runs over it as if it went round.
+It is checked to flow: hardly a 50 ms window far under the piece's median level.
 """
+import array
 import os
 import re
 
 import sound_recipes
 
-VERSION = "music-1"
+VERSION = "music-2"
 RATE = sound_recipes.RATE
 NOTE_RE = re.compile(r"^([A-G])([#b]?)(-?\d)$")
 STEPS = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+# The gain of a note by where it starts in the bar: the downbeat leads, the half bar follows, off-beats lean.
+ACCENTS = {0: 1.0, 2: 0.88, 1: 0.8, 3: 0.8}
+OFFBEAT = 0.72
+GAP_DB, GAP_SHARE = 12, 0.01  # no more than this share of windows this far under the median
 
 
 def frequency(name, where):
@@ -41,8 +49,11 @@ def parse(text, where):
         elif words[0] == "level":
             level = float(words[1])
         elif words[0] == "voice":
-            synth, _, effects = " ".join(words[3:]).partition("|")
-            voices[words[1]] = (float(words[2]), synth.split(), effects.split())
+            layers = []
+            for layer in " ".join(words[4:]).split("&"):
+                synth, _, effects = layer.partition("|")
+                layers.append((synth.split(), effects.split()))
+            voices[words[1]] = (float(words[2]), float(words[3]), layers)
         elif words[0].endswith(":"):
             name = words[0][:-1]
             notes = parts.setdefault(name, [])
@@ -73,50 +84,70 @@ def fill(template, f, length):
     return [sound_recipes.EXPR_RE.sub(value, w) for w in template]
 
 
+def accent(beat_in_bar):
+    whole = round(beat_in_bar)
+    return ACCENTS[whole % 4] if abs(beat_in_bar - whole) < 1e-6 else OFFBEAT
+
+
 def render(sox, text, where, wav, tmpdir):
     tempo, level, voices, parts = parse(text, where)
     beat = 60.0 / tempo
-    total = max(sum(b for _, b in notes) for notes in parts.values())
+    total_beats = max(sum(b for _, b in notes) for notes in parts.values())
+    total = int(round(total_beats * beat * RATE))
     run = sound_recipes.run
-    fmt = ["-r", str(RATE), "-c", "1", "-b", "32", "-e", "floating-point"]
     made = {}
 
-    def note_file(voice, chord, beats):
-        """One note (or chord, or rest) of exactly its length, made once for every time it is played."""
-        key = (voice, chord, beats)
-        if key in made:
-            return made[key]
-        path = os.path.join(tmpdir, "n%d.wav" % len(made))
-        length = beats * beat
-        _, synth, effects = voices[voice]
-        if not chord:
-            run([sox, "-R", "-n"] + fmt + [path, "trim", "0", "%.6f" % length])
-        else:
+    def note(voice, f, beats):
+        """One pitch of a voice, made once for every time it is played."""
+        key = (voice, f, beats)
+        if key not in made:
+            _, ring, layers = voices[voice]
+            length = beats * beat + ring
+            path = os.path.join(tmpdir, "n%d.wav" % len(made))
             tones = []
-            for i, f in enumerate(chord):
+            for i, (synth, effects) in enumerate(layers):
                 tone = path[:-4] + "-%d.wav" % i
-                run([sox, "-R", "-n"] + fmt + [tone, "synth", "%.6f" % length] + fill(synth, f, length)
-                    + fill(effects, f, length))
+                run([sox, "-R", "-n"] + sound_recipes.FLOAT + [tone, "synth", "%.6f" % length] + fill(synth, f, length)
+                    + ["fade", "h", "0.002"] + fill(effects, f, length))
                 tones.append(tone)
-            if len(tones) == 1:
-                os.replace(tones[0], path)
-            else:
+            if len(tones) > 1:
                 run([sox, "-R", "-m"] + sum((["-v", "1", t] for t in tones), []) + [path])
-        made[key] = path
-        return path
+            else:
+                os.replace(tones[0], path)
+            made[key] = sound_recipes.read(sox, path)
+        return made[key]
 
-    tracks = []
+    mix = array.array("f", bytes(4 * total))
     for name, notes in sorted(parts.items()):
-        played = sum(b for _, b in notes)
-        if played < total:
-            notes = notes + [((), total - played)]
-        track = os.path.join(tmpdir, "voice-%s.wav" % name)
-        run([sox, "-R"] + [note_file(name, c, b) for c, b in notes] + [track])
-        tracks += ["-v", str(voices[name][0]), track]
-    once = os.path.join(tmpdir, "once.wav")
-    run([sox, "-R", "-m"] + tracks + [once] if len(tracks) > 2 else [sox, "-R"] + tracks[2:] + [once])
-    length = "%.6f" % (total * beat)
-    looped = os.path.join(tmpdir, "looped.wav")
-    run([sox, "-R", once, once, looped, "reverb", "35", "50", "60", "trim", length, length])
-    peak, rms = sound_recipes.levels(sox, looped)
-    run([sox, "-R", looped, "-b", "16", wav, "gain", "%.2f" % min(sound_recipes.PEAK_DB - peak, level - rms)])
+        volume = voices[name][0]
+        at = 0.0
+        for chord, beats in notes:
+            gain = volume * accent(at % 4)
+            for f in chord:
+                samples = note(name, f, beats)
+                lay(mix, samples, int(round(at * beat * RATE)), gain)
+            at += beats
+    looped = sound_recipes.wrap(mix, total)
+    shaped = os.path.join(tmpdir, "shaped.wav")
+    sound_recipes.filter_loop(sox, looped, ["reverb", "35", "50", "60", "highpass", "20"], shaped, tmpdir)
+    sound_recipes.set_level(sox, sound_recipes.read(sox, shaped), level, wav, loop=True)
+    share = gap_share(sound_recipes.read(sox, wav))
+    if share >= GAP_SHARE:
+        raise RuntimeError("%.1f %% of its 50 ms windows lie more than %d dB under its median: it stops and starts"
+                           % (100 * share, GAP_DB))
+
+
+def lay(mix, samples, start, gain):
+    """Adds a note into the mix; what passes the end goes on past it, to be wrapped onto the start."""
+    end = start + len(samples)
+    if end > len(mix):
+        mix.extend(bytes(4 * (end - len(mix))))
+    mix[start:end] = array.array("f", [a + gain * b for a, b in zip(mix[start:end], samples)])
+
+
+def gap_share(samples):
+    """The share of 50 ms windows more than GAP_DB under the median window's level."""
+    powers = sorted(sound_recipes.window_powers(samples))
+    median = powers[len(powers) // 2]
+    floor = median * 10 ** (-GAP_DB / 10)
+    return sum(1 for p in powers if p < floor) / len(powers)

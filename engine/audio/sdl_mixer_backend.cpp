@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/audio/fake_mixer_backend.hpp"
+#include "engine/audio/limiter.hpp"
 
 namespace engine {
 
@@ -111,6 +112,11 @@ std::optional<std::vector<Uint8>> caf_as_wav(const std::filesystem::path& path) 
 
 int to_mixer_volume(double v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
 
+// On the audio thread, after every channel is mixed (with the headroom the master volume leaves).
+void limit_mix(void*, Uint8* stream, int len) {
+    soft_limit({reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / sizeof(int16_t)});
+}
+
 std::unique_ptr<MixerBackend> fake_after(const char* what) {
     std::fprintf(stderr, "audio: %s (%s); sounds stay silent\n", what, SDL_GetError());
     return std::make_unique<FakeMixerBackend>();
@@ -131,6 +137,9 @@ std::unique_ptr<MixerBackend> SdlMixerBackend::open_or_fake() {
         return fake_after("cannot open the audio device");
     }
     Mix_AllocateChannels(kChannelCount);
+    // The mixer keeps the 16-bit format it was opened with, which limit_mix reads.
+    Mix_MasterVolume(to_mixer_volume(kMixHeadroom));
+    Mix_SetPostMix(&limit_mix, nullptr);
     Mix_Chunk* tone = make_tone();
     if (tone == nullptr) std::fprintf(stderr, "audio: cannot make the missing-sound tone (%s)\n", Mix_GetError());
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(tone));
@@ -143,6 +152,7 @@ SdlMixerBackend::SdlMixerBackend(Mix_Chunk* tone) : tone_(tone) {}
 
 SdlMixerBackend::~SdlMixerBackend() {
     Mix_ChannelFinished(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [id, chunk] : chunks_) {
         if (chunk != nullptr) Mix_FreeChunk(chunk);
@@ -265,7 +275,7 @@ void SdlMixerBackend::set_volume(int channel, double volume) {
     if (channel >= 1 && channel <= kChannelCount) Mix_Volume(channel - 1, to_mixer_volume(volume));
 }
 
-void SdlMixerBackend::set_master_volume(double volume) { Mix_MasterVolume(to_mixer_volume(volume)); }
+void SdlMixerBackend::set_master_volume(double volume) { Mix_MasterVolume(to_mixer_volume(volume * kMixHeadroom)); }
 
 std::vector<MixerEnd> SdlMixerBackend::take_ends() {
     std::lock_guard lock(mutex_);

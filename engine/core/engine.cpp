@@ -49,6 +49,7 @@ Engine::Engine(EngineOptions opts)
     timers_.set_dispatch(g);
     transitions_.set_dispatch(g);
     http_.set_dispatch(g);
+    http_.set_loopback_only(opts_.loopback_only || !opts_.windowed);
     audio_->set_dispatch(g);
     bus_.set_dispatch([this](const std::function<bool()>& fn) { return guard_bool(fn); });
 
@@ -257,6 +258,7 @@ void Engine::ensure_renderer() {
     }
     if (!renderer_) return;
     ctx_ = std::make_unique<RenderContext>(renderer_, *resources_);
+    ctx_->warm_up();
     // Pictures are decoded ahead of their first draw once something draws them; a run that never draws
     // decodes nothing.
     resources_->set_decode_ahead(true);

@@ -50,6 +50,9 @@ struct EngineOptions {
     // Headless frames through OpenGL on SDL's offscreen video driver, as the window draws, where the machine
     // has it; the software surface otherwise.
     bool headless_gl = false;
+    // Requests only to this machine (Http::set_loopback_only): always headless, where tests, tools and
+    // benchmarks run; a window only when asked, as its smoke test does.
+    bool loopback_only = false;
 };
 
 // Everything of one run: clock, events, timers, transitions, display, scenes, input, audio, network,

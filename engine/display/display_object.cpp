@@ -302,9 +302,12 @@ std::shared_ptr<Container> Container::make(double w, double h) {
     return c;
 }
 
+// A container is measured and hit by its own box, not by its children as the group it is.
+// NOLINTBEGIN(bugprone-parent-virtual-call)
 Bounds Container::local_bounds() const { return DisplayObject::local_bounds(); }
 
 bool Container::hit_self(Vec2 p) const { return DisplayObject::hit_self(p); }
+// NOLINTEND(bugprone-parent-virtual-call)
 
 void Container::draw(RenderContext& ctx, const Affine& world, double a) const {
     ctx.push_clip(transform_bounds(world, local_bounds()));

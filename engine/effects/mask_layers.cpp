@@ -276,6 +276,39 @@ void MaskLayers::end() {
     }
 }
 
+void MaskLayers::warm_up() {
+    // Not a power of two: a driver may build its sampling apart for those, and masks seldom are one.
+    constexpr int kSide = 3;
+    SDL_Renderer* r = ctx_.sdl();
+    if (!SDL_RenderTargetSupported(r)) return;
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!white) return;
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    auto alpha = std::make_shared<Surface>();
+    alpha->sdl = white;
+    alpha->id = ctx_.resources().next_id();
+    alpha->w = alpha->h = kSide;
+    Targets* t = targets(0, kSide, kSide);
+    if (!t) return;
+    ctx_.flush();
+    Layer l;
+    l.below = SDL_GetRenderTarget(r);
+    l.w = l.h = kSide;
+    l.alpha = alpha;
+    if (SDL_SetRenderTarget(r, t->content) != 0) return;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    // A picture drawn into the layer, as a masked subtree's are.
+    const SDL_Rect all{0, 0, kSide, kSide};
+    SDL_Texture* pixel = ctx_.texture(alpha);
+    if (pixel) SDL_RenderCopy(r, pixel, &all, &all);
+    bool gpu = gpu_ != 0 && compose_gpu(l, *t);
+    bool cpu = !gpu && compose_cpu(l, *t);
+    SDL_SetRenderTarget(r, l.below);
+    if (gpu) SDL_RenderCopy(r, t->content, &all, &all);
+    else if (cpu) SDL_RenderCopy(r, t->upload, &all, &all);
+}
+
 void MaskLayers::reset() {
     for (const Layer& l : stack_)
         if (!l.hidden) {

@@ -32,6 +32,9 @@ public:
     void end();
     // A new frame: layers left open by an aborted draw are dropped.
     void reset();
+    // Composes a few pixels through a layer the way a mask does, so a driver builds what masking needs (its
+    // blending into and out of layers) before the first masked picture shows rather than on its frame.
+    void warm_up();
 
 private:
     struct Layer {

@@ -138,7 +138,7 @@ std::shared_ptr<BitmapFont> BitmapFont::parse_fnt(Resources& res, std::string_vi
         return nullptr;
     }
     if (!(font->size_ > 0)) font->size_ = font->line_height_;
-    font->pages_.resize(static_cast<size_t>(page_files.rbegin()->first + 1));
+    font->pages_.resize(static_cast<size_t>(page_files.rbegin()->first) + 1);
     for (const auto& [id, file] : page_files) {
         std::string path = folder.empty() ? file : folder + "/" + file;
         if (!res.image_size(path, dir)) {

@@ -1,6 +1,9 @@
 #include "engine/net/http.hpp"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +67,8 @@ struct Http::Transfer {
     bool too_large = false;
     bool write_failed = false;
     std::optional<fs::path> destination;
-    fs::path temp;               // named at the start, created only when a 2xx answer begins
+    Accept accept;
+    fs::path temp;  // made only when a 2xx answer begins
     std::FILE* file = nullptr;
     bool open_failed = false;
     char error[CURL_ERROR_SIZE] = {};
@@ -94,7 +98,14 @@ struct Http::Transfer {
 
     bool open_temp() {
         if (file) return true;
-        file = std::fopen(temp.c_str(), "wb");
+        if (open_failed || !temp.empty()) return false;  // one temporary per transfer
+        // mkstemp creates with O_EXCL: a link or a FIFO someone put in the folder is never opened.
+        std::string name =
+            (destination->parent_path() / ("." + destination->filename().string() + ".part-XXXXXX")).string();
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0 && ::fchmod(fd, 0644) == 0) file = ::fdopen(fd, "wb");
+        if (fd >= 0) temp = name;
+        if (fd >= 0 && !file) ::close(fd);
         open_failed = !file;
         return !open_failed;
     }
@@ -168,8 +179,8 @@ uint64_t Http::request(HttpRequest req, Callback on_done) {
     return start(std::move(req), std::nullopt, std::move(on_done));
 }
 
-uint64_t Http::download(HttpRequest req, fs::path destination, Callback on_done) {
-    return start(std::move(req), std::move(destination), std::move(on_done));
+uint64_t Http::download(HttpRequest req, fs::path destination, Callback on_done, Accept accept) {
+    return start(std::move(req), std::move(destination), std::move(on_done), std::move(accept));
 }
 
 void Http::fail_soon(uint64_t id, std::string error, Callback on_done) {
@@ -190,7 +201,9 @@ bool Http::stays_on_machine(const std::string& url) const {
         curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
         curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
         std::string h = host, prefix = h + ":" + port + ":";
-        ok = h == "localhost" || h == "[::1]" || h.rfind("127.", 0) == 0;
+        // A name that merely starts like a loopback address ("127.0.0.1.example") would be looked up.
+        const bool numeric = h.find_first_not_of("0123456789.") == std::string::npos;
+        ok = h == "localhost" || h == "[::1]" || (numeric && h.rfind("127.", 0) == 0);
         for (const auto& entry : connect_to_) ok = ok || entry.rfind(prefix, 0) == 0;
     }
     curl_free(host);
@@ -199,7 +212,7 @@ bool Http::stays_on_machine(const std::string& url) const {
     return ok;
 }
 
-uint64_t Http::start(HttpRequest req, std::optional<fs::path> destination, Callback on_done) {
+uint64_t Http::start(HttpRequest req, std::optional<fs::path> destination, Callback on_done, Accept accept) {
     uint64_t id = next_id_++;
     if (loopback_only_ && !stays_on_machine(req.url)) {
         fail_soon(id, "offline: the host is not on this machine", std::move(on_done));
@@ -224,9 +237,8 @@ uint64_t Http::start(HttpRequest req, std::optional<fs::path> destination, Callb
             fail_soon(id, "download destination has no file name", std::move(on_done));
             return id;
         }
-        t->temp = destination->parent_path() /
-                  ("." + destination->filename().string() + ".part-" + std::to_string(id));
         t->destination = std::move(destination);
+        t->accept = std::move(accept);
     }
     t->request = std::move(req);
     t->on_done = std::move(on_done);
@@ -351,6 +363,9 @@ Http::Ready Http::finish(std::unique_ptr<Transfer> t, int curl_code) {
         curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced >= 0 && static_cast<size_t>(announced) != t->received) r.error = "body shorter than announced";
     }
+    const bool complete = r.error.empty() && t->destination && r.status >= 200 && r.status < 300;
+    if (complete && t->accept)
+        if (auto refused = t->accept(t->temp)) r.error = "refused: " + *refused;
     r.is_error = !r.error.empty();
     if (r.is_error) r.body.clear();
 

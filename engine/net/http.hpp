@@ -38,6 +38,9 @@ struct HttpResponse {
 class Http {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
+    // Judges a complete download before it takes the destination's place: nothing to keep it, else the
+    // reason it is refused (a transport error; the old file stays).
+    using Accept = std::function<std::optional<std::string>(const std::filesystem::path& file)>;
 
     Http();
     ~Http();  // drops every transfer without answering it
@@ -46,9 +49,10 @@ public:
 
     // An answer always arrives through a later poll(), never from inside these calls.
     uint64_t request(HttpRequest req, Callback on_done);
-    // The body goes to a temporary file beside the destination, which replaces the
-    // destination only after a complete 2xx answer; otherwise any old file stays.
-    uint64_t download(HttpRequest req, std::filesystem::path destination, Callback on_done);
+    // The body goes to a temporary file beside the destination, made afresh under an unpredictable name (never
+    // through a link or into a file that was there), which replaces the destination only after a complete 2xx
+    // answer that accept, when given, takes; otherwise any old file stays.
+    uint64_t download(HttpRequest req, std::filesystem::path destination, Callback on_done, Accept accept = {});
 
     void cancel(uint64_t id);  // no answer arrives for it afterwards
     void cancel_all();
@@ -71,7 +75,8 @@ private:
         Callback on_done;
     };
 
-    uint64_t start(HttpRequest req, std::optional<std::filesystem::path> destination, Callback on_done);
+    uint64_t start(HttpRequest req, std::optional<std::filesystem::path> destination, Callback on_done,
+                   Accept accept = {});
     void pump();  // starts waiting transfers while there is room
     bool launch(Transfer& t);
     // Nothing when the answer is no redirect to follow; "" when the transfer went on at the new address;

@@ -173,6 +173,11 @@ void RenderContext::pop_clip() {
     apply_clip();
 }
 
+void RenderContext::warm_up() {
+    if (!masks_) masks_ = std::make_unique<MaskLayers>(*this);
+    masks_->warm_up();
+}
+
 bool RenderContext::begin_mask(const DisplayObject& obj, const Affine& world) {
     if (!obj.mask || preparing_) return false;
     if (!masks_) masks_ = std::make_unique<MaskLayers>(*this);

@@ -59,6 +59,9 @@ public:
     // transparent are made too; hidden ones are not.
     void prepare(const DisplayObject& root, const Affine& world);
     bool preparing() const { return preparing_; }
+    // Runs each kind of drawing that a driver may build on its first use (masking's layers and blending) once,
+    // on the run's first frame, so no scene's frame pays for it later.
+    void warm_up();
 
     SDL_Texture* texture(const SurfacePtr& s);
     void draw_triangles(const SurfacePtr& tex, const Vertex* v, size_t nv, const int* idx, size_t ni, BlendMode blend);

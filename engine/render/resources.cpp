@@ -3,14 +3,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
-#include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -120,10 +125,90 @@ private:
 
 namespace {
 
+uint32_t be16(const unsigned char* p) { return (uint32_t{p[0]} << 8) | uint32_t{p[1]}; }
+uint32_t be32(const unsigned char* p) { return (be16(p) << 16) | be16(p + 2); }
+
+// A picture file's bytes, or why there are none. Read whole, so the header judged is the one decoded.
+struct PictureFile {
+    std::string bytes;
+    std::optional<PictureHeader> header;
+    std::string refused;  // empty when the picture may be decoded
+    bool missing = false;
+};
+
+// The first bytes are enough for any header (a JPEG's frame header may follow a large metadata segment).
+constexpr size_t kHeaderBytes = 256 * 1024;
+
+// Whole, or with header_only the first kHeaderBytes at most.
+PictureFile read_picture(const std::filesystem::path& file, bool header_only = false) {
+    PictureFile out;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        out.missing = errno == ENOENT;
+        out.refused = std::strerror(errno);
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        out.refused = "not a regular file";
+    } else if (static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) {
+        out.refused = "a file of " + std::to_string(st.st_size) + " bytes";
+    } else {
+        const size_t size = static_cast<size_t>(st.st_size);
+        // A header-only read takes a little at first and more only while a JPEG's segments go on.
+        size_t want = header_only ? std::min<size_t>(4096, size) : size;
+        size_t got = 0;
+        while (true) {
+            out.bytes.resize(want);
+            while (got < want) {
+                const ssize_t n = ::read(fd, out.bytes.data() + got, want - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                got += static_cast<size_t>(n);
+            }
+            out.bytes.resize(got);
+            out.header = read_picture_header(out.bytes);
+            if (out.header || got < want || want >= std::min(kHeaderBytes, size) || !header_only) break;
+            want = std::min(kHeaderBytes, size);
+        }
+        if (!out.header) {
+            out.refused = "not a PNG or JPEG picture";
+        } else if (out.header->w == 0 || out.header->h == 0 || out.header->w > kMaxPictureSide ||
+                   out.header->h > kMaxPictureSide) {
+            out.refused = std::to_string(out.header->w) + " x " + std::to_string(out.header->h) +
+                          " pixels, more than " + std::to_string(kMaxPictureSide) + " a side";
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
+// One line per refused file, however often it is asked for; decoders on every thread share it.
+void tell_refused(const std::filesystem::path& file, const std::string& why) {
+    static std::mutex m;
+    static std::set<std::string> told;
+    std::lock_guard lock(m);
+    if (told.insert(file.string()).second)
+        std::fprintf(stderr, "ENGINE: picture %s refused: %s\n", file.c_str(), why.c_str());
+}
+
 // Decodes a picture into the renderer's pixel format; safe on any thread. The surface has no id yet.
 SurfacePtr decode(const std::filesystem::path& file) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
+    PictureFile pic = read_picture(file);
+    if (!pic.refused.empty()) {
+        // A picture that is simply absent is the placeholder's business, not worth a line.
+        if (!pic.missing) tell_refused(file, pic.refused);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(pic.bytes.data(), static_cast<int>(pic.bytes.size()));
+    SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, pic.header->type) : nullptr;
     if (!raw) return nullptr;
+    // The header promised a size; a decoder that reads another from the data must not slip past the limit.
+    if (static_cast<uint32_t>(raw->w) > kMaxPictureSide || static_cast<uint32_t>(raw->h) > kMaxPictureSide) {
+        SDL_FreeSurface(raw);
+        tell_refused(file, "its data is larger than its header says");
+        return nullptr;
+    }
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!conv) return nullptr;
@@ -143,23 +228,49 @@ SurfacePtr decode_first(const std::vector<std::pair<std::filesystem::path, doubl
     return nullptr;
 }
 
-// A PNG's size from its header, without decoding the pixels.
-std::optional<Vec2> png_size(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(kSignature, kSignature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return std::nullopt;
-    auto be32 = [](const unsigned char* p) {
-        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-    };
-    const uint32_t w = be32(h + 16), hgt = be32(h + 20);
-    // Larger than any picture of ours: let the decoder judge such a file.
-    if (w == 0 || hgt == 0 || w > 16384 || hgt > 16384) return std::nullopt;
-    return Vec2{static_cast<double>(w), static_cast<double>(hgt)};
+}  // namespace
+
+std::optional<PictureHeader> read_picture_header(std::string_view bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    // The first chunk of every PNG is its header, IHDR.
+    if (n >= 24 && std::equal(kPng, kPng + 8, b)) {
+        if (!std::equal(b + 12, b + 16, "IHDR")) return std::nullopt;
+        return PictureHeader{be32(b + 16), be32(b + 20), "PNG"};
+    }
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    // JPEG: the segments up to the first frame header (SOF0 to SOF15 but DHT, JPG and DAC), which holds the size.
+    size_t i = 2;
+    while (i + 4 <= n) {
+        if (b[i] != 0xFF) return std::nullopt;
+        const unsigned char marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // stand-alone markers
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end of image, or data before any frame
+        const uint32_t length = be16(b + i + 2);
+        if (length < 2) return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || i + 9 > n) return std::nullopt;
+            return PictureHeader{be16(b + i + 7), be16(b + i + 5), "JPG"};
+        }
+        i += 2 + length;
+    }
+    return std::nullopt;
 }
 
-}  // namespace
+std::optional<std::string> refuse_picture(const std::filesystem::path& file) {
+    PictureFile pic = read_picture(file, true);
+    if (pic.refused.empty()) return std::nullopt;
+    return pic.refused;
+}
 
 Resources::Resources(std::filesystem::path resource_dir, std::filesystem::path documents_dir,
                      std::filesystem::path temporary_dir, std::filesystem::path caches_dir)
@@ -291,14 +402,14 @@ std::optional<Vec2> Resources::image_size(const std::string& path, BaseDir dir) 
     std::string key = key_of(path, dir);
     auto it = sizes_.find(key);
     if (it != sizes_.end()) return it->second;
-    // A PNG tells its size in its header; anything else is decoded for it.
+    // Read from the header, never by decoding: layout must not cost what the picture would.
     auto size_of = [](const std::filesystem::path& file) -> std::optional<Vec2> {
-        if (auto size = png_size(file)) return size;
-        SDL_Surface* raw = IMG_Load(file.c_str());
-        if (!raw) return std::nullopt;
-        Vec2 size{static_cast<double>(raw->w), static_cast<double>(raw->h)};
-        SDL_FreeSurface(raw);
-        return size;
+        PictureFile pic = read_picture(file, true);
+        if (!pic.refused.empty()) {
+            if (!pic.missing) tell_refused(file, pic.refused);
+            return std::nullopt;
+        }
+        return Vec2{static_cast<double>(pic.header->w), static_cast<double>(pic.header->h)};
     };
     std::optional<Vec2> out;
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -18,6 +19,20 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 enum class BaseDir { Resource, Documents, Temporary, Caches };
+
+// Pictures are PNG or JPEG files of at most this many pixels a side (16 M pixels in all), a few screens' worth.
+// A small file can announce a picture whose pixels take gigabytes: its size is read from its header first.
+inline constexpr uint32_t kMaxPictureSide = 4096;
+inline constexpr uint64_t kMaxPictureFileBytes = 64ull << 20;
+struct PictureHeader {
+    uint32_t w = 0, h = 0;
+    const char* type = "";  // "PNG" or "JPG", as the decoder names them
+};
+// What a PNG or JPEG file's header announces, read without decoding; nothing for anything else.
+std::optional<PictureHeader> read_picture_header(std::string_view bytes);
+// Nothing when the file is a picture the engine decodes (a regular file, PNG or JPEG, within the limits), else
+// the reason it is not. Opened without blocking, so a FIFO in a picture's place holds nobody.
+std::optional<std::string> refuse_picture(const std::filesystem::path& file);
 
 // A CPU image with an id that the renderer keys its textures by.
 struct Surface {

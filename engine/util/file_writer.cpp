@@ -1,6 +1,9 @@
 #include "engine/util/file_writer.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "engine/util/files.hpp"
@@ -16,8 +19,9 @@ std::string key_of(const fs::path& path) { return path.lexically_normal().string
 }  // namespace
 
 FileWriter::FileWriter()
-    : FileWriter(
-          [](const fs::path& p, const std::string& data, unsigned mode) { return write_file_atomic(p, data, mode); }) {}
+    : FileWriter([](const fs::path& p, const std::string& data, unsigned mode) {
+          return write_file_atomic_quiet(p, data, mode);
+      }) {}
 
 FileWriter::FileWriter(WriteFn write) : write_(std::move(write)) {}
 
@@ -52,11 +56,14 @@ bool FileWriter::write(const fs::path& path, std::string data, unsigned mode, Do
             job.data = std::move(bytes);
             job.mode = mode;
             if (done) job.done.push_back(std::move(done));
+            retry_failed();
             return true;
         }
+        failed_.erase(key);
         Job job{std::move(key), path, std::move(bytes), mode, {}};
         if (done) job.done.push_back(std::move(done));
         queue_.push_back(std::move(job));
+        retry_failed();
         if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     }
     wake_.notify_one();
@@ -70,6 +77,7 @@ std::optional<std::string> FileWriter::pending(const fs::path& path) const {
     for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
         if (it->key == key) return *it->data;
     if (running_ && running_->key == key) return *running_->data;
+    if (auto it = failed_.find(key); it != failed_.end()) return *it->second.data;
     return std::nullopt;
 }
 
@@ -79,7 +87,15 @@ bool FileWriter::has_pending(const fs::path& path) const {
     if (running_ && running_->key == key) return true;
     for (const Job& job : queue_)
         if (job.key == key) return true;
-    return false;
+    return failed_.count(key) > 0;
+}
+
+void FileWriter::retry_failed() {
+    for (auto& [key, job] : failed_) {
+        const bool newer = std::any_of(queue_.begin(), queue_.end(), [&](const Job& q) { return q.key == key; });
+        if (!newer) queue_.push_back(std::move(job));
+    }
+    failed_.clear();
 }
 
 void FileWriter::flush() {
@@ -109,15 +125,25 @@ void FileWriter::work() {
         queue_.pop_front();
         const Job& job = *running_;
         lock.unlock();
-        bool ok = false;
+        int err = EIO;
         try {
-            ok = write_(job.path, *job.data, job.mode);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "files: cannot write %s: %s\n", job.path.c_str(), e.what());
-        } catch (...) {
-            std::fprintf(stderr, "files: cannot write %s\n", job.path.c_str());
-        }
+            err = write_(job.path, *job.data, job.mode);
+        } catch (...) {}
         lock.lock();
+        const bool ok = err == 0;
+        if (ok) {
+            told_.erase(job.key);
+        } else {
+            if (auto told = told_.find(job.key); told == told_.end() || told->second != err) {
+                std::fprintf(stderr, "files: cannot write %s: %s (tried again with the next save)\n", job.path.c_str(),
+                             std::strerror(err));
+                told_[job.key] = err;
+            }
+            // A newer save of the file already queued carries what this one would have written.
+            const bool newer =
+                std::any_of(queue_.begin(), queue_.end(), [&](const Job& q) { return q.key == job.key; });
+            if (!newer) failed_[job.key] = Job{job.key, job.path, job.data, job.mode, {}};
+        }
         finished_.push_back({std::move(running_->done), ok});
         running_.reset();
         if (queue_.empty()) idle_.notify_all();

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,11 +17,13 @@ namespace engine {
 // Saves written on a worker thread, so a frame never waits for the disk (a sync can take tens of ms).
 // The frame hands over the bytes; the worker writes them atomically (write_file_atomic). Per file, writes land
 // in the order given; a newer save of a file whose earlier save has not started replaces it, since only the
-// newest content matters. Reads through pending() see what will be on the disk.
+// newest content matters. Reads through pending() see what will be on the disk. A write that fails is kept and
+// tried again with the next write of any file, until it lands or a newer save of its file replaces it; its
+// failure is told once per file and kind of failure (a full disk must not print a line per save).
 class FileWriter {
 public:
-    // Writes one file whole or not at all; true on success. Runs on the worker.
-    using WriteFn = std::function<bool(const std::filesystem::path&, const std::string& data, unsigned mode)>;
+    // Writes one file whole or not at all; 0 on success, else the errno of the failure. Runs on the worker.
+    using WriteFn = std::function<int(const std::filesystem::path&, const std::string& data, unsigned mode)>;
     // Runs on the thread that calls poll() (or flush()), never on the worker.
     using Done = std::function<void(bool ok)>;
 
@@ -54,6 +57,7 @@ private:
         bool ok = false;
     };
     void work();
+    void retry_failed();  // under the lock
 
     WriteFn write_;
     mutable std::mutex mutex_;
@@ -61,6 +65,8 @@ private:
     std::deque<Job> queue_;           // not started, in the order given
     std::optional<Job> running_;      // the one the worker writes now
     std::vector<Finished> finished_;  // waiting for poll()
+    std::map<std::string, Job> failed_;  // by key: the newest content of each file whose write failed
+    std::map<std::string, int> told_;    // by key: the failure last told, until a write of the file lands
     bool stop_ = false;
     std::thread worker_;
 };

@@ -104,17 +104,11 @@ std::optional<fs::path> join_relative(const fs::path& dir, std::string_view rel)
     }
 }
 
-bool write_file_atomic(const fs::path& path, std::string_view data, unsigned mode) {
-    if (!path.has_filename()) {
-        std::fprintf(stderr, "files: no file name in %s\n", path.c_str());
-        return false;
-    }
+int write_file_atomic_quiet(const fs::path& path, std::string_view data, unsigned mode) {
+    if (!path.has_filename()) return EINVAL;
     std::string tmp = path.string() + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        say("cannot create a temporary for", path, errno);
-        return false;
-    }
+    if (fd < 0) return errno;
     // mkstemp makes the file private; most saves are ordinary user files.
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
@@ -128,9 +122,21 @@ bool write_file_atomic(const fs::path& path, std::string_view data, unsigned mod
     }
     if (!ok) {
         ::unlink(tmp.c_str());
-        say("cannot write", path, err);
+        return err ? err : EIO;
     }
-    return ok;
+    // The rename lives in the folder: until the folder is on the disk, a power loss can undo it.
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return errno;
+    err = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    return err;
+}
+
+bool write_file_atomic(const fs::path& path, std::string_view data, unsigned mode) {
+    const int err = write_file_atomic_quiet(path, data, mode);
+    if (err) say("cannot write", path, err);
+    return err == 0;
 }
 
 FileRead read_file_limited(const fs::path& path, size_t limit) {
@@ -196,6 +202,35 @@ std::optional<std::string> read_file(const fs::path& path) {
     return std::move(r.text);
 }
 
+ReadStatus probe_file(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular ? ReadStatus::Ok : ReadStatus::Unreadable;
+}
+
+fs::path damaged_name(const fs::path& path) { return fs::path(path.string() + ".damaged"); }
+
+bool move_aside(const fs::path& path) {
+    const fs::path aside = damaged_name(path);
+    std::error_code ec;
+    // Gone meanwhile: nothing is left to keep, and an older copy stays.
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return true;
+    fs::rename(path, aside, ec);
+    std::error_code there;
+    if (ec && fs::symlink_status(aside, there).type() != fs::file_type::not_found) {
+        // An older copy of another kind (a folder where a file was, or one not empty) is in the way.
+        std::error_code gone;
+        fs::remove_all(aside, gone);
+        ec.clear();
+        fs::rename(path, aside, ec);
+    }
+    if (ec) std::fprintf(stderr, "files: cannot move %s aside: %s\n", path.c_str(), ec.message().c_str());
+    return !ec;
+}
+
 bool is_stale_temporary(std::string_view name) {
     // "NAME.tmp-" and mkstemp's six letters or digits.
     constexpr std::string_view kTmp = ".tmp-";
@@ -204,15 +239,17 @@ bool is_stale_temporary(std::string_view name) {
         for (char c : name.substr(name.size() - 6)) letters = letters && std::isalnum(static_cast<unsigned char>(c));
         if (letters) return true;
     }
-    // ".NAME.part-" and the transfer's number.
+    // ".NAME.part-" and mkstemp's letters or digits (older runs left the transfer's number).
     constexpr std::string_view kPart = ".part-";
     const size_t at = name.rfind(kPart);
     if (name.size() < 2 || name[0] != '.' || at == std::string_view::npos || at < 2) return false;
-    const std::string_view digits = name.substr(at + kPart.size());
-    if (digits.empty()) return false;
-    for (char c : digits)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
+    const std::string_view tail = name.substr(at + kPart.size());
+    bool digits = !tail.empty(), letters = tail.size() == 6;
+    for (char c : tail) {
+        digits = digits && std::isdigit(static_cast<unsigned char>(c));
+        letters = letters && std::isalnum(static_cast<unsigned char>(c));
+    }
+    return digits || letters;
 }
 
 int remove_stale_temporaries(const fs::path& dir) {
@@ -220,8 +257,10 @@ int remove_stale_temporaries(const fs::path& dir) {
     std::error_code ec;
     fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        // A link in a temporary's place may point anywhere: it goes itself, never what it points to.
         std::error_code kind;
-        if (!it->is_regular_file(kind) || !is_stale_temporary(it->path().filename().string())) continue;
+        if (it->is_directory(kind) && !it->is_symlink(kind)) continue;
+        if (!is_stale_temporary(it->path().filename().string())) continue;
         std::error_code gone;
         if (fs::remove(it->path(), gone)) ++removed;
         else if (gone) std::fprintf(stderr, "files: cannot remove %s: %s\n", it->path().c_str(), gone.message().c_str());

@@ -12,9 +12,12 @@ std::optional<std::filesystem::path> join_plain(const std::filesystem::path& dir
 // Plain names joined by '/', as in "images/reception/bg.png" or "xpcache/a.png".
 std::optional<std::filesystem::path> join_relative(const std::filesystem::path& dir, std::string_view rel);
 
-// Writes a temporary beside the target, syncs it and renames it over the target, so a reader sees
-// the old content or the new, never a part. Creates no folders. mode: the file's permission bits.
+// Writes a temporary beside the target, syncs it, renames it over the target and syncs the folder, so a reader
+// sees the old content or the new, never a part, and a confirmed write survives a power loss. Creates no
+// folders. mode: the file's permission bits. The quiet form returns 0 or the errno of the failure and prints
+// nothing, for a caller that reports failures itself.
 bool write_file_atomic(const std::filesystem::path& path, std::string_view data, unsigned mode = 0644);
+int write_file_atomic_quiet(const std::filesystem::path& path, std::string_view data, unsigned mode = 0644);
 // What became of reading a file: a missing one is the usual first run; one that exists but cannot be read
 // (permissions, an I/O error, a directory or a device in its place) must not be taken for missing.
 enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
@@ -26,9 +29,17 @@ struct FileRead {
 // file_writer() reads as the bytes it will hold.
 FileRead read_file_limited(const std::filesystem::path& path, size_t limit);
 std::optional<std::string> read_file(const std::filesystem::path& path);
+// What stands at a path, found without blocking: opened O_NONBLOCK, so a FIFO cannot hold the caller, and
+// never written to. Ok: a regular file that can be read; Unreadable: anything else that exists.
+ReadStatus probe_file(const std::filesystem::path& path);
+// Renames what stands at path (a file, a link, a folder) to "NAME.damaged", replacing an older one, so a
+// refused file is kept before anything is written in its place. False, with a line, when it cannot.
+bool move_aside(const std::filesystem::path& path);
+std::filesystem::path damaged_name(const std::filesystem::path& path);
 
 // The temporaries a kill can leave behind: write_file_atomic's "NAME.tmp-XXXXXX" and a download's
-// ".NAME.part-N". Removes those under dir (and its folders); returns how many went.
+// ".NAME.part-XXXXXX". Removes those under dir (and its folders), files and links alike (a link is never
+// followed); returns how many went.
 bool is_stale_temporary(std::string_view file_name);
 int remove_stale_temporaries(const std::filesystem::path& dir);
 void remove_tree_quietly(const std::filesystem::path& path);

@@ -42,6 +42,11 @@ size_t nesting_depth(std::string_view text) {
 }  // namespace
 
 std::optional<json> parse_json(std::string_view text) {
+    // The reader takes a NUL for the end of the text, so "123\0..." would read as 123; JSON never holds one raw.
+    if (text.find('\0') != std::string_view::npos) {
+        std::fprintf(stderr, "json: refused a document holding a NUL (%zu bytes)\n", text.size());
+        return std::nullopt;
+    }
     if (nesting_depth(text) > kMaxJsonDepth) {
         std::fprintf(stderr, "json: refused a document nested deeper than %zu levels (%zu bytes)\n", kMaxJsonDepth,
                      text.size());

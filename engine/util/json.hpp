@@ -14,7 +14,8 @@ namespace engine {
 // stays far below it.
 inline constexpr size_t kMaxJsonDepth = 64;
 
-// Any JSON value; nullopt for text that is not exactly one, or nested deeper than kMaxJsonDepth.
+// Any JSON value; nullopt for text that is not exactly one (a NUL anywhere included), or nested deeper than
+// kMaxJsonDepth.
 std::optional<nlohmann::json> parse_json(std::string_view text);
 // Compact; invalid UTF-8 in strings becomes U+FFFD. Empty only if memory runs out.
 std::string dump_json(const nlohmann::json& value);

@@ -4,7 +4,7 @@
 
 #include "game/framework/globals.hpp"
 
-namespace game::beachPhysics1 {
+namespace game::beach_physics1 {
 
 namespace {
 
@@ -114,4 +114,4 @@ engine::BodyOptions ShapeSet::get(const std::string& name) const {
     return options;
 }
 
-}  // namespace game::beachPhysics1
+}  // namespace game::beach_physics1

@@ -8,7 +8,7 @@
 #include "engine/physics/physics.hpp"
 
 // Collision outlines of the boat rescue's bodies and of the beating heart, drawn to fit their pictures.
-namespace game::beachPhysics1 {
+namespace game::beach_physics1 {
 
 struct Filter {
     uint16_t categoryBits = 1;
@@ -40,4 +40,4 @@ struct ShapeSet {
 // A new set on every call, with every polygon coordinate and radius multiplied by scale.
 ShapeSet physicsData(double scale = 1);
 
-}  // namespace game::beachPhysics1
+}  // namespace game::beach_physics1

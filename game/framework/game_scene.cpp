@@ -22,6 +22,9 @@ GameScene::GameScene() {
 
 bool go_to(const std::string& scene, Visit visit, const std::string& effect, int time_ms) {
     auto& e = G().engine;
+    // A scene still alive is shown again rather than made; it takes the visit as well.
+    if (auto* live = dynamic_cast<GameScene*>(e.scenes().get(scene)); live && !e.scenes().changing())
+        live->visit = visit;
     e.service<HandedVisit>().visit = std::move(visit);
     const bool changed = e.scenes().go_to(scene, effect, time_ms);
     e.service<HandedVisit>().visit.reset();  // a refused change makes no scene to take it

@@ -9,7 +9,6 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/piece_table.hpp"
 #include "game/framework/sounds.hpp"
-#include "game/framework/ui_effects.hpp"
 #include "game/framework/utils.hpp"
 
 namespace game::lib_object {
@@ -74,6 +73,16 @@ PieceRecord& piece(const engine::DisplayObject& o) {
 PieceRecord* find_piece(const engine::DisplayObject& o) {
     auto* e = engine_or_null();
     return e ? e->service<Pieces>().table.find(o) : nullptr;
+}
+
+engine::Owner& owner_of(engine::DisplayObject& o) {
+    if (auto* b = dynamic_cast<BaseObject*>(&o)) return b->owner;
+    PieceRecord& p = piece(o);
+    if (!p.owner) {
+        p.owner = std::make_unique<engine::Owner>(game::G().engine);
+        p.owner->hold_with([w = o.weak_from_this()] { return std::shared_ptr<const void>(w.lock()); });
+    }
+    return *p.owner;
 }
 
 engine::TransitionHandle transition_of(engine::DisplayObject& o, const std::string& name) {
@@ -250,6 +259,8 @@ std::shared_ptr<BaseObject> BaseObject::make(engine::Engine& e, Options o) {
 
 std::shared_ptr<BaseObject> new_object(Options options) { return BaseObject::make(game::G().engine, options); }
 
+// A base object is a clipping container only when asked to be, and a plain group otherwise.
+// NOLINTBEGIN(bugprone-parent-virtual-call)
 double BaseObject::get_width() const { return clips_ ? Container::get_width() : Group::get_width(); }
 double BaseObject::get_height() const { return clips_ ? Container::get_height() : Group::get_height(); }
 void BaseObject::set_width(double w) {
@@ -267,6 +278,7 @@ void BaseObject::draw(engine::RenderContext& ctx, const engine::Affine& world, d
         Group::draw(ctx, world, alpha);
     }
 }
+// NOLINTEND(bugprone-parent-virtual-call)
 
 void BaseObject::cancel_transition(const std::string& name) {
     if (name.empty()) {
@@ -299,7 +311,9 @@ void BaseObject::destroy_item(const std::string& name) {
     if (item) {
         cancel_transition_of(*item);
         cancel_timer_of(*item);
-        ui_effects::bounce(item, {.name = "bounce", .action = "stop"});
+        // A running bounce ends at its rest scale, as ui_effects' "stop" leaves it.
+        cancel_transition_of(*item, "bounce");
+        item->xScale = item->yScale = 1;
         if (auto* d = dynamic_cast<Destroyable*>(item.get())) {
             d->destroy();
         } else {

@@ -184,11 +184,16 @@ struct PieceRecord {
     std::map<std::string, engine::TimerHandle> timers;
     std::optional<int> sound_channel;
     bool ignore_pause = false;
+    std::unique_ptr<engine::Owner> owner;  // made on first use, by owner_of
 };
 // The object's record in this run, made on first use.
 PieceRecord& piece(const engine::DisplayObject& o);
 // Null when the object has none (or no run is up).
 PieceRecord* find_piece(const engine::DisplayObject& o);
+
+// The owner of the later work done to any display object: a base object's own, or one its piece record keeps for a
+// plain object, which goes with the object. Needs a run.
+engine::Owner& owner_of(engine::DisplayObject& o);
 
 // Handles kept on any display object under a name: a base object's own `transition` and `timer`, or its piece
 // record for every other name and for plain objects. Cancelling clears the slot.

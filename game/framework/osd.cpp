@@ -23,8 +23,9 @@ using PopupPtr = std::shared_ptr<Popup>;
 
 // The module's lists, one per run.
 struct State {
-    explicit State(engine::Engine& e) : engine(e) {}
+    explicit State(engine::Engine& e) : engine(e), owner(e) {}
     engine::Engine& engine;
+    engine::Owner owner;
     std::vector<PopupPtr> live;
     std::vector<engine::TimerHandle> starts;
 };
@@ -99,7 +100,7 @@ void show(Options options) {
     State* sp = &s;
     for (int i = 1; i <= options.cnt; ++i) {
         auto slot = std::make_shared<engine::TimerHandle>();
-        *slot = s.engine.timers().add(
+        *slot = s.owner.timer(
             static_cast<int64_t>(i - 1) * options.cnt_delay, [sp, slot, options](const engine::TimerEvent&) {
                 sp->starts.erase(std::remove(sp->starts.begin(), sp->starts.end(), *slot), sp->starts.end());
                 build(*sp, options);

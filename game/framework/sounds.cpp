@@ -13,6 +13,7 @@ namespace game::sounds {
 namespace {
 
 // Every catalogue name, in the catalogue's order; as a rule the file is named after the sound, at volume 1.
+// The last, the bubble shooter's colour swap, is ours: without it the swap would be silent.
 constexpr std::string_view kNames[] = {
     "board_whoosh", "board_checked", "get_star", "give_star", "star_other", "success_all", "star_receive",
     "bubble_speach", "popup", "shelve_slide", "on_desk", "well_done", "door_knock", "lift_open", "lift_close",
@@ -38,7 +39,7 @@ constexpr std::string_view kNames[] = {
     "inject_evil_smash", "inject_bonus", "success", "fleas_trans_evil", "fleas_transition", "heartbeat_norm",
     "heartbeat_fast", "heartbeat_slow_01", "heartbeat_fast_01", "heartbeat_small", "reanimation", "heart_red_shooter",
     "veselje_lift", "ice_cream_eat", "bubble_bath_01", "bubble_bath_02", "bubble_bath_03", "bubble_bath_04",
-    "bubble_bath_05", "bubble_bath_06", "bubble_bath_07", "bubble_bath_08", "shampoo_on"
+    "bubble_bath_05", "bubble_bath_06", "bubble_bath_07", "bubble_bath_08", "shampoo_on", "bub_color_change"
 };
 
 struct Exception {
@@ -107,7 +108,10 @@ void Sounds::load_sound(const std::string& name) {
     auto def = sounds_def.find(name);
     if (def == sounds_def.end()) return;
     auto file = engine_.resources()->resolve(def->second.filename);
-    if (!file) return;
+    if (!file) {
+        unfound.insert(def->second.filename);
+        return;
+    }
     sounds[name] = engine_.audio().load_sound(*file);
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/audio/audio.hpp"
@@ -35,6 +36,8 @@ public:
 
     std::map<std::string, SoundDef> sounds_def;
     std::map<std::string, engine::SoundHandle> sounds;
+    // The catalogue's files that were asked for and that no resource folder holds, so they stay silent.
+    std::set<std::string> unfound;
     struct Channels {
         std::optional<int> bgMusic;
     } channels;

@@ -263,8 +263,8 @@ void Browser::show(bool to_shown, bool at_once) {
         handle->y = ty;
     } else {
         const int time = static_cast<int>(std::lround(std::fabs(x - tx) / kSpeed));
-        transition = engine_.transitions().to(shared_from_this(), {.time = time, .x = tx, .easing = "outBounce"});
-        handle_slide_ = engine_.transitions().to(handle, {.time = time, .y = ty, .easing = "outBounce"});
+        transition = owner.to(shared_from_this(), {.time = time, .x = tx, .easing = "outBounce"});
+        handle_slide_ = owner.to(handle, {.time = time, .y = ty, .easing = "outBounce"});
     }
     shown = to_shown;
 }

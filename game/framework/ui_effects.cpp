@@ -17,11 +17,10 @@ void say(const std::string& text) { game::debug_raw("UI EFFECTS: " + text); }
 
 engine::Engine& eng() { return game::G().engine; }
 
-// A final callback comes on a later frame. The timer is the engine's own, so it goes with the engine; the
-// callback gets nothing of the object, and a caller that may be gone by then binds it to its owner.
-void later(std::function<void()> fn, const char* log_line = nullptr) {
+// A final callback comes on a later frame, as the object's work: it does not come once the object is gone.
+void later(DisplayObject& o, std::function<void()> fn, const char* log_line = nullptr) {
     if (!fn) return;
-    eng().timers().add(0, [fn = std::move(fn), log_line](const engine::TimerEvent&) {
+    lib_object::owner_of(o).after(0, [fn = std::move(fn), log_line] {
         if (log_line) game::print_line(log_line);
         fn();
     });
@@ -32,9 +31,9 @@ std::string easing_for(const std::map<int, std::string>& easings, int step) {
     return it == easings.end() ? "linear" : it->second;
 }
 
-// One chain of steps under a handle name; a cancelled handle cuts it off for good. The chain is the engine's
-// work, with no owner to end it, on any object at all: it holds the object weakly so that a looping chain
-// never keeps alive an object everybody else let go of without taking it off the display.
+// One chain of steps under a handle name; a cancelled handle cuts it off for good. The chain is its object's work
+// (lib_object::owner_of), on any object at all: it holds the object weakly so that a looping chain never keeps
+// alive an object everybody else let go of without taking it off the display.
 struct Chain {
     std::weak_ptr<DisplayObject> obj;
     std::string name;
@@ -60,7 +59,7 @@ void step_done(const ChainPtr& c, size_t i) {
         run_step(c, o, 0);
     } else {
         lib_object::cancel_transition_of(*o, c->name);
-        later(c->callback);
+        later(*o, c->callback);
     }
 }
 
@@ -69,7 +68,7 @@ void run_step(const ChainPtr& c, const DisplayPtr& o, size_t i) {
     TweenParams p{.time = c->times[i], .easing = easing_for(c->easings, static_cast<int>(i) + 1)};
     c->targets(*o, i, p);
     p.on_complete = [c, i] { step_done(c, i); };
-    lib_object::keep_transition(*o, c->name, eng().transitions().to(o, std::move(p)));
+    lib_object::keep_transition(*o, c->name, lib_object::owner_of(*o).to(o, std::move(p)));
 }
 
 template <typename Opt>
@@ -118,7 +117,7 @@ void bounce(const DisplayPtr& object, const BounceOptions& o) {
         lib_object::cancel_transition_of(*object, o.name);
         object->xScale = o.end_scale_x;
         object->yScale = o.end_scale_y;
-        later(o.callback);
+        later(*object, o.callback);
     } else {
         say("Undefined action specified");
     }
@@ -144,7 +143,7 @@ void bouncexy(const DisplayPtr& object, const BouncexyOptions& o) {
         run_step(c, object, 0);
     } else if (o.action == "stop") {
         lib_object::cancel_transition_of(*object, o.name);
-        later(o.callback, "UI EFFECTS: callback from stop");
+        later(*object, o.callback, "UI EFFECTS: callback from stop");
     } else {
         say("Undefined action specified");
     }
@@ -164,7 +163,7 @@ void bounce_alpha(const DisplayPtr& object, const BounceAlphaOptions& o) {
         run_step(c, object, 0);
     } else if (o.action == "stop") {
         lib_object::cancel_transition_of(*object, o.name);
-        later(o.callback);
+        later(*object, o.callback);
     } else {
         say("Undefined action specified");
     }
@@ -252,13 +251,13 @@ void tick(const ShakePtr& s, const DisplayPtr& o) {
     }
     auto easing = s->o.easings.find(s->phase);
     if (easing != s->o.easings.end()) game::print_line("UI EFFECTS: " + easing->second);
-    auto& e = eng();
+    auto& owner = lib_object::owner_of(*o);
     lib_object::keep_transition(
         *o, s->o.name,
-        e.transitions().to(o, {.time = duration,
-                               .rotation = target,
-                               .easing = easing == s->o.easings.end() ? "linear" : easing->second}));
-    lib_object::keep_timer(*o, s->timer_name, e.timers().add(duration, [s](const engine::TimerEvent&) {
+        owner.to(o, {.time = duration,
+                     .rotation = target,
+                     .easing = easing == s->o.easings.end() ? "linear" : easing->second}));
+    lib_object::keep_timer(*o, s->timer_name, owner.timer(duration, [s](const engine::TimerEvent&) {
         if (auto obj = s->obj.lock()) tick(s, obj);
     }));
 }
@@ -284,7 +283,7 @@ void shake(const DisplayPtr& object, const ShakeOptions& options) {
     s->angle = options.angle;
     if (options.action == "stop") {
         full_stop(*s, *object);
-        later(options.callback);
+        later(*object, options.callback);
         return;
     }
     tick(s, object);
@@ -351,7 +350,7 @@ void start_shake(const DisplayPtr& object) {
     std::weak_ptr<DisplayObject> weak = object;
     lib_object::keep_transition(
         *object, shake_name(*object),
-        eng().transitions().to(object, {.time = duration, .rotation = target, .on_complete = [weak] {
+        lib_object::owner_of(*object).to(object, {.time = duration, .rotation = target, .on_complete = [weak] {
             auto o = weak.lock();
             if (!o) return;
             ShakeParams* p = shake_params(*o);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -75,15 +74,18 @@ void print_entries(const json& table, const std::string& prefix) {
     }
 }
 
-// The files of this run that exist but could not be read; nothing is saved over them.
-struct UnreadableFiles {
-    explicit UnreadableFiles(engine::Engine&) {}
-    std::set<fs::path> paths;
+// The files of this run that exist but were refused (unreadable, too large, not a table). Each is moved aside
+// as NAME.damaged before anything is written in its place, so what it held is never lost to a save.
+struct RefusedFiles {
+    explicit RefusedFiles(engine::Engine&) {}
+    std::set<fs::path> waiting;  // not moved aside yet
+    std::set<fs::path> ever;     // every one of this run
 };
 
-void mark_unreadable(const fs::path& p, const std::string& name) {
-    if (game::G().engine.service<UnreadableFiles>().paths.insert(p).second)
-        game::debug(kTag, engine::printable(name) + " exists but cannot be read: left alone for this run");
+void refuse(const fs::path& p) {
+    auto& refused = game::G().engine.service<RefusedFiles>();
+    refused.waiting.insert(p);
+    refused.ever.insert(p);
 }
 
 }  // namespace
@@ -95,33 +97,57 @@ std::optional<std::string> read_stored(const fs::path& path, const std::string& 
         case engine::ReadStatus::Missing: break;
         case engine::ReadStatus::TooLarge:
             game::debug(kTag, engine::printable(name) + " is larger than 1 MB: not read");
+            refuse(path);
             break;
-        case engine::ReadStatus::Unreadable: mark_unreadable(path, name); break;
+        case engine::ReadStatus::Unreadable:
+            game::debug(kTag, engine::printable(name) + " exists but cannot be read");
+            refuse(path);
+            break;
     }
     return std::nullopt;
 }
 
 bool may_replace(const fs::path& path, const std::string& name) {
-    auto* unreadable = game::G().engine.find_service<UnreadableFiles>();
-    if (!unreadable || !unreadable->paths.count(path)) {
-        // Also a file no one tried to read yet: a writer may test only for existence.
-        std::error_code ec;
-        if (fs::status(path, ec).type() == fs::file_type::not_found || std::ifstream(path, std::ios::binary).is_open())
-            return true;
-        mark_unreadable(path, name);
+    auto& refused = game::G().engine.service<RefusedFiles>();
+    // Also a file no one tried to read yet: a writer may test only for existence.
+    if (!refused.waiting.count(path) && !engine::file_writer().has_pending(path)) {
+        const engine::ReadStatus status = engine::probe_file(path);
+        if (status == engine::ReadStatus::Unreadable) refuse(path);
     }
-    game::debug(kTag, "not saving over " + engine::printable(name) + ": it could not be read in this run");
-    return false;
+    if (!refused.waiting.count(path)) return true;
+    if (!engine::move_aside(path)) {
+        game::debug(kTag, "not saving over " + engine::printable(name) + ": it cannot be moved aside");
+        return false;
+    }
+    refused.waiting.erase(path);
+    game::debug(kTag, engine::printable(name) + " was refused: kept as " + engine::printable(name) + ".damaged");
+    return true;
+}
+
+void refuse_stored(const std::string& name, const std::string& why) {
+    auto p = path_for(name, engine::BaseDir::Documents);
+    if (!p) return;
+    game::debug(kTag, engine::printable(name) + ": " + why);
+    refuse(*p);
+}
+
+bool was_refused(const fs::path& path) {
+    const auto* refused = game::G().engine.find_service<RefusedFiles>();
+    return refused && refused->ever.count(path) > 0;
 }
 
 bool fileExists(const std::string& name, engine::BaseDir directory) {
     auto p = path_for(name, directory);
     if (!p) return false;
     if (engine::file_writer().has_pending(*p)) return true;
-    std::error_code ec;
-    if (fs::status(*p, ec).type() == fs::file_type::not_found) return false;
-    if (fs::is_regular_file(*p, ec) && std::ifstream(*p, std::ios::binary).is_open()) return true;
-    mark_unreadable(*p, name);
+    switch (engine::probe_file(*p)) {
+        case engine::ReadStatus::Ok: return true;
+        case engine::ReadStatus::Unreadable:
+            if (!was_refused(*p)) game::debug(kTag, engine::printable(name) + " exists but cannot be read");
+            refuse(*p);
+            break;
+        default: break;
+    }
     return false;
 }
 
@@ -134,12 +160,16 @@ bool saveTable(const json& table, const std::string& name, unsigned mode) {
     return true;
 }
 
-bool write_stored(const fs::path& path, std::string bytes, unsigned mode, std::string tag, std::string failure) {
-    auto failed = [tag = std::move(tag), failure = std::move(failure)] { game::debug(tag, failure); };
-    if (!engine::file_writer().write(path, std::move(bytes), mode, [failed](bool ok) {
-            if (!ok) failed();
-        })) {
-        failed();
+bool write_stored(const fs::path& path, std::string bytes, unsigned mode, const std::string& tag,
+                  const std::string& failure) {
+    // What the game would refuse to read back must not cost it the copy it has.
+    if (bytes.size() > kMaxStoredFile) {
+        game::debug(tag, failure + ": larger than 1 MB");
+        return false;
+    }
+    // A failure on the disk is told by the writer, once per file and kind, and tried again with the next save.
+    if (!engine::file_writer().write(path, std::move(bytes), mode)) {
+        game::debug(tag, failure);
         return false;
     }
     return true;
@@ -153,6 +183,7 @@ std::optional<json> loadTable(const std::string& name, engine::BaseDir directory
     auto value = engine::parse_json(*text);
     if (!value || !is_table(*value)) {
         game::debug(kTag, engine::printable(name) + " holds no table");
+        refuse(*p);
         return std::nullopt;
     }
     return value;

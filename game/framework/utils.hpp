@@ -30,18 +30,24 @@ std::optional<nlohmann::json> loadTable(const std::string& name, engine::BaseDir
 // The process-wide session into the file named by the setting `session_data_file`.
 void saveSession();
 
-// Stored files (JSON tables and text records) above this size are refused unread.
+// Stored files (JSON tables and text records) above this size are refused unread, and never written.
 constexpr size_t kMaxStoredFile = 1024 * 1024;
-// The content of a stored file; nothing when it is missing, too large or cannot be read. One that exists but
-// cannot be read (permissions, an I/O error, a folder in its place) is left alone for the rest of the run:
-// the game plays on its defaults and no save goes over it, so a passing fault never costs the player data.
+// The content of a stored file; nothing when it is missing, too large or cannot be read. One that exists but is
+// refused (unreadable, too large, or, through loadTable, not a table) is moved aside as NAME.damaged, the newest
+// kept, before anything is written in its place: a passing fault or a damaged file never costs the player data.
 std::optional<std::string> read_stored(const std::filesystem::path& path, const std::string& name);
-// False, with a debug line, for a file that could not be read in this run.
+// True when nothing stands in the way of a save: the file is missing, readable, or was moved aside now. False,
+// with a debug line, when a refused file cannot be moved aside.
 bool may_replace(const std::filesystem::path& path, const std::string& name);
+// A reader found the stored file `name` (documents directory) holds a value of the wrong type: it is refused
+// as a damaged one is, and kept aside before the next save replaces it.
+void refuse_stored(const std::string& name, const std::string& why);
+// Whether the file was refused at some point in this run.
+bool was_refused(const std::filesystem::path& path);
 // Hands the bytes to the saves' writer, so the frame never waits for the disk; later reads see them at once.
-// A failure, now or when the worker writes, gets the debug line tag: failure.
-bool write_stored(const std::filesystem::path& path, std::string bytes, unsigned mode, std::string tag,
-                  std::string failure);
+// Bytes above kMaxStoredFile are not written. A failure seen now gets the debug line tag: failure.
+bool write_stored(const std::filesystem::path& path, std::string bytes, unsigned mode, const std::string& tag,
+                  const std::string& failure);
 
 nlohmann::json copy_table(const nlohmann::json& value);
 // Debug builds only: one line per entry, nested tables indented by four blanks.

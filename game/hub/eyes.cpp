@@ -135,7 +135,7 @@ void Eye::center_eye() {
     if (transition) e_.transitions().cancel(transition);
     transition = {};
     if (!black) return;
-    transition = e_.transitions().to(black, {.time = kReturnMs, .x = center_x, .y = center_y});
+    transition = owner.to(black, {.time = kReturnMs, .x = center_x, .y = center_y});
 }
 
 void Eye::touch(const std::string& phase, double x, double y) {

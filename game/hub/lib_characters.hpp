@@ -77,8 +77,8 @@ struct Photo {
     double width = 0, height = 0;
 };
 
-// The reception: a patient lies on the bed whose bottom-left corner is (bed_x, bed_y); a doctor stands
-// at (x, y) beside it.
+// The reception: a patient lies on the bed whose bottom-left corner is (bed_x, bed_y), its head's centre
+// at the laying offsets from that corner; a doctor stands at (x, y) beside it.
 struct ReceptionRoom {
     std::optional<double> bed_x, bed_y;
     std::optional<double> laying_scale, laying_offset_x, laying_offset_y, laying_rotation;

@@ -52,7 +52,10 @@ int _load_coins() {
         auto table = utils::loadTable(kFilename);
         coins() = 0;
         if (table && table->is_object())
-            if (auto it = table->find("coins"); it != table->end()) coins() = clamp_count(*it);
+            if (auto it = table->find("coins"); it != table->end()) {
+                coins() = clamp_count(*it);
+                if (!it->is_number()) utils::refuse_stored(kFilename, "the coins are not a number");
+            }
         say("loaded " + std::to_string(coins()) + " coins");
     } else {
         coins() = kStartingCoins;
@@ -284,11 +287,11 @@ void CoinsDisplay::show(bool visible) {
     if (!visible) {
         if (is_hidden) return;
         is_hidden = true;
-        transitions["slide"] = eng().transitions().to(shared_from_this(), {.time = 500, .x = start_x - get_width()});
+        transitions["slide"] = owner.to(shared_from_this(), {.time = 500, .x = start_x - get_width()});
     } else {
         if (!is_hidden) return;
         is_hidden = false;
-        transitions["slide"] = eng().transitions().to(shared_from_this(), {.time = 500, .x = start_x});
+        transitions["slide"] = owner.to(shared_from_this(), {.time = 500, .x = start_x});
     }
 }
 

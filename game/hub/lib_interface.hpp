@@ -20,7 +20,7 @@ namespace game::lib_interface {
 struct ButtonStyle {
     // True: the entry's action is called; false: the entry's scene is opened with effect_back.
     bool has_callback = true;
-    std::string name;  // written to last_button_pressed on release
+    std::string name;
     std::string default_image, over_image;  // in "images/interface/"
     double image_width = 0, image_height = 0;
     std::string ref_point;  // the corner placed at x, y: "BottomLeft" or "BottomRight"

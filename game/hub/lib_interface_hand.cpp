@@ -67,7 +67,7 @@ void AssistantHand::pickup(const engine::DisplayPtr& object, bool animate, std::
     engine::Vec2 target = local_to_content(place);
     if (auto* parent = object->parent()) target = parent->content_to_local(target);
     // The motion goes when the object leaves the display, so its completion may hold the object.
-    auto move = eng().transitions().to(
+    auto move = lib_object::owner_of(*object).to(
         object, {.time = time, .x = target.x, .y = target.y, .on_complete = [object, take]() mutable {
                      lib_object::keep_transition(*object, "transition", {});
                      take(object);

@@ -195,7 +195,7 @@ void boat_crossing(State& s) {
     s.boat_dir = ltr ? "rtl" : "ltr";
     sfx("boat_pass");
     if (s.boat_move) eng().transitions().cancel(s.boat_move);
-    s.boat_move = eng().transitions().to(s.boat, {.time = time, .x = ltr ? v.right + 100 : v.left - 100});
+    s.boat_move = s.owner.to(s.boat, {.time = time, .x = ltr ? v.right + 100 : v.left - 100});
     after(s, s.ambient_timer, kCrossingPauseMs, next_step);
 }
 
@@ -223,7 +223,7 @@ void seagull_crossing(State& s) {
     s.seagull_dir = ltr ? "rtl" : "ltr";
     sfx("helicopter_pass");
     if (s.seagull_move) eng().transitions().cancel(s.seagull_move);
-    s.seagull_move = eng().transitions().to(
+    s.seagull_move = s.owner.to(
         s.seagull, {.time = time, .x = ltr ? v.right + 100 : v.left - 100, .y = 60.0 - r2});
     after(s, s.ambient_timer, kCrossingPauseMs, next_step);
 }
@@ -232,9 +232,9 @@ void next_step(State& s) {
     after(s, s.ambient_timer, kAmbientStepMs, [](State& st) {
         st.ambient_timer = {};
         switch (ambient_event(eng().random().range(1, 100))) {
-            case Ambient::doctor: return doctor_visit(st);
-            case Ambient::boat: return boat_crossing(st);
-            case Ambient::seagull: return seagull_crossing(st);
+            case Ambient::Doctor: return doctor_visit(st);
+            case Ambient::Boat: return boat_crossing(st);
+            case Ambient::Seagull: return seagull_crossing(st);
         }
     });
 }
@@ -496,9 +496,9 @@ void Menu::teardown() {
 }  // namespace
 
 Ambient ambient_event(int roll) {
-    if (roll <= 60) return Ambient::doctor;
-    if (roll <= 79) return Ambient::boat;
-    return Ambient::seagull;
+    if (roll <= 60) return Ambient::Doctor;
+    if (roll <= 79) return Ambient::Boat;
+    return Ambient::Seagull;
 }
 
 std::string version_text() {

@@ -7,7 +7,7 @@
 namespace game::menu {
 
 // What the ambient loop's roll from 1 to 100 starts.
-enum class Ambient { doctor, boat, seagull };
+enum class Ambient { Doctor, Boat, Seagull };
 Ambient ambient_event(int roll);
 
 // "v." + app_version + the store's initial, and " - " + the engine build in debug builds.

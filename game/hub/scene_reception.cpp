@@ -218,8 +218,16 @@ Bedside lay_with_doctor(Character& patient, const std::shared_ptr<engine::Group>
     if (group) group->insert(out.bed);
     if (room.laying_scale) patient.set_scale(*room.laying_scale);
     if (room.laying_rotation) patient.rotation = *room.laying_rotation;
-    patient.x = out.bed->x + room.laying_offset_x.value_or(0);
-    patient.y = out.bed->y + room.laying_offset_y.value_or(0);
+    // Lying shows the head alone, so the head's centre is what lies at the bed's point, turned about itself.
+    const engine::Vec2 lie{out.bed->x + room.laying_offset_x.value_or(0),
+                           out.bed->y + room.laying_offset_y.value_or(0)};
+    patient.x = lie.x;
+    patient.y = lie.y;
+    if (auto head = patient.items.find("head_1"); head != patient.items.end() && patient.parent()) {
+        const engine::Vec2 at = engine::position_in(*head->second, patient.parent());
+        patient.x += lie.x - at.x;
+        patient.y += lie.y - at.y;
+    }
 
     out.doctor = lib_characters::new_character({.id = doctor_id});
     if (!out.doctor) return out;

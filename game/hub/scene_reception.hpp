@@ -56,7 +56,8 @@ private:
 std::shared_ptr<Counter> new_counter();
 
 // A patient lying on the reception bed with a doctor standing by. The bed's bottom-left corner is the
-// patient's reception bed point, bed_dy units lower; bed and doctor go into the group after the patient.
+// patient's reception bed point, bed_dy units lower; bed and doctor go into the group after the patient,
+// who is already in it.
 struct Bedside {
     std::shared_ptr<engine::Image> bed;
     std::shared_ptr<lib_characters::Character> doctor;

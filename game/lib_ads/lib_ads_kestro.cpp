@@ -43,7 +43,7 @@ bool folder_ok(const std::filesystem::path& p) {
 }  // namespace
 
 LibAdsKestro::LibAdsKestro(engine::Engine& e)
-    : Provider({Op::init, Op::load_interstitial, Op::show_interstitial, Op::onSystemEvent}),
+    : Provider({Op::Init, Op::LoadInterstitial, Op::ShowInterstitial, Op::OnSystemEvent}),
       engine_(e),
       common_(lib_ads_kestro_client::make_common(e, lib_ads_utils::get().ADID)),
       owner_(e) {

@@ -8,6 +8,7 @@
 #include "engine/crypto/cipher.hpp"
 #include "engine/input/screen.hpp"
 #include "engine/net/http.hpp"
+#include "engine/render/resources.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "engine/util/printable.hpp"
@@ -16,7 +17,7 @@
 #include "game/framework/load_save.hpp"
 #include "game/framework/utils.hpp"
 #include "game/lib_ads/lib_ads_kestro_view.hpp"
-#include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/lib_ads/json_number.hpp"
 #include "plugins/kestro_lib.hpp"
 #include "plugins/registry.hpp"
 
@@ -147,12 +148,13 @@ void Interstitial::cancel_request() {
 }
 
 void Interstitial::get(const std::string& url, Step on_done) {
-    download_request = engine_.http().request({.url = url, .timeout_ms = timeout_ms_},
-                                              owner_.bind([this, on_done, url](const engine::HttpResponse& r) {
-                                                  if (download_request != r.id) return;
-                                                  download_request.reset();
-                                                  (this->*on_done)(r, url);
-                                              }));
+    download_request =
+        engine_.http().request({.url = url, .timeout_ms = timeout_ms_, .max_body_bytes = kMaxDocumentBytes},
+                               owner_.bind([this, on_done, url](const engine::HttpResponse& r) {
+                                   if (download_request != r.id) return;
+                                   download_request.reset();
+                                   (this->*on_done)(r, url);
+                               }));
 }
 
 void Interstitial::load_creative(const json& hook) {
@@ -200,8 +202,8 @@ void Interstitial::template_step() {
         return fail({{"info", "Error: template failed"}});
     }
     if (auto cached = utils::loadTable(cache_name(name)); cached && cached->is_object()) {
-        auto version = lib_ads_v2::as_number(cached->value("version", json()));
-        auto wanted = lib_ads_v2::as_number(creative_data.value("tpl_version", json()));
+        auto version = lib_ads::as_number(cached->value("version", json()));
+        auto wanted = lib_ads::as_number(creative_data.value("tpl_version", json()));
         if (version && wanted && *wanted <= *version) return image_step();
     }
     get(request_url + "&tpl=" + engine::url_encode(name), &Interstitial::on_template);
@@ -254,12 +256,14 @@ void Interstitial::download_next() {
     if (!path) return fail({{"info", "Error: bad asset data" + next.url}});
     const std::string url = common_->network_mode + next.url;
     say("image " + engine::printable(url));
-    download_request = engine_.http().download({.url = url, .timeout_ms = timeout_ms_}, *path,
-                                               owner_.bind([this, url](const engine::HttpResponse& r) {
-                                                   if (download_request != r.id) return;
-                                                   download_request.reset();
-                                                   on_image(r, url);
-                                               }));
+    download_request =
+        engine_.http().download({.url = url, .timeout_ms = timeout_ms_, .max_body_bytes = kMaxImageBytes}, *path,
+                                owner_.bind([this, url](const engine::HttpResponse& r) {
+                                    if (download_request != r.id) return;
+                                    download_request.reset();
+                                    on_image(r, url);
+                                }),
+                                [](const std::filesystem::path& file) { return engine::refuse_picture(file); });
 }
 
 void Interstitial::on_image(const engine::HttpResponse& r, const std::string& url) {
@@ -307,7 +311,8 @@ void Interstitial::notify_ad_server(const std::string& status) {
         request_url + "&cn=" + engine::url_encode(status) + "&rid=" + engine::url_encode(text_of(request_id));
     if (status == "clicked" && sku && !sku->empty())
         url += "&asku=" + engine::url_encode(cipher(common_->adid + *sku, common_->adid));
-    engine_.http().request({.url = url, .timeout_ms = timeout_ms_}, [](const engine::HttpResponse&) {});
+    engine_.http().request({.url = url, .timeout_ms = timeout_ms_, .max_body_bytes = kMaxReportBytes},
+                           [](const engine::HttpResponse&) {});
 }
 
 void Interstitial::show_creative() {
@@ -348,12 +353,14 @@ void check_referrer(const std::shared_ptr<const Common>& common) {
     }
     const std::string url = common->service_address + "?ref=ref&asku=" + engine::url_encode(common->referrer);
     std::weak_ptr<const Common> weak = common;
-    game::G().engine.http().request({.url = url}, [weak](const engine::HttpResponse& r) {
-        if (weak.expired() || !game::has_globals()) return;
-        auto doc = r.is_error || !status_ok(r.status) ? std::nullopt : engine::parse_json(r.body);
-        if (!doc || !truthy(*doc, "success")) return say("referrer report not accepted; asked again next run");
-        if (!utils::saveTable({{"checked", true}}, kReferrerFile)) say("cannot write " + std::string(kReferrerFile));
-    });
+    game::G().engine.http().request(
+        {.url = url, .max_body_bytes = kMaxReportBytes}, [weak](const engine::HttpResponse& r) {
+            if (weak.expired() || !game::has_globals()) return;
+            auto doc = r.is_error || !status_ok(r.status) ? std::nullopt : engine::parse_json(r.body);
+            if (!doc || !truthy(*doc, "success")) return say("referrer report not accepted; asked again next run");
+            if (!utils::saveTable({{"checked", true}}, kReferrerFile))
+                say("cannot write " + std::string(kReferrerFile));
+        });
 }
 
 std::string get_packages_string() {

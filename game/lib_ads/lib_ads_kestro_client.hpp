@@ -35,6 +35,11 @@ inline constexpr const char* kReferrerFile = "lak_ref.json";
 // may name another, which the service must know as well.
 inline constexpr const char* kPlaceholderId = "9b1e4c2a-5d7f-4e03-a6b8-2c4d6e8f0a1b";
 inline constexpr size_t kMaxInstalledLength = 1250;
+// Answers past these are refused: a creative or a template is a few kilobytes of JSON (its parse far below a
+// frame), an image a full-screen picture at twice the screen, a report's answer a word.
+inline constexpr size_t kMaxDocumentBytes = 256 * 1024;
+inline constexpr size_t kMaxImageBytes = 4 * 1024 * 1024;
+inline constexpr size_t kMaxReportBytes = 16 * 1024;
 
 // While a creative covers the screen the key handler leaves keys alone, so back cannot reach the scene
 // beneath it.

@@ -18,7 +18,7 @@
 #include "engine/util/printable.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/parental_gate.hpp"
-#include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/lib_ads/json_number.hpp"
 
 namespace game::lib_ads_kestro_view {
 
@@ -55,7 +55,7 @@ std::optional<double> num(const json& record, const char* key) {
     if (!record.is_object()) return std::nullopt;
     auto it = record.find(key);
     if (it == record.end()) return std::nullopt;
-    auto v = lib_ads_v2::as_number(*it);
+    auto v = lib_ads::as_number(*it);
     if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
@@ -91,7 +91,7 @@ std::optional<engine::Color> colour(const json& list) {
     if (!list.is_array() || list.empty() || list.size() > 4) return std::nullopt;
     std::vector<double> c;
     for (const json& v : list) {
-        auto d = lib_ads_v2::as_number(v);
+        auto d = lib_ads::as_number(v);
         if (!d || !std::isfinite(*d)) return std::nullopt;
         c.push_back(std::clamp(*d, 0.0, 1.0));
     }
@@ -128,7 +128,7 @@ bool set_property(engine::DisplayObject& o, const std::string& key, const json& 
         (key == "isVisible" ? o.isVisible : o.isHitTestable) = value.get<bool>();
         return true;
     }
-    auto v = lib_ads_v2::as_number(value);
+    auto v = lib_ads::as_number(value);
     if (!v || !std::isfinite(*v)) return false;
     if (key == "x") o.x = *v;
     else if (key == "y") o.y = *v;
@@ -151,8 +151,8 @@ void merge_params(engine::EffectParams& into, const engine::EffectParams& defaul
         if (v.is_object()) {
             if (!defaults.records.count(k)) continue;
             for (const auto& [ik, iv] : v.items())
-                if (auto d = lib_ads_v2::as_number(iv); d && std::isfinite(*d)) into.records[k][ik] = *d;
-        } else if (auto d = lib_ads_v2::as_number(v); d && std::isfinite(*d)) {
+                if (auto d = lib_ads::as_number(iv); d && std::isfinite(*d)) into.records[k][ik] = *d;
+        } else if (auto d = lib_ads::as_number(v); d && std::isfinite(*d)) {
             into.numbers[k] = *d;
         }
     }

@@ -16,6 +16,7 @@
 #include "game/lib_ads/lib_ads_config.hpp"
 #include "game/lib_ads/lib_ads_settings.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
+#include "game/lib_ads/provider_table.hpp"
 #include "plugins/native_utils.hpp"
 #include "plugins/registry.hpp"
 
@@ -27,21 +28,6 @@ namespace game::lib_ads_v2 {
 using nlohmann::json;
 using lib_ads::Op;
 using namespace internal;
-
-std::optional<double> as_number(const json& value) {
-    if (value.is_number()) return value.get<double>();
-    if (!value.is_string()) return std::nullopt;
-    const std::string& s = value.get_ref<const std::string&>();
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    if (b == e) return std::nullopt;
-    const std::string t = s.substr(b, e - b);
-    char* end = nullptr;
-    double d = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(d)) return std::nullopt;
-    return d;
-}
 
 bool validate_settings(json& doc, const std::string& store, const std::string& app_id) {
     if (!doc.is_object()) return false;
@@ -325,7 +311,7 @@ void LibAds::on_preload_answer(const std::string& name, const json& d) {
 void LibAds::onSystemEvent(const engine::Event& event) {
     std::vector<std::shared_ptr<lib_ads::Provider>> libs;
     for (const auto& [key, r] : providers_data_)
-        if (r.lib && r.lib->offers(Op::onSystemEvent)) libs.push_back(r.lib);
+        if (r.lib && r.lib->offers(Op::OnSystemEvent)) libs.push_back(r.lib);
     for (const auto& lib : libs) lib->onSystemEvent(event);
 
     const std::string type = str(event.data, "type");

@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/owner.hpp"
+#include "game/lib_ads/json_number.hpp"
 #include "game/lib_ads/provider.hpp"
 
 namespace plugins {
@@ -200,7 +201,6 @@ LibAds& load();
 // reads as no number is removed).
 bool validate_settings(nlohmann::json& doc, const std::string& store, const std::string& app_id);
 
-// A number or a text that reads wholly as one; nothing otherwise.
-std::optional<double> as_number(const nlohmann::json& value);
+using lib_ads::as_number;
 
 }  // namespace game::lib_ads_v2

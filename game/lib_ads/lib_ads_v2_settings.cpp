@@ -95,8 +95,11 @@ void LibAds::get_remote_settings() {
                       "&build=" + engine::url_encode(sys.build);
     if (sys.platform == "android") url += "&api=" + std::to_string(sys.api_level);
     debug("requesting " + url);
-    settings_request_ = engine_.http().request(
-        {.url = url}, owner_.bind([this](const engine::HttpResponse& r) { on_remote_settings(r); }));
+    // A settings document is tens of kilobytes at most: a larger answer is refused, so its parse stays far below
+    // a frame.
+    settings_request_ =
+        engine_.http().request({.url = url, .max_body_bytes = 256 * 1024},
+                               owner_.bind([this](const engine::HttpResponse& r) { on_remote_settings(r); }));
 }
 
 void LibAds::on_remote_settings(const engine::HttpResponse& response) {
@@ -276,7 +279,7 @@ std::shared_ptr<lib_ads::Provider> LibAds::module(const std::string& key) {
 
 void LibAds::init_providers() {
     for (auto& [key, r] : providers_data_) {
-        if (r.initialized || !r.lib || !r.lib->offers(Op::init)) continue;
+        if (r.initialized || !r.lib || !r.lib->offers(Op::Init)) continue;
         r.initialized = true;
         debug("init provider " + key);
         r.lib->init(r.init_params);

@@ -53,8 +53,8 @@ bool LibAds::show_interstitial(const std::string& hook_name, bool force, std::op
     const json& hook = u->hooks[index - 1];
     const std::string ty = str(hook, "ty"), key = r->provider;
     auto lib = r->lib;
-    if (ty == "interstitial_video" && lib->offers(Op::show_video)) lib->show_video(hook);
-    else if (ty == "interstitial" && lib->offers(Op::show_interstitial)) lib->show_interstitial(hook);
+    if (ty == "interstitial_video" && lib->offers(Op::ShowVideo)) lib->show_video(hook);
+    else if (ty == "interstitial" && lib->offers(Op::ShowInterstitial)) lib->show_interstitial(hook);
     else return false;
     debug("show_interstitial: " + hook_name + " shown by " + key);
     if (RoadMapUnit* now = unit("interstitial"); now && index <= static_cast<int>(now->hooks.size()))
@@ -74,7 +74,7 @@ void LibAds::show_video(const std::optional<std::string>& reward_key) {
     const int index = u->counter;
     if (!success_of(u->hooks[index - 1])) return;
     ProviderRecord* r = ready_provider(u->hooks[index - 1]);
-    if (!r || str(u->hooks[index - 1], "ty") != "rewarded_video" || !r->lib->offers(Op::show_rewarded_video)) return;
+    if (!r || str(u->hooks[index - 1], "ty") != "rewarded_video" || !r->lib->offers(Op::ShowRewardedVideo)) return;
     hide_banner(false, true);
     hide_panel(true);
     if (reward_key) {
@@ -95,7 +95,7 @@ bool LibAds::is_video_ready(const std::optional<std::string>& reward_key, bool c
     if (!u || !can_serve("video") || u->counter == 0) return false;
     const json& hook = u->hooks[u->counter - 1];
     ProviderRecord* r = ready_provider(hook);
-    if (!r || str(hook, "ty") != "rewarded_video" || !r->lib->offers(Op::is_rewarded_video_ready)) return false;
+    if (!r || str(hook, "ty") != "rewarded_video" || !r->lib->offers(Op::IsRewardedVideoReady)) return false;
     auto lib = r->lib;
     bool ready = lib->is_rewarded_video_ready(hook);
     if (!ready) {
@@ -151,7 +151,7 @@ bool LibAds::show_banner(bool next, bool keep_state) {
     ProviderRecord* r = ready_provider(hook);
     if (!r || str(hook, "ty") != "banner") return show_banner(true, true);
     auto lib = r->lib;
-    if (lib->offers(Op::load_banner)) lib->load_banner(hook);
+    if (lib->offers(Op::LoadBanner)) lib->load_banner(hook);
     return false;
 }
 
@@ -164,8 +164,8 @@ void LibAds::hide_banner(bool destroy, bool keep_state) {
             if (it != providers_data_.end() && it->second.lib) calls.emplace_back(it->second.lib, hook);
         }
         for (auto& [lib, hook] : calls) {
-            if (destroy && lib->offers(Op::destroy_banner)) lib->destroy_banner(hook);
-            else if (lib->offers(Op::hide_banner)) lib->hide_banner(hook);
+            if (destroy && lib->offers(Op::DestroyBanner)) lib->destroy_banner(hook);
+            else if (lib->offers(Op::HideBanner)) lib->hide_banner(hook);
         }
     }
     if (auto bg = banner_bg_.lock()) {
@@ -221,7 +221,7 @@ void LibAds::preload_panel(bool next) {
     ProviderRecord* r = ready_provider(hook);
     if (!r || str(hook, "ty") != "panel") return preload_panel(true);
     auto lib = r->lib;
-    if (!lib->offers(Op::load_panel)) return;
+    if (!lib->offers(Op::LoadPanel)) return;
     u->hooks[u->counter - 1]["success"] = false;
     lib->load_panel(u->hooks[u->counter - 1]);
 }
@@ -245,7 +245,7 @@ bool LibAds::show_panel(bool hide_only, bool keep_state) {
         ProviderRecord* r = ready_provider(hook);
         if (r && str(hook, "ty") == "panel") {
             auto lib = r->lib;
-            if (lib->offers(Op::show_panel)) lib->show_panel(hook);
+            if (lib->offers(Op::ShowPanel)) lib->show_panel(hook);
             return false;
         }
     }
@@ -260,7 +260,7 @@ void LibAds::hide_panel(bool keep_state) {
     std::vector<std::pair<std::shared_ptr<lib_ads::Provider>, json>> calls;
     for (const json& hook : u->hooks) {
         auto it = providers_data_.find(str(hook, "p"));
-        if (it != providers_data_.end() && it->second.lib && it->second.lib->offers(Op::hide_panel))
+        if (it != providers_data_.end() && it->second.lib && it->second.lib->offers(Op::HidePanel))
             calls.emplace_back(it->second.lib, hook);
     }
     for (auto& [lib, hook] : calls) lib->hide_panel(hook);

@@ -143,15 +143,15 @@ void LibAds::waterfall_step(const std::string& name) {
         ProviderRecord* r = ready_provider(hook);
         if (!r) continue;
         const std::string ty = str(hook, "ty");
-        Op op = video ? Op::load_rewarded_video : ty == "interstitial_video" ? Op::load_video : Op::load_interstitial;
+        Op op = video ? Op::LoadRewardedVideo : ty == "interstitial_video" ? Op::LoadVideo : Op::LoadInterstitial;
         if (!r->lib->offers(op)) return;
         u->listen_to = key;
         // Whatever it held before is gone once it loads again: nothing may show until its answer.
         u->hooks[next - 1]["success"] = false;
         debug(name + ": loading hook " + std::to_string(next) + " of " + key);
         auto lib = r->lib;
-        if (op == Op::load_rewarded_video) lib->load_rewarded_video(hook);
-        else if (op == Op::load_video) lib->load_video(hook);
+        if (op == Op::LoadRewardedVideo) lib->load_rewarded_video(hook);
+        else if (op == Op::LoadVideo) lib->load_video(hook);
         else lib->load_interstitial(hook);
         return;
     }

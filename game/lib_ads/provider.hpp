@@ -19,21 +19,21 @@ namespace game::lib_ads {
 // The operations a provider may offer. The manager calls only those a provider says it offers; the rest
 // keep their do-nothing defaults.
 enum class Op {
-    init,
-    load_interstitial,
-    show_interstitial,
-    load_video,
-    show_video,
-    load_banner,
-    hide_banner,
-    destroy_banner,
-    load_rewarded_video,
-    show_rewarded_video,
-    is_rewarded_video_ready,
-    load_panel,
-    show_panel,
-    hide_panel,
-    onSystemEvent,
+    Init,
+    LoadInterstitial,
+    ShowInterstitial,
+    LoadVideo,
+    ShowVideo,
+    LoadBanner,
+    HideBanner,
+    DestroyBanner,
+    LoadRewardedVideo,
+    ShowRewardedVideo,
+    IsRewardedVideoReady,
+    LoadPanel,
+    ShowPanel,
+    HidePanel,
+    OnSystemEvent,
 };
 
 // One source of ads (the house ads or an ad network), reached by the ad manager under its provider key.
@@ -78,8 +78,5 @@ using ProviderFactory = std::function<std::shared_ptr<Provider>(engine::Engine&,
 
 // Provider key -> how to make its module; the manager makes each module once per run.
 using ProviderTable = std::map<std::string, ProviderFactory>;
-
-// The provider modules this game is built with (provider.cpp), the one place where they are chosen.
-void add_providers(ProviderTable& table);
 
 }  // namespace game::lib_ads

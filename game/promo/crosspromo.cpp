@@ -35,7 +35,6 @@ constexpr double kFriction = 0.9;      // velocity kept per frame
 constexpr double kStopBelow = 0.01;    // units per ms
 constexpr double kPushBack = 0.2;      // units per ms, at either end
 constexpr double kTapTravel = 10;      // units a tap may move, exclusive
-constexpr size_t kMaxGames = 40;        // games kept of a list; each is one icon download
 
 void say(const std::string& text) { game::debug("CROSSPROMO", text); }
 
@@ -135,8 +134,8 @@ json as_list(const json& table) {
 json clean(const json& list) {
     json kept = json::array();
     for (const json& record : list) {
-        if (kept.size() >= kMaxGames) {
-            say("list cut to " + std::to_string(kMaxGames) + " games");
+        if (kept.size() >= lib_crosspromo_v2::kMaxGames) {
+            say("list cut to " + std::to_string(lib_crosspromo_v2::kMaxGames) + " games");
             break;
         }
         if (record.is_object() && lib_crosspromo_v2::image_name(str(record, "url_icon")) &&
@@ -375,21 +374,28 @@ void create_cross_slider(State& st, engine::BaseDir dir = engine::BaseDir::Docum
 
 void generate(State& st);
 
+// The icons a list keeps in the folder, by their names there.
+std::set<std::string> icon_names(const json& games) {
+    std::set<std::string> names;
+    for (const json& record : games)
+        if (auto name = lib_crosspromo_v2::image_name(chosen_address(record))) names.insert(*name);
+    return names;
+}
+
 void download_icons(State& st, const json& games) {
     std::set<std::string> asked;
     for (const json& record : games) {
         const std::string address = chosen_address(record);
         auto name = lib_crosspromo_v2::image_name(address);
         if (!name || utils::fileExists(lib_crosspromo_v2::icon_path(*name)) || !asked.insert(*name).second) continue;
-        auto path = engine::join_relative(eng().dirs().documents, lib_crosspromo_v2::icon_path(*name));
-        if (!path || !lib_crosspromo_v2::make_icon_folder()) continue;
         std::string url = address;
         for (size_t at = url.find("/icons/"); at != std::string::npos; at = url.find("/icons/", at + 11))
             url.replace(at, 7, "/new_icons/");
         auto id = std::make_shared<uint64_t>(0);
-        *id = eng().http().download({.url = network_mode() + url}, *path,
-                                    st.owner.bind([&st, id](const engine::HttpResponse&) { st.transfers.erase(*id); }));
-        st.transfers.insert(*id);
+        *id = lib_crosspromo_v2::download_icon(
+            network_mode() + url, lib_crosspromo_v2::icon_path(*name),
+            st.owner.bind([&st, id](const engine::HttpResponse&) { st.transfers.erase(*id); }));
+        if (*id) st.transfers.insert(*id);
     }
 }
 
@@ -406,6 +412,7 @@ void on_list(State& st, uint64_t id, const engine::HttpResponse& r) {
     const json kept = games.is_array() ? clean(games) : json::array();
     if (!kept.empty()) {
         if (!load_save::Save(kept, kListFile)) say("cannot write " + std::string(kListFile));
+        lib_crosspromo_v2::prune_icons(icon_names(kept));
         download_icons(st, kept);
     } else if (games.is_array() && !games.empty()) {
         say("no usable game in the new list, keeping the stored one");
@@ -426,7 +433,7 @@ void list_request(State& st) {
                             "&app=" + lib_crosspromo_v2::query_value(game::setting().more_games_app_id.value_or("")) +
                             "&version=" + lib_crosspromo_v2::query_value(version);
     auto id = std::make_shared<uint64_t>(0);
-    *id = eng().http().request({.url = url},
+    *id = eng().http().request({.url = url, .max_body_bytes = lib_crosspromo_v2::kMaxListAnswerBytes},
                                st.owner.bind([&st, id](const engine::HttpResponse& r) { on_list(st, *id, r); }));
     st.transfers.insert(*id);
 }
@@ -514,6 +521,7 @@ bool init(const Options& options) {
     st.velocity = 0;
     st.refreshes = 0;
     st.active = true;
+    if (auto list = stored_list()) lib_crosspromo_v2::prune_icons(icon_names(*list));
     generate(st);
     return true;
 }

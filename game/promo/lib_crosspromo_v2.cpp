@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
+#include "engine/render/resources.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "engine/util/printable.hpp"
@@ -143,10 +144,15 @@ std::string chosen_address(const json& record) {
     return str(record, "url_icon");
 }
 
-// Records whose image names are not plain file names are left out of every list read.
+// Records whose image names are not plain file names are left out of every list read, and a list longer than
+// a banner could ever show is cut.
 json clean(const json& list) {
     json kept = json::array();
     for (const json& record : list) {
+        if (kept.size() >= kMaxGames) {
+            say("list cut to " + std::to_string(kMaxGames) + " games");
+            break;
+        }
         if (record.is_object() && image_name(str(record, "url_icon")) && image_name(chosen_address(record))) {
             kept.push_back(record);
             continue;
@@ -423,16 +429,21 @@ void download_next(State& st) {
             continue;
         }
         ++st.next_index;
-        auto path = engine::join_relative(eng().dirs().documents, c.local);
-        if (!path || !make_icon_folder()) continue;
         std::string address = c.address;
         replace_all(address, "/icons/", "/crosspromo/v2_");
         say("download " + engine::printable(address));
-        st.download =
-            eng().http().download({.url = network_mode() + address}, *path,
-                                  st.owner.bind([&st](const engine::HttpResponse& r) { download_done(st, r); }));
-        return;
+        st.download = download_icon(network_mode() + address, c.local,
+                                    st.owner.bind([&st](const engine::HttpResponse& r) { download_done(st, r); }));
+        if (st.download) return;
     }
+}
+
+// The icons a list keeps in the folder, by their names there.
+std::set<std::string> local_names(State& st, const json& list) {
+    std::set<std::string> names;
+    for (const json& record : list)
+        if (auto c = chosen_image(st, record); !c.local.empty()) names.insert(c.local.substr(c.local.rfind('/') + 1));
+    return names;
 }
 
 void save_local_data(State& st, const json& games) {
@@ -445,6 +456,7 @@ void save_local_data(State& st, const json& games) {
     }
     st.chain = stored_list(st).value_or(json::array());
     st.next_index = 0;
+    if (!kept.empty()) prune_icons(local_names(st, st.chain));
     download_next(st);
 }
 
@@ -478,8 +490,8 @@ void get_remote_data(State& st, const json& version) {
                             "&app=" + query_value(game::setting().more_games_app_id.value_or("")) +
                             "&version=" + query_value(version);
     if (st.list_request) eng().http().cancel(st.list_request);
-    st.list_request =
-        eng().http().request({.url = url}, st.owner.bind([&st](const engine::HttpResponse& r) { on_list(st, r); }));
+    st.list_request = eng().http().request({.url = url, .max_body_bytes = kMaxListAnswerBytes},
+                                           st.owner.bind([&st](const engine::HttpResponse& r) { on_list(st, r); }));
 }
 
 void load_data(State& st) {
@@ -492,6 +504,7 @@ void load_data(State& st) {
     } else {
         st.rotate_time = default_rotate();
     }
+    if (auto list = stored_list(st)) prune_icons(local_names(st, *list));
     if (!utils::fileExists(kListFile)) {
         say("datafile missing, download it");
         get_remote_data(st, 0);
@@ -603,6 +616,51 @@ bool make_icon_folder() {
     std::filesystem::create_directories(eng().dirs().documents / kIconFolder, ec);
     if (ec) say("cannot make the icon folder: " + ec.message());
     return !ec;
+}
+
+uint64_t download_icon(const std::string& url, const std::string& local, engine::Http::Callback on_done) {
+    auto path = engine::join_relative(eng().dirs().documents, local);
+    if (!path || !make_icon_folder()) return 0;
+    uintmax_t used = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(eng().dirs().documents / kIconFolder, ec)) {
+        std::error_code size_ec;
+        if (e.is_regular_file(size_ec)) used += e.file_size(size_ec);
+    }
+    if (used + kMaxIconBytes > kMaxIconFolderBytes) {
+        say("the icon folder is full: " + engine::printable(local) + " not fetched");
+        return 0;
+    }
+    return eng().http().download({.url = url, .max_body_bytes = kMaxIconBytes}, *path, std::move(on_done),
+                                 [local](const std::filesystem::path& file) {
+                                     auto refused = engine::refuse_picture(file);
+                                     if (refused) say(engine::printable(local) + " not kept: " + *refused);
+                                     return refused;
+                                 });
+}
+
+size_t prune_icons(const std::set<std::string>& keep) {
+    const std::filesystem::path folder = eng().dirs().documents / kIconFolder;
+    std::vector<std::filesystem::path> gone;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        std::error_code kind;
+        if (e.is_directory(kind) && !e.is_symlink(kind)) continue;
+        std::error_code size_ec;
+        if (!keep.count(name)) {
+            gone.push_back(e.path());
+        } else if (auto refused = engine::refuse_picture(e.path())) {
+            say(engine::printable(name) + " removed: " + *refused);
+            gone.push_back(e.path());
+        } else if (e.file_size(size_ec) > kMaxIconBytes) {
+            say(engine::printable(name) + " removed: larger than an icon may be");
+            gone.push_back(e.path());
+        }
+    }
+    for (const auto& p : gone) std::filesystem::remove(p, ec);
+    if (!gone.empty()) say("removed " + std::to_string(gone.size()) + " files from the icon folder");
+    return gone.size();
 }
 
 std::optional<std::string> package_id(const std::string& url_store) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/display_object.hpp"
+#include "engine/net/http.hpp"
 
 // The second cross-promotion view, chosen by the setting `crosspromo_version` "v2": one wide banner of
 // another game of the maker at a time, changing by itself and through two arrows. The list of games comes
@@ -59,6 +61,19 @@ std::optional<std::string> image_name(const std::string& address);
 std::string icon_path(const std::string& name);
 // Makes the icon folder when it is missing; false when it cannot be made.
 bool make_icon_folder();
+// What the icon folder may hold: one icon (a banner at twice its size is a few tens of kilobytes), the games
+// kept of a list (each one download), the folder's total. A list answer is refused past its own cap, so its
+// parse stays far below a frame.
+inline constexpr size_t kMaxIconBytes = 256 * 1024;
+inline constexpr size_t kMaxGames = 40;
+inline constexpr uintmax_t kMaxIconFolderBytes = 16 * 1024 * 1024;
+inline constexpr size_t kMaxListAnswerBytes = 256 * 1024;
+// Downloads an icon to `local` (an icon_path): at most kMaxIconBytes, kept only when it is a picture the
+// engine draws, and started only while the folder has room. 0, with a debug line, when nothing was started.
+uint64_t download_icon(const std::string& url, const std::string& local, engine::Http::Callback on_done);
+// Removes from the icon folder whatever is not one of the named icons (file names in the folder), and a
+// named one that is not a picture the engine draws; returns how many went.
+size_t prune_icons(const std::set<std::string>& keep);
 // Server times in seconds, clamped before they reach a timer: a huge value must not wrap to nothing.
 inline constexpr double kMinRotate = 1, kMaxRotate = 3600;
 // The package id in a store address: the text after its first "=" up to the next "=" or the end.

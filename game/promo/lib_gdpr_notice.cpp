@@ -128,10 +128,11 @@ void write_marker() {
 void notify(const std::string& action, std::function<void()> on_success = nullptr) {
     State* st = state();
     if (!st) return;
-    eng().http().request({.url = st->config_url + "&action=" + engine::url_encode(action)},
-                         [on_success = std::move(on_success)](const engine::HttpResponse& r) {
-                             if (!r.is_error && on_success) on_success();
-                         });
+    eng().http().request(
+        {.url = st->config_url + "&action=" + engine::url_encode(action), .max_body_bytes = kMaxAnswerBytes},
+        [on_success = std::move(on_success)](const engine::HttpResponse& r) {
+            if (!r.is_error && on_success) on_success();
+        });
 }
 
 bool scene_leaving(const State& st) {
@@ -275,6 +276,9 @@ void on_config(State& st, const engine::HttpResponse& r) {
         write_marker();
         return;
     }
+    if (const size_t lines = my_split(p.text, "\\n").size(); lines > kMaxLines || p.text.size() > kMaxTextBytes)
+        return say("notice refused: " + std::to_string(lines) + " lines, " + std::to_string(p.text.size()) +
+                   " characters (at most " + std::to_string(kMaxLines) + " and " + std::to_string(kMaxTextBytes) + ")");
     // A server time reaches a timer only within 1 s to 1 hour, so a huge value cannot wrap to nothing.
     p.close_time = number(*doc, "ttc", 0);
     if (p.close_time > 0) p.close_time = std::clamp(p.close_time, kMinCloseMs, kMaxCloseMs);
@@ -288,7 +292,7 @@ void on_config(State& st, const engine::HttpResponse& r) {
 
 void get_remote_data(State& st) {
     if (st.request) eng().http().cancel(st.request);
-    st.request = eng().http().request({.url = st.config_url},
+    st.request = eng().http().request({.url = st.config_url, .max_body_bytes = kMaxAnswerBytes},
                                       st.owner.bind([&st](const engine::HttpResponse& r) { on_config(st, r); }));
 }
 

@@ -18,6 +18,11 @@ inline constexpr const char* kServiceHost = "services.kestro.example";
 inline constexpr const char* kServicePath = "/get_gdpr_config.php";
 inline constexpr const char* kMarkerFile = "gdpr_notice.json";
 inline constexpr int kFadeMs = 50;
+// A notice is a few lines: one text object is made per line, so a longer text is refused (nothing shows and
+// nothing is saved), and so is an answer past a few kilobytes.
+inline constexpr size_t kMaxLines = 10;
+inline constexpr size_t kMaxTextBytes = 1000;
+inline constexpr size_t kMaxAnswerBytes = 16 * 1024;
 
 // The first load of a run starts the notice (init); later loads do nothing.
 void load();

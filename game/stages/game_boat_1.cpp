@@ -28,6 +28,9 @@ struct Strip {
 constexpr std::array<Strip, 3> kStrips = {Strip{"beach_1.png", 160, 453, "beach_1"},
                                           Strip{"beach_2.png", 160, 422, "beach_2"},
                                           Strip{"beach_3.png", 160, 303, "beach_3"}};
+// The end beach's lowest strip: the same shore, with a spit of sand where the rescued patient lies; it has no
+// body, so the run's own shore keeps the outline the boat meets.
+constexpr const char* kEndShore = "beach_end.png";
 constexpr double kBoatW = 60, kBoatH = 118;
 constexpr double kWakeBelow = 110;  // from the boat's top edge
 
@@ -52,7 +55,7 @@ engine::BodyOptions about_anchor(engine::BodyOptions body, const engine::Display
 }
 
 engine::BodyOptions outline(const std::string& name, const engine::DisplayObject& object, double w, double h) {
-    return about_anchor(beachPhysics1::physicsData(1).get(name), object, w, h);
+    return about_anchor(beach_physics1::physicsData(1).get(name), object, w, h);
 }
 
 void remove_body(const engine::DisplayObject& object) {
@@ -162,7 +165,7 @@ void Game::make_strips(double y1, bool with_bodies) {
     const auto m = stage_template::measures();
     for (int i = 1; i <= 3; ++i) {
         const Strip& s = kStrips[static_cast<size_t>(i - 1)];
-        auto strip = put(key("bg", i), s.file, s.w, s.h, "back");
+        auto strip = put(key("bg", i), i == 1 && !with_bodies ? kEndShore : s.file, s.w, s.h, "back");
         strip->anchorX = 1;
         strip->x = m.right;
     }
@@ -367,10 +370,9 @@ void Game::start_run() {
     });
     for (int i = 1; i <= 3; ++i)
         if (auto wave = item(key("wave", i)))
-            transitions[key("wave", i)] =
-                eng().transitions().to(wave, {.time = rnd(500, 2000), .alpha = 1, .easing = "inSine"});
+            transitions[key("wave", i)] = owner.to(wave, {.time = rnd(500, 2000), .alpha = 1, .easing = "inSine"});
     for (const char* k : {"trace", "trace1", "trace2"})
-        if (auto wake = item(k)) transitions[k] = eng().transitions().to(wake, {.time = 250, .alpha = 1, .easing = "outSine"});
+        if (auto wake = item(k)) transitions[k] = owner.to(wake, {.time = 250, .alpha = 1, .easing = "outSine"});
     play_engine("boat_drive");
 }
 
@@ -566,7 +568,6 @@ void Game::new_end_beach() {
 void Game::finish_animation() {
     const auto m = stage_template::measures();
     eng().input().set_focus(nullptr);
-    auto& tr = eng().transitions();
     const std::array<std::pair<const char*, const char*>, 3> fades = {
         std::pair{"tr1", "trace1"}, std::pair{"t2", "trace2"}, std::pair{"tr3", "trace"}};
     for (const auto& [name, k] : fades) {
@@ -579,7 +580,7 @@ void Game::finish_animation() {
             p.y = wake->y - 30;
             p.xScale = p.yScale = 0.5;
         }
-        transitions[name] = tr.to(wake, p);
+        transitions[name] = owner.to(wake, p);
     }
     if (engine_sound_playing()) {
         stop_engine();
@@ -643,11 +644,10 @@ void Game::pushed(const engine::DisplayPtr& boat, double dx, const std::string& 
 
 void Game::obstacle_hit() {
     if (prog_bar_) prog_bar_->blink();
-    auto& tr = eng().transitions();
     for (const auto& [k, scale] : {std::pair{"trace", 0.5}, std::pair{"trace1", 0.25}, std::pair{"trace2", 0.25}})
         if (auto wake = item(k))
             transitions[std::string("shrink_") + k] =
-                tr.to(wake, {.time = 250, .yScale = scale, .alpha = 1, .easing = "outSine"});
+                owner.to(wake, {.time = 250, .yScale = scale, .alpha = 1, .easing = "outSine"});
     overall_speed = 0.5;
     if (engine_sound_playing()) {
         eng().audio().fade_out(*boat_audio_handle, 500);

@@ -65,7 +65,8 @@ protected:
 
 private:
     void new_start_beach();
-    // Strips 1..3 stacked upwards from strip 1's centre; with_bodies gives each its "beach" body.
+    // Strips 1..3 stacked upwards from strip 1's centre; with_bodies gives each its "beach" body, and without
+    // them they are the end beach, whose lowest strip has the sand the patient lies on.
     void make_strips(double y1, bool with_bodies);
     void stack_strips(double y1);
     void new_island();

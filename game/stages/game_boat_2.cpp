@@ -125,12 +125,11 @@ void Pain::stop() {
 
 void Pain::blink() {
     stop();
-    auto& tr = engine_.transitions();
     if (auto it = items.find("center"); it != items.end()) {
         auto c = it->second;
         c->alpha = 1;
         c->xScale = c->yScale = 0.3;
-        transitions["center"] = tr.to(c, {.time = 550, .xScale = 1, .yScale = 1, .alpha = 0});
+        transitions["center"] = owner.to(c, {.time = 550, .xScale = 1, .yScale = 1, .alpha = 0});
     }
     for (int i = 1; i <= 2; ++i) {
         const std::string k = key("wave_", i);

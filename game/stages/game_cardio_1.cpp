@@ -125,8 +125,7 @@ bool Game::on_pad_touch(engine::TouchEvent& ev) {
         const engine::Vec2 at = engine::position_in(c);
         c.offset = {ev.x - at.x, ev.y - at.y};
         c.cancel_transition("scale");
-        c.transitions["scale"] = eng().transitions().to(cable, {.time = 200, .xScale = 0.8, .yScale = 0.8,
-                                                                .easing = "inSine"});
+        c.transitions["scale"] = c.owner.to(cable, {.time = 200, .xScale = 0.8, .yScale = 0.8, .easing = "inSine"});
     } else if (ev.phase == "moved" && c.touched) {
         engine::Vec2 to = engine::position_in(c);
         to.x = ev.x - c.offset.x;

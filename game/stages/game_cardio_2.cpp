@@ -147,7 +147,7 @@ std::shared_ptr<Heart> Game::new_heart(const HeartOptions& options) {
     glow->isVisible = false;
     front->insert(glow);
     heart->items["glow"] = glow;
-    eng().service<engine::Physics>().add_body(heart, beachPhysics1::physicsData(1).get("heart"));
+    eng().service<engine::Physics>().add_body(heart, beach_physics1::physicsData(1).get("heart"));
     heart->beat();
     return heart;
 }

@@ -167,7 +167,7 @@ bool Game::push_small_injection(engine::TouchEvent& ev) {
         input.set_focus(group);
         held_ = true;
         const int t = static_cast<int>(kFullPushMs * fill->yScale);
-        transitions["injection_decrease"] = eng().transitions().to(fill, {.time = t, .yScale = kFillEmpty});
+        transitions["injection_decrease"] = owner.to(fill, {.time = t, .yScale = kFillEmpty});
         transitions["handle_decrease"] = owner.to(
             handle, {.time = t, .y = kHandleEnd, .on_complete = [this] {
                          if (auto g = syringe())
@@ -206,7 +206,7 @@ bool Game::push_small_injection(engine::TouchEvent& ev) {
         group->remove_touch(push_listener_);
         push_listener_ = 0;
         const auto m = stage_template::measures();
-        transitions["out"] = eng().transitions().to(group, {.time = 1000, .x = m.right + 200, .easing = "inOutSine"});
+        transitions["out"] = owner.to(group, {.time = 1000, .x = m.right + 200, .easing = "inOutSine"});
         if (patient) patient->mouth_expression("smile");
         timers["show_scoreboard_delay"] = owner.timer(500, [this](const engine::TimerEvent&) { win(); });
     } else if (injection_sound_held()) {

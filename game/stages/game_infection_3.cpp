@@ -5,12 +5,6 @@
 
 namespace game::game_infection_3 {
 
-namespace {
-
-engine::Engine& eng() { return game::G().engine; }
-
-}  // namespace
-
 std::string Game::colour_of(int slot) {
     if (slot < 1 || slot > static_cast<int>(kColours.size())) return {};
     return kColours[static_cast<size_t>(slot - 1)];
@@ -41,7 +35,7 @@ void Game::deliver(const engine::DisplayPtr& copy) {
     auto sparkle = ensure_sparkle();
     sparkle->x = target.x;
     sparkle->y = target.y;
-    transitions["spin"] = eng().transitions().to(copy, {.time = kFlightMs, .rotation = 700, .easing = "inSine"});
+    transitions["spin"] = owner.to(copy, {.time = kFlightMs, .rotation = 700, .easing = "inSine"});
     transitions["to_pos"] = owner.to(copy, {.time = kFlightMs,
                                             .x = target.x,
                                             .y = target.y,

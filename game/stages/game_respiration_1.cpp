@@ -133,9 +133,8 @@ void Game::squeeze() {
     if (!bag || !light) return;
     for (const char* t : {"t1", "t2", "t3", "t4"}) respirator->cancel_transition(t);
     sfx("lung_pump_in");
-    auto& tr = eng().transitions();
     respirator->transitions["t1"] =
-        tr.to(light, {.time = kSqueezeMs, .xScale = kSqueezedWidth, .alpha = 0.0, .easing = "inSine"});
+        owner.to(light, {.time = kSqueezeMs, .xScale = kSqueezedWidth, .alpha = 0.0, .easing = "inSine"});
     respirator->transitions["t2"] = owner.to(bag, {.time = kSqueezeMs, .xScale = kSqueezedWidth, .easing = "inSine",
         .on_complete = [this] {
             if (!respirator) return;
@@ -143,8 +142,7 @@ void Game::squeeze() {
             auto bag = r.bag(), light = r.highlight();
             if (!bag || !light) return;
             sfx("lung_pump_out");
-            auto& tr = eng().transitions();
-            r.transitions["t3"] = tr.to(light, {.time = kReleaseMs, .xScale = 1.0, .alpha = 1.0, .easing = "outSine"});
+            r.transitions["t3"] = owner.to(light, {.time = kReleaseMs, .xScale = 1.0, .alpha = 1.0, .easing = "outSine"});
             r.transitions["t4"] = owner.to(bag, {.time = kReleaseMs, .xScale = 1.0, .easing = "outSine",
                                                  .on_complete = [this] { squeeze_ended(); }});
         }});

@@ -57,9 +57,10 @@ void Game::deliver(const engine::DisplayPtr& copy) {
     else insert(spray);
     items["spray"] = spray;
 
+    // The inhaler's back view is seen with its mouthpiece in the mouth, so it is centred on the mouth.
     const engine::Vec2 mouth = mouth_point("front");
     transitions["transition"] = owner.to(
-        copy, {.time = kToMouthMs, .x = mouth.x + 4, .y = mouth.y - 25, .easing = "inSine",
+        copy, {.time = kToMouthMs, .x = mouth.x, .y = mouth.y, .easing = "inSine",
                .on_complete = [this, copy, spray, mouth] {
                    spray->isVisible = true;
                    sfx("lung_ventolin");

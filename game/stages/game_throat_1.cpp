@@ -51,14 +51,13 @@ void Swab::open() {
     auto group = stick_group();
     if (!shadow || !cap || !group) return;
     cancel_moves();
-    auto& tr = engine_.transitions();
-    transitions["t1"] = tr.to(shadow, {.time = kMoveMs, .x = -135.0, .xScale = 1.8, .easing = "inSine"});
-    transitions["t2"] = tr.to(cap, {.time = kMoveMs, .x = -80.0, .easing = "inSine"});
+    transitions["t1"] = owner.to(shadow, {.time = kMoveMs, .x = -135.0, .xScale = 1.8, .easing = "inSine"});
+    transitions["t2"] = owner.to(cap, {.time = kMoveMs, .x = -80.0, .easing = "inSine"});
     transitions["t3"] = owner.to(group, {.time = kMoveMs, .x = 20.0, .easing = "inSine", .on_complete = [this] {
         auto group = stick_group();
         if (!group) return;
         group->to_front();
-        transitions["t4"] = engine_.transitions().to(
+        transitions["t4"] = owner.to(
             group, {.time = kMoveMs, .x = finger_pos.x - kHold, .y = finger_pos.y + kHold, .rotation = -45.0});
     }});
 }
@@ -73,11 +72,10 @@ void Swab::close() {
             auto group = stick_group();
             auto shadow = item("shadow"), cap = item("cap");
             if (!group || !shadow || !cap) return;
-            auto& tr = engine_.transitions();
-            transitions["t4"] = tr.to(group, {.time = kMoveMs, .x = 0.0});
-            transitions["t12"] = tr.to(shadow, {.time = kMoveMs, .x = -70.0, .xScale = 2.3});
+            transitions["t4"] = owner.to(group, {.time = kMoveMs, .x = 0.0});
+            transitions["t12"] = owner.to(shadow, {.time = kMoveMs, .x = -70.0, .xScale = 2.3});
             cap->to_front();
-            transitions["t21"] = tr.to(cap, {.time = kMoveMs, .x = -15.0});
+            transitions["t21"] = owner.to(cap, {.time = kMoveMs, .x = -15.0});
         }});
 }
 

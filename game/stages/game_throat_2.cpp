@@ -24,6 +24,9 @@ constexpr int kFirstDot = 3, kLastDot = 16;  // the aim dots' numbers
 constexpr int kSoreMarker = -1;  // the sore's display colour, which is no colour
 // The cannon group's children sit so that 90 % down their common bounds lies on the pivot.
 constexpr double kPivotShift = -(-187 + 0.9 * 223);
+// The bowl and both swap areas are lifted together, so that at every window shape the child sees the next
+// colour and the swap areas clear the bottom strip, where a touch only puts the aim away.
+constexpr double kControlsRaise = 80;
 constexpr int kImgIndex[] = {0, 1, 2, 3, 4, 5, 5, 1, 7, 9, 10, 11, 12};
 const char* const kWords[] = {"", "orange", "green", "blue", "purple", "pink"};
 
@@ -119,12 +122,13 @@ void MinigameBubbles::create() {
 
     bowl_group_ = engine::Group::make();
     bowl_group_->x = kCx + 95;
-    bowl_group_->y = b + 42;
+    bowl_group_->y = b + 42 - kControlsRaise;
     bowl_group_->name = "bowl_group";
     front_->insert(bowl_group_);
 
     const std::pair<double, double> switch_sizes[] = {{45, 45}, {50, 45}};
-    const std::pair<double, double> switch_places[] = {{kCx, b + 33}, {kCx + 95, b + 32}};
+    const std::pair<double, double> switch_places[] = {{kCx, b + 33 - kControlsRaise},
+                                                       {kCx + 95, b + 32 - kControlsRaise}};
     for (int i = 0; i < 2; ++i) {
         auto area = engine::Rect::make(switch_sizes[i].first, switch_sizes[i].second);
         area->x = switch_places[i].first;
@@ -388,23 +392,21 @@ void MinigameBubbles::show_aim_dots(bool flag) {
     const auto steps = [](size_t k) { return static_cast<int>(k + kFirstDot - 1); };
     for (size_t k = 0; k < dots_.size(); ++k) {
         if (flag) {
-            start_timer(dots_[k]->name, 35 * steps(k), [d = dots_[k]] {
+            start_timer(dots_[k]->name, 35 * steps(k), [this, d = dots_[k]] {
                 d->xScale = d->yScale = 0.0001;
                 d->alpha = 1;
-                eng().transitions().to(d, {.time = 500, .xScale = 1, .yScale = 1, .easing = "outBack"});
+                owner.to(d, {.time = 500, .xScale = 1, .yScale = 1, .easing = "outBack"});
             });
         } else {
-            eng().transitions().to(dots_[k], {.time = 250, .delay = 25 * steps(k), .alpha = 0,
-                                              .easing = "outBack"});
+            owner.to(dots_[k], {.time = 250, .delay = 25 * steps(k), .alpha = 0, .easing = "outBack"});
         }
     }
     if (!flag) return;
     start_timer("animate_all_dots", 3000, [this, steps] {
         for (size_t k = 0; k < dots_.size(); ++k) {
             start_timer(dots_[k]->name, 65 * steps(k), [this, d = dots_[k]] {
-                owner.to(d, {.time = 115, .xScale = 1.4, .yScale = 1.4, .easing = "inOutSine", .on_complete = [d] {
-                                 eng().transitions().to(d,
-                                                        {.time = 115, .xScale = 1, .yScale = 1, .easing = "inOutSine"});
+                owner.to(d, {.time = 115, .xScale = 1.4, .yScale = 1.4, .easing = "inOutSine", .on_complete = [this, d] {
+                                 owner.to(d, {.time = 115, .xScale = 1, .yScale = 1, .easing = "inOutSine"});
                              }});
             });
         }
@@ -669,6 +671,8 @@ void MinigameBubbles::win_test() {
 
 bool MinigameBubbles::ball_switch_touch(engine::TouchEvent& e) {
     if (e.phase == "began" && can_shoot) {
+        // The area keeps its touch to the release, which would otherwise reach the background and fire.
+        eng().input().set_focus(e.target.lock());
         auto tube = item("tube_bubble");
         auto bowl = item("second_bubble");
         if (!tube || !bowl || flying() || loading()) return true;

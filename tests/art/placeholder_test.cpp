@@ -12,6 +12,7 @@
 
 #include "engine/display/image.hpp"
 #include "game/framework/globals.hpp"
+#include "game/framework/sounds.hpp"
 #include "tests/support/art_tour.hpp"
 
 namespace {
@@ -65,6 +66,7 @@ struct Walk : ::testing::Test {
         w->walked = tour.hub() && tour.stages() && tour.characters();
         w->placeholders = h.engine().resources()->fallbacks();
         for (const auto& file : h.engine().audio().missing()) w->sounds.insert(resource_path(file));
+        if (game::G().sounds) w->unfound_sounds = game::G().sounds->unfound;
         for (const auto& p : pending())
             if (h.engine().resources()->exists(p) || h.engine().resources()->exists(p.substr(0, p.size() - 4) + "-hd.png"))
                 w->drawn_but_pending.insert(p);
@@ -73,7 +75,7 @@ struct Walk : ::testing::Test {
     }
     struct Record {
         bool walked = false;
-        std::set<std::string> placeholders, sounds, drawn_but_pending;
+        std::set<std::string> placeholders, sounds, unfound_sounds, drawn_but_pending;
         std::map<std::string, std::set<Size>> drawn;
     };
     static inline std::unique_ptr<Record> record;
@@ -88,8 +90,8 @@ std::string lines(const std::set<std::string>& s) {
 }  // namespace
 
 // Every picture and sound of the hub's scenes, of every stage in play and of the characters is the game's own: what falls back to a
-// placeholder or to the missing-sound tone is named, unless the picture is listed as not drawn yet; a listed
-// picture that is drawn must leave the list, so the list never hides a regression.
+// placeholder or to the missing-sound tone, and a sound asked for whose file is absent, is named, unless the picture is
+// listed as not drawn yet; a listed picture that is drawn must leave the list, so the list never hides a regression.
 TEST_F(Walk, NoSceneStageOrCharacterUsesAPlaceholderBeyondThePendingList) {
     ASSERT_TRUE(record->walked);
     std::set<std::string> unlisted;
@@ -98,6 +100,8 @@ TEST_F(Walk, NoSceneStageOrCharacterUsesAPlaceholderBeyondThePendingList) {
         if (!waiting.count(p)) unlisted.insert(p);
     EXPECT_TRUE(unlisted.empty()) << "pictures drawn as placeholders:" << lines(unlisted);
     EXPECT_TRUE(record->sounds.empty()) << "sounds played as the tone:" << lines(record->sounds);
+    EXPECT_TRUE(record->unfound_sounds.empty())
+        << "sounds asked for that have no file:" << lines(record->unfound_sounds);
     EXPECT_TRUE(record->drawn_but_pending.empty()) << "drawn, still in tests/art/pending.txt:"
                                                    << lines(record->drawn_but_pending);
 }

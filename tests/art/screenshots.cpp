@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    testsupport::Harness h({.gl = true});  // as the window draws, where the machine can
+    // At the size the window opens with, so what one looks at is what the player sees.
+    testsupport::Harness h({.width = 405, .height = 640, .gl = true});  // as the window draws, where the machine can
     int written = 0, failed = 0;
     testsupport::ArtTour tour(h, [&](const std::string& name) {
         if (h.screenshot(dir / (name + ".png"))) {

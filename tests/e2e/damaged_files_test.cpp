@@ -1,18 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/capability.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "game/framework/globals.hpp"
+#include "game/framework/utils.hpp"
 #include "game/main.hpp"
 #include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
@@ -51,13 +61,11 @@ const std::vector<StoredFile>& stored_files() {
         {"adid.json", "play", Format::Json, R"({"adid":"0f8fad5b-d9cb-469f-a165-70867728950e","uuid":true})", ""},
         {"lak_ref.json", "play", Format::Json, R"({"checked":true})", ""},
         {"gdpr_notice.json", "play", Format::Json, R"({"seen":true})", ""},
-        {"xpcache/tpl_1.json", "play", Format::Json, R"({"version":3,"objects":[]})", ""},
         {"crosspromo.json", "play", Format::Json, shipped("cross_v2/crosspromo_play.json"), ""},
         {"crosspromo_version.json", "play", Format::Json, R"({"version":3,"last_update":1700000000})", ""},
         {"crossPromo.data", "amazon", Format::Record, shipped("cross/crossPromo_amazon.data"), ""},
         {"crossPromoVersion.data", "amazon", Format::Record, "version<=>3~last_update<=>1700000000~", "",
          "crossPromo.data"},
-        {"crossPromoRemoteVersion.data", "amazon", Format::Record, "version<=>3~", ""},
     };
     return files;
 }
@@ -82,8 +90,7 @@ json retyped(const json& v) {
     return json::object();
 }
 
-// False when this machine cannot make the damage (root reads files whatever their permissions).
-bool damage(const fs::path& p, const StoredFile& f, Damage d) {
+void damage(const fs::path& p, const StoredFile& f, Damage d) {
     std::error_code ec;
     fs::remove(p, ec);
     auto put = [&](const std::string& s) { ASSERT_TRUE(engine::write_file_atomic(p, s)); };
@@ -121,12 +128,29 @@ bool damage(const fs::path& p, const StoredFile& f, Damage d) {
             fs::create_symlink(p.filename(), p);
             break;
         case Damage::Locked:
-            if (::geteuid() == 0) return false;
             put(f.good);
             fs::permissions(p, fs::perms::none);
             break;
     }
-    return true;
+}
+
+// What stands at a path, to tell whether it is still the damaged file: the bytes of a file, a link's target,
+// a folder's entries.
+std::string snapshot(const fs::path& p) {
+    std::error_code ec;
+    const auto st = fs::symlink_status(p, ec);
+    if (ec || st.type() == fs::file_type::not_found) return "missing";
+    if (st.type() == fs::file_type::symlink) return "link to " + fs::read_symlink(p, ec).string();
+    if (st.type() == fs::file_type::directory) {
+        std::string out = "folder:";
+        for (const auto& e : fs::directory_iterator(p, ec)) out += " " + e.path().filename().string();
+        return out;
+    }
+    const bool locked = (st.permissions() & fs::perms::owner_read) == fs::perms::none;
+    if (locked) fs::permissions(p, fs::perms::owner_read, fs::perm_options::add, ec);
+    std::string out = "file: " + engine::read_file(p).value_or("(unreadable)");
+    if (locked) fs::permissions(p, fs::perms::owner_read, fs::perm_options::remove, ec);
+    return out;
 }
 
 // The entries of a text record, as written.
@@ -167,37 +191,107 @@ void expect_kept(const fs::path& p, const StoredFile& f) {
 
 // Rows of stored_files(), which reads the shipped documents and so is made when the tests run.
 class DamagedFiles : public ::testing::TestWithParam<size_t> {};
-constexpr size_t kStoredFiles = 14;
+constexpr size_t kStoredFiles = 12;
+// Set in the child that plays the case of a file without permission as an unprivileged user.
+constexpr const char* kLockedOnly = "MEDLINGS_DAMAGED_LOCKED_ONLY";
+
+// Root reads a file whatever its permissions say: the case of a file without permission is played again in a
+// fresh run of this test as the user "nobody", in a temporary folder that user owns; where "nobody" cannot reach
+// the build, as root without the capabilities that pass over permissions.
+void play_locked_unprivileged(size_t row) {
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "no unprivileged user to drop to";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    auto become_nobody = [&] { return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0; };
+    auto wait_for = [](pid_t child) {
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const pid_t probe = ::fork();
+    ASSERT_GE(probe, 0);
+    if (probe == 0) {
+        const bool reach = become_nobody() && ::access(self.c_str(), X_OK) == 0 &&
+                           ::access(MEDLINGS_RESOURCE_DIR, R_OK | X_OK) == 0 &&
+                           ::access(MEDLINGS_RENDERED_DIR, R_OK | X_OK) == 0;
+        ::_exit(reach ? 0 : 1);
+    }
+    const bool as_nobody = wait_for(probe) == 0;
+
+    std::string tmp = (fs::temp_directory_path() / "medlings3-unprivileged-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
+    if (as_nobody) {
+        ASSERT_EQ(::chown(tmp.c_str(), uid, gid), 0);
+    }
+    std::string filter =
+        "--gtest_filter=EveryStoredFile/DamagedFiles.TheGamePlaysOnAndKeepsEveryGoodFile/" + std::to_string(row);
+    std::vector<std::string> env_text = {std::string(kLockedOnly) + "=1", "TMPDIR=" + tmp, "HOME=" + tmp};
+    for (char** e = environ; *e; ++e) {
+        const std::string_view v(*e);
+        if (!v.starts_with("TMPDIR=") && !v.starts_with("HOME=") && !v.starts_with(kLockedOnly))
+            env_text.emplace_back(v);
+    }
+    std::vector<char*> env;
+    for (auto& v : env_text) env.push_back(v.data());
+    env.push_back(nullptr);
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Dropped from the bounding set, the capabilities are gone from the program that follows.
+        const bool dropped = as_nobody ? become_nobody()
+                                       : ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) == 0 &&
+                                             ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH) == 0;
+        if (dropped) ::execve(argv[0], argv, env.data());
+        ::_exit(127);
+    }
+    EXPECT_EQ(wait_for(child), 0) << "the unprivileged run failed" << (as_nobody ? " (as nobody)" : " (as root)");
+    engine::remove_tree_quietly(tmp);
+}
 
 TEST_P(DamagedFiles, TheGamePlaysOnAndKeepsEveryGoodFile) {
     ASSERT_EQ(stored_files().size(), kStoredFiles);
     const StoredFile& damaged = stored_files()[GetParam()];
+    const bool locked_only = std::getenv(kLockedOnly) != nullptr;
     for (const auto& [d, what] : kDamages) {
+        if (locked_only && d != Damage::Locked) continue;
         SCOPED_TRACE(damaged.name + " " + what);
+        if (d == Damage::Locked && ::geteuid() == 0 && !locked_only) {
+            play_locked_unprivileged(GetParam());
+            continue;
+        }
         testsupport::Harness h({.profile = "android", .seed = 5});
         const fs::path docs = h.engine().dirs().documents;
         fs::create_directory(docs / "xpcache");
         for (const auto& f : stored_files()) ASSERT_TRUE(engine::write_file_atomic(docs / f.name, f.good)) << f.name;
-        if (!damage(docs / damaged.name, damaged, d)) continue;
+        const fs::path p = docs / damaged.name, aside = engine::damaged_name(p);
+        damage(p, damaged, d);
+        if (d == Damage::Locked) {
+            const int fd = ::open(p.c_str(), O_RDONLY);
+            if (fd >= 0) ::close(fd);
+            ASSERT_LT(fd, 0) << "the file without permission can be read";
+        }
+        const std::string before = snapshot(p);
 
         game::main::start(h.engine(), {.constants = {.targetPlatform = damaged.store}, .seed = 20261226});
         game::G().kestro_settings.fast_forward = true;
         EXPECT_EQ(e2e::play_road(h), "");
         EXPECT_EQ(h.engine().errors_reported(), 0);
+        // The road reads every file of the table: one that stands as a folder is noticed.
+        if (d == Damage::Folder) {
+            EXPECT_TRUE(game::utils::was_refused(p)) << "never read";
+        }
         game::drop_globals();
+        engine::file_writer().flush();
 
         for (const auto& f : stored_files())
             if (f.name != damaged.name && f.follows != damaged.name) expect_kept(docs / f.name, f);
-        const fs::path p = docs / damaged.name;
-        if (d == Damage::Folder) {
-            EXPECT_TRUE(fs::is_directory(p / "inside"));
-        }
-        if (d == Damage::Unreadable) {
-            EXPECT_TRUE(fs::is_symlink(p));
-        }
-        if (d == Damage::Locked) {
-            fs::permissions(p, fs::perms::owner_read);
-            EXPECT_EQ(engine::read_file(p), damaged.good);
+        // The damaged file itself: where it was, or kept aside whole before a save took its place.
+        if (d == Damage::Missing) {
+            EXPECT_FALSE(fs::exists(aside));
+        } else if (snapshot(p) != before) {
+            EXPECT_EQ(snapshot(aside), before) << "replaced without a kept copy";
         }
     }
 }

@@ -42,10 +42,14 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
         const char* what;
         bool back;
         int count_gain, coin_gain;
+        const char* saved_session = nullptr;
     };
-    for (const Row& r : {Row{"next through three stages", false, 1, 1}, Row{"back from the first stage", true, 0, 0}}) {
+    for (const Row& r : {Row{"next through three stages", false, 1, 1}, Row{"back from the first stage", true, 0, 0},
+                         Row{"a count at its highest", false, 0, 1, R"({"patient_count":999999})"}}) {
         SCOPED_TRACE(r.what);
         testsupport::Harness h;
+        if (r.saved_session)
+            ASSERT_TRUE(engine::write_file_atomic(h.engine().dirs().documents / "session.dat", r.saved_session));
         game::main::start(h.engine(), {.seed = 20261226});
         auto& g = game::G();
         // The developer switch that enables each stage's next button from the start: the road, not the minigames.
@@ -172,7 +176,13 @@ TEST(PatientRoad, BoatRescuePlayedThroughByTouch) {
         h.drag(at.x, at.y, left ? 110 : 190, at.y, 5);  // weaving between the obstacles
         left = !left;
     }));
-    EXPECT_GT(h.engine().now() - run_start, 16000);  // the bar fills in no less than 990 frames
+    // No sooner than the rescue allows: the 2000 ms start, 991 frames (of 16 ms at the least) until the bar is
+    // full, the end beach's 540 units at 300 a second, the 2000 ms docking, the board's 1000 ms and its 500 ms
+    // swing. The hits of this drive pause the bar, but never for as long again.
+    constexpr int64_t kSoonest = 2000 + 991 * 16 + 1800 + 2000 + 1000 + 500;
+    const int64_t took = h.engine().now() - run_start;
+    EXPECT_GE(took, kSoonest);
+    EXPECT_LE(took, 2 * kSoonest);
     ASSERT_TRUE(h.tap("next_button"));
     ASSERT_TRUE(reach(h, "game_boat_2"));
 

@@ -17,13 +17,13 @@
 #include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
 
-// The headless game on a fixed seed, played for a simulated hour by random touches, drags and back presses:
-// it must report no error and hold no more objects, timers, transitions, bodies, emitters, channels or frame
-// listeners at the end than it did early on, give or take what one screen holds.
+// The headless game on a fixed seed, played for a simulated hour by random touches, drags and back presses,
+// its middle sixth drawn as the window draws: it must report no error, and at the reception its last quarter
+// must hold no more objects, timers, transitions, bodies, emitters, channels or frame listeners than its first
+// quarter did, each counted by its median, so that one thing left behind per cure shows.
 namespace {
 
-// Simulated seconds of play: an hour, or what MEDLINGS_SOAK_SECONDS asks (the sanitizer build asks fewer, so
-// that CI stays within its time).
+// Simulated seconds of play: an hour, or what MEDLINGS_SOAK_SECONDS asks for a look by hand.
 int soak_seconds() {
     const char* v = std::getenv("MEDLINGS_SOAK_SECONDS");
     const int s = v ? std::atoi(v) : 0;
@@ -113,6 +113,8 @@ TEST(Soak, AnHourOfRandomPlayLeaksNothingAndReportsNoError) {
             }
         }
         h.advance(rng.range(100, 1500));
+        const int64_t played = e.now() - start;
+        if (std::abs(played - total_ms / 2) < total_ms / 12) e.render();
     }
 
     const int cured = static_cast<int>(game::G().session.patient_count.value_or(0));
@@ -127,14 +129,18 @@ TEST(Soak, AnHourOfRandomPlayLeaksNothingAndReportsNoError) {
     }
 
     ASSERT_GE(samples.size(), 8u) << "the reception came too seldom to judge growth";
-    std::map<std::string, size_t> bound;
-    const size_t early = samples.size() / 4;
-    for (size_t i = 0; i < early; ++i)
-        for (const auto& [what, n] : samples[i].second.of) bound[what] = std::max(bound[what], n);
-    for (auto& [what, n] : bound) n += std::max<size_t>(8, n / 2);  // what one screen may hold more
-    for (size_t i = early; i < samples.size(); ++i)
-        for (const auto& [what, n] : samples[i].second.of)
-            EXPECT_LE(n, bound[what]) << what << " at " << samples[i].first / 1000 << " s";
+    const size_t quarter = samples.size() / 4;
+    auto median = [&](size_t from, const std::string& what) {
+        std::vector<size_t> v;
+        for (size_t i = from; i < from + quarter; ++i) v.push_back(samples[i].second.of.at(what));
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    for (const auto& [what, n] : samples.front().second.of) {
+        const size_t early = median(0, what), late = median(samples.size() - quarter, what);
+        // A bird or a ringing call more at the reception, not one thing more for each of the hour's cures.
+        EXPECT_LE(late, early + std::max<size_t>(2, early / 20)) << what << ": the first quarter's median " << early;
+    }
     game::drop_globals();
 }
 

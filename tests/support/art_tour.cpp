@@ -89,8 +89,18 @@ bool ArtTour::hub() {
         doctor = doctor || h_.find("menu_doctor");
     }
     const auto& departments = game::departments::reception();
-    ask_next(departments.front().id);
-    if (!tap("start_button") || !reach("scene_reception")) return false;
+    auto come_in = [&] {
+        ask_next(departments.front().id);
+        return tap("start_button") && reach("scene_reception");
+    };
+    if (!come_in()) return false;
+    // About one visit in five the patient lies on the bed with a doctor by: out to the menu and in again
+    // until one does, then once more for the walk below.
+    for (int visit = 0; !h_.find("doctor"); ++visit)
+        if (visit == 40 || !tap("back_button") || !reach("menu") || !come_in()) return false;
+    settle(2500);
+    at_("reception_lying");
+    if (!tap("back_button") || !reach("menu") || !come_in()) return false;
     for (size_t i = 0; i < departments.size(); ++i) {
         const int asked = departments[i].id;
         settle(2500);  // the patient has asked: the speech bubble shows the department
@@ -139,7 +149,12 @@ bool ArtTour::characters() {
         {"open", [](auto& c) { c.open_mouth(true); }},
         {"open_smile", [](auto& c) { c.open_mouth(true, "smile"); }},
         {"eyes_shut", [](auto& c) { c.open_eyes(false); }},
-        {"crying", [](auto& c) { c.cry(true); }},
+        // Tears alone leave whatever face was showing; a crying child frowns with its eyes squeezed shut.
+        {"crying", [](auto& c) {
+             c.mouth_expression("sad");
+             c.open_eyes(false);
+             c.cry(true);
+         }},
         {"waving", [](auto& c) { c.wave(3); }},
         {"shaking_head", [](auto& c) { c.shake_head(3); }},
         {"props", [](auto& c) {

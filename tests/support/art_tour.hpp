@@ -15,8 +15,9 @@ public:
     using Frame = std::function<void(bool stage_on_screen)>;
     ArtTour(Harness& h, Stop at, Frame frame = {});
 
-    // Starts the game: the menu, the reception with each department asked (and one refusal), the lift up and
-    // down between them, the reception with the laptop ringing. False when a scene was not reached.
+    // Starts the game: the menu, the reception with a patient lying, then with each department asked (and one
+    // refusal), the lift up and down between them, the reception with the laptop ringing. False when a scene
+    // was not reached.
     bool hub();
     // Each character (1 to 10) in each expression, alone on a plain background, over the current scene.
     bool characters();

@@ -20,9 +20,9 @@ Harness::Harness(HarnessOptions o) {
     eo.window_h = o.height;
     eo.render_headless = o.render;
     eo.headless_gl = o.gl;
+    // Headless, the engine reaches only this machine: the loopback fixture server, and the maker's hosts only
+    // where a test aliases them to it.
     engine_ = std::make_unique<engine::Engine>(eo);
-    // Tests reach only the loopback fixture server; the maker's hosts go nowhere unless a test aliases them.
-    engine_->http().set_loopback_only(true);
 }
 
 void Harness::frames(int n) {

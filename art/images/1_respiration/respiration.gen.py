@@ -159,32 +159,129 @@ def inhalers(P):
     return out
 
 
+def ward():
+    """The respirator's ward, behind the bed. The picture's bottom is the screen's, so the top 170 units are
+    off screen and the bed covers the middle from about y 250 down: the window shows over the bed's head and
+    the curtains, the lamp and the little picture in the strips beside it."""
+    wall, floor = style.WALLS[0], style.WALLS[3]
+    gid, grad = style.soft_gradient(wall, 0.04, "down")
+    out = f'<defs>{grad}</defs><rect x="0" y="0" width="360" height="672" fill="url(#{gid})"/>'
+    # the lower wall and the floor, seen a little from above
+    out += (f'<rect x="0" y="470" width="360" height="100" fill="{style.WALLS[1]}"/>'
+            f'<rect x="0" y="470" width="360" height="10" fill="{style.MINT}" opacity="0.6"/>'
+            f'<rect x="0" y="570" width="360" height="102" fill="{floor}"/>'
+            f'<rect x="0" y="570" width="360" height="7" fill="{style.shade(floor, 0.1)}"/>')
+    for x in range(-60, 420, 48):
+        out += (f'<path d="M{x} 577 L{num(180 + (x - 180) * 1.4)} 672" stroke="{style.shade(floor, 0.06)}" '
+                f'stroke-width="2"/>')
+    # the window with the seaside outside: sky, the sun, a cloud, a gull, the sea with a sail on it
+    wx, wy, ww, wh = 70, 192, 220, 140
+    sky = ('<defs><linearGradient id="wsky" x1="0" y1="0" x2="0" y2="1">'
+           f'<stop offset="0" stop-color="{style.SKY[1]}"/><stop offset="1" stop-color="{style.lighten(style.SKY[0], 0.5)}"/>'
+           '</linearGradient><clipPath id="wglass">'
+           f'<path d="{rounded(wx, wy, wx + ww, wy + wh, 12)}"/></clipPath></defs>')
+    out += f'<path d="{rounded(wx - 10, wy - 10, wx + ww + 10, wy + wh + 10, 20)}" fill="{style.WHITE}"/>'
+    out += sky + '<g clip-path="url(#wglass)">'
+    out += f'<rect x="{wx}" y="{wy}" width="{ww}" height="{wh}" fill="url(#wsky)"/>'
+    out += style.pool_of_light(wx + 44, wy + 34, 40, 40, "#FFF6C8", 0.8)
+    out += f'<path d="{circle(wx + 44, wy + 34, 15)}" fill="{style.SUNFLOWER}"/>'
+    for cx, cy, r in ((160, 224, 13), (176, 216, 16), (194, 224, 12), (150, 230, 8), (204, 230, 8)):
+        out += f'<path d="{circle(cx, cy, r)}" fill="{style.WHITE}"/>'
+    out += f'<rect x="142" y="226" width="70" height="10" rx="5" fill="{style.WHITE}"/>'
+    out += (f'<path d="M236 214 Q242 208 248 214 Q254 208 260 214" fill="none" stroke="{style.OUTLINE}" '
+            f'stroke-width="2" stroke-linecap="round" opacity="0.6"/>')
+    sea_y = wy + wh * 0.66
+    out += f'<rect x="{wx}" y="{num(sea_y)}" width="{ww}" height="{num(wh)}" fill="{style.SKY[2]}"/>'
+    out += f'<rect x="{wx}" y="{num(sea_y)}" width="{ww}" height="4" fill="{style.lighten(style.SKY[1], 0.5)}"/>'
+    out += (f'<path d="M246 {num(sea_y + 6)} H270 L266 {num(sea_y + 12)} H250 Z" fill="{style.CORAL}"/>'
+            f'<path d="M258 {num(sea_y + 5)} V{num(sea_y - 18)} L272 {num(sea_y + 2)} Z" fill="{style.WHITE}"/>')
+    for x, y in ((96, sea_y + 16), (150, sea_y + 30), (200, sea_y + 20)):
+        out += (f'<path d="M{x - 7} {num(y)} Q{x} {num(y - 4)} {x + 7} {num(y)}" fill="none" '
+                f'stroke="{style.lighten(style.SKY[1], 0.5)}" stroke-width="2" stroke-linecap="round"/>')
+    out += "</g>"
+    out += f'<rect x="{wx + ww / 2 - 3}" y="{wy}" width="6" height="{wh}" fill="{style.WHITE}"/>'
+    out += f'<path d="{rounded(wx - 18, wy + wh + 6, wx + ww + 18, wy + wh + 18, 6)}" fill="{style.WALLS[2]}"/>'
+    # the sunlight that falls through it onto the wall below and the floor
+    out += ('<defs><linearGradient id="shaft" x1="0" y1="0" x2="0.3" y2="1">'
+            '<stop offset="0" stop-color="#FFF6D8" stop-opacity="0.55"/>'
+            '<stop offset="1" stop-color="#FFF6D8" stop-opacity="0"/></linearGradient></defs>'
+            f'<path d="M{wx + 10} {wy + wh + 18} H{wx + ww - 10} L{wx + ww + 60} 640 H{wx + 50} Z" fill="url(#shaft)"/>')
+    out += style.pool_of_light(200, 600, 150, 40, "#FFF6D8", 0.6)
+    # curtains on either side, gathered at the sill
+    for side in (-1, 1):
+        x0 = wx - 38 if side < 0 else wx + ww + 4
+        cid = f"cur{'lr'[side > 0]}"
+        curtain = (f"M{x0} {wy - 20} H{x0 + 34} C{x0 + 34 - side * 4} {wy + 60} {x0 + 17 + side * 14} "
+                   f"{wy + wh + 10} {x0 + 17 + side * 6} {wy + wh + 60} H{x0 + 17 - side * 24} "
+                   f"C{x0 + 17 - side * 22} {wy + wh} {x0 + 4} {wy + 60} {x0} {wy - 20} Z")
+        colour = style.lighten(style.CORAL, 0.35)
+        out += (f'<defs><linearGradient id="{cid}" x1="0" y1="0" x2="1" y2="0">'
+                + "".join(f'<stop offset="{num(k / 6)}" stop-color="'
+                          f'{colour if k % 2 == 0 else style.shade(colour, 0.1)}"/>' for k in range(7))
+                + f'</linearGradient></defs><path d="{curtain}" fill="url(#{cid})"/>')
+    out += f'<rect x="{wx - 50}" y="{wy - 26}" width="{ww + 100}" height="8" rx="4" fill="{style.SAND[2]}"/>'
+    # a round wall lamp on the left and a little framed heart on the right, in the strips beside the bed
+    out += style.pool_of_light(32, 400, 40, 50, "#FFF1C0", 0.7)
+    out += f'<path d="{circle(32, 400, 12)}" fill="{style.lighten(style.SUNFLOWER, 0.5)}"/>'
+    out += f'<path d="{rounded(22, 410, 42, 416, 3)}" fill="{style.SAND[2]}"/>'
+    out += f'<path d="{rounded(312, 372, 346, 412, 6)}" fill="{style.lighten(style.MINT, 0.45)}"/>'
+    out += f'<path d="{rounded(318, 378, 340, 406, 4)}" fill="{style.WHITE}"/>'
+    out += (f'<path d="M329 400 C322 395 319 391 319 388 C319 384 323 382 326 384 L329 387 L332 384 '
+            f'C335 382 339 384 339 388 C339 391 336 395 329 400 Z" fill="{style.CORAL}"/>')
+    return out
+
+
 def rooms():
     """The rooms behind the stages: no outline, soft."""
     out = []
-    wall, floor = style.WALLS[0], style.WALLS[3]
-    bg1 = (f'<rect x="0" y="0" width="360" height="672" fill="{wall}"/>'
-           f'<rect x="0" y="0" width="360" height="300" fill="{style.WALLS[1]}"/>'
-           f'<rect x="0" y="300" width="360" height="18" fill="{style.MINT}" opacity="0.5"/>'
-           f'<rect x="0" y="470" width="360" height="202" fill="{floor}"/>'
-           f'<rect x="0" y="470" width="360" height="8" fill="{style.shade(floor, 0.08)}"/>')
-    for x in (0, 60, 120, 180, 240, 300):
-        bg1 += f'<rect x="{x}" y="478" width="2" height="194" fill="{style.shade(floor, 0.05)}"/>'
-    bg1 += (f'<rect x="96" y="80" width="168" height="140" rx="14" fill="{style.SKY[0]}"/>'
-            f'<rect x="96" y="170" width="168" height="50" fill="{style.SKY[1]}"/>'
-            f'<rect x="176" y="80" width="8" height="140" fill="{style.WALLS[0]}"/>'
-            f'<rect x="96" y="146" width="168" height="8" fill="{style.WALLS[0]}"/>'
-            f'<circle cx="132" cy="112" r="16" fill="{style.SUNFLOWER}"/>')
-    out.append((FOLDER + "bg1.png", (0, 0, 360, 672), bg1))
-    # The germ wheel's room: inside the chest, soft pink with a few floating cells.
-    bg = ('<defs><linearGradient id="in" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFE3E6"/>'
-          '<stop offset="1" stop-color="#FFC9D2"/></linearGradient></defs>'
-          '<rect x="0" y="0" width="360" height="570" fill="url(#in)"/>')
-    for x, y, r in ((40, 60, 22), (300, 110, 30), (70, 300, 16), (320, 380, 20), (30, 500, 28), (250, 520, 14),
-                    (190, 40, 12), (150, 450, 10)):
-        bg += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#FFFFFF" opacity="0.35"/>'
-    out.append((FOLDER + "bg.png", (0, 0, 360, 570), bg))
+    out.append((FOLDER + "bg1.png", (0, 0, 360, 672), ward()))
+    out.append((FOLDER + "bg.png", (0, 0, 360, 570), chest()))
     return out
+
+
+def chest():
+    """Inside the chest, behind the lungs: soft pink flesh lit from the top left and dimmer towards the
+    edges, the ribs arching across as lighter bands, a few vessels and floating cells. Its brightness varies
+    on purpose: the heart defence draws it in one colour, and there only the light and dark tell it apart."""
+    top, bottom, deep = "#FFDCE2", "#F4A3B2", "#B9506B"
+    bg = (f'<defs><linearGradient id="in" x1="0" y1="0" x2="0.3" y2="1"><stop offset="0" stop-color="{top}"/>'
+          f'<stop offset="1" stop-color="{bottom}"/></linearGradient></defs>'
+          '<rect x="0" y="0" width="360" height="570" fill="url(#in)"/>')
+    # the ribs: broad arcs from the spine (off the picture's sides) that bow down across the chest
+    for k in range(6):
+        y = 40 + k * 92
+        for side in (-1, 1):
+            x0 = 180 + side * 200
+            rib = (f"M{num(x0)} {num(y)} C{num(180 + side * 150)} {num(y + 70)} {num(180 + side * 60)} "
+                   f"{num(y + 96)} {num(180 + side * 14)} {num(y + 88)}")
+            bg += (f'<path d="{rib}" fill="none" stroke="{deep}" stroke-width="34" stroke-linecap="round" '
+                   f'opacity="0.16" transform="translate(4 7)"/>')
+            bg += (f'<path d="{rib}" fill="none" stroke="#FFF1F3" stroke-width="24" stroke-linecap="round" '
+                   f'opacity="0.5"/>')
+    # vessels branching down the sides
+    for side in (-1, 1):
+        x = 180 + side * 150
+        v = (f"M{num(x)} -10 C{num(x - side * 20)} 120 {num(x + side * 30)} 230 {num(x - side * 10)} 380 "
+             f"S{num(x + side * 10)} 520 {num(x - side * 30)} 590")
+        bg += f'<path d="{v}" fill="none" stroke="{deep}" stroke-width="7" stroke-linecap="round" opacity="0.35"/>'
+        for y0, dy in ((150, 60), (300, -50), (450, 70)):
+            b = f"M{num(x - side * 6)} {y0} Q{num(x - side * 40)} {y0 + dy * 0.4} {num(x - side * 70)} {y0 + dy}"
+            bg += (f'<path d="{b}" fill="none" stroke="{deep}" stroke-width="4" stroke-linecap="round" '
+                   f'opacity="0.28"/>')
+    # the light from the top left and the dimness at the edges
+    bg += style.pool_of_light(110, 150, 260, 260, style.WHITE, 0.55)
+    bg += ('<defs><radialGradient id="dim" cx="0.45" cy="0.4" r="0.75"><stop offset="0.45" '
+           f'stop-color="{deep}" stop-opacity="0"/><stop offset="1" stop-color="{deep}" stop-opacity="0.6"/>'
+           '</radialGradient></defs><rect x="0" y="0" width="360" height="570" fill="url(#dim)"/>')
+    # cells floating in front, lit on their top left, some near the light and some in the dim
+    k = 7
+    for i in range(14):
+        k = (k * 53 + 17) % 997
+        x, y, r = 20 + k % 320, 20 + (k * 7) % 530, 8 + k % 18
+        bg += f'<path d="{circle(x + r * 0.15, y + r * 0.2, r)}" fill="{deep}" opacity="0.18"/>'
+        bg += f'<path d="{circle(x, y, r)}" fill="#FFF4F6" opacity="0.55"/>'
+        bg += f'<path d="{circle(x + r * 0.2, y + r * 0.15, r * 0.42)}" fill="{bottom}" opacity="0.7"/>'
+    return bg
 
 
 # The small germs' sheets: frame size and count.

@@ -11,6 +11,7 @@ import sys
 import figures as F
 import style
 from figures import capsule, circle, ellipse, num, poly, rounded
+from scenery import rim
 
 FOLDER = "images/3_cardio/"
 GERMS = {"blue": style.GERMS["blue"], "green": style.GERMS["green"], "pink": style.GERMS["pink"],
@@ -42,6 +43,8 @@ def heart(P):
     out.append(P.solid(["M2 -30C2 -96 58 -104 60 -60L38 -58C36 -78 20 -78 20 -30Z"], HEART, shift=4))
     body = heart_path(0, 32, 156, 150)
     out.append(P.solid([body], HEART, shift=12))
+    # It beats over a red room: a lighter rim on its lit side keeps its edge from sinking into it.
+    out.append(rim(body, style.lighten(HEART, 0.5), 5))
     out.append(f'<path d="{ellipse(-40, -6, 14, 9)}" fill="{style.WHITE}" opacity="0.85" transform="rotate(-35 -40 -6)"/>')
     # A calm, happy face.
     for side in (-1, 1):
@@ -83,40 +86,48 @@ def germs(P):
     return out
 
 
-# The monitor's little screen (a sheet of its own) is put 36 left of and 56 above the monitor's middle, so the
-# monitor holds a bezel for it there, the pressure gauge beside it and the buttons below.
+# The monitor's little screen (a sheet of its own) is put 36 left of and 56 above the monitor's middle. The stage
+# stands the monitor's middle 20 units in from the right edge of the content, so everything a child should see
+# (the screen, the gauge, the buttons) lies in the left part of the picture, left of x = 16; only the case's
+# rounded back runs on past the edge on wide windows.
 LCD = (-36, -56, 52, 64)
+GAUGE = (-28, 16, 25)
 
 
 def monitor(P):
     frags = []
     lx, ly, lw, lh = LCD
+    gx, gy, gr = GAUGE
     for state in ("off", "on"):
-        out = [P.solid([rounded(-70, -94, 70, 94, 16)], style.WALLS[0], shift=8),
-               P.solid([rounded(lx - lw / 2 - 2, ly - lh / 2 - 2, lx + lw / 2 + 2, ly + lh / 2 + 2, 9)],
+        gid, grad = style.soft_gradient(style.WALLS[0], 0.05)
+        out = [style.contact_shadow(-20, 92, 62, 6, 0.3),
+               P.solid([rounded(-70, -94, 70, 94, 16)], style.WALLS[0], shift=style.shade_offset(140, 0.05)),
+               f'<defs>{grad}</defs><path d="{rounded(-64, -88, 40, 86, 12)}" fill="url(#{gid})"/>',
+               style.pool_of_light(-40, -40, 40, 60, style.WHITE, 0.6),
+               P.solid([rounded(lx - lw / 2 - 3, ly - lh / 2 - 3, lx + lw / 2 + 3, ly + lh / 2 + 3, 10)],
                        "#3F4A48", shade=False)]
         # The gauge: its needle rests at the left when off and stands up right when the pressure is read.
-        out.append(P.solid([circle(34, -56, 27)], style.WHITE, shift=4))
+        out.append(P.solid([circle(gx, gy, gr)], style.WHITE, shift=style.shade_offset(2 * gr)))
         for k in range(7):
             a = math.radians(200 + k * 23.3)
-            out.append(P.line(f"M{num(34 + 20 * math.cos(a))} {num(-56 + 20 * math.sin(a))}"
-                              f"L{num(34 + 24 * math.cos(a))} {num(-56 + 24 * math.sin(a))}", width=P.sw * 0.7,
-                              colour=style.CORAL if k >= 5 else style.OUTLINE))
+            out.append(P.line(f"M{num(gx + (gr - 8) * math.cos(a))} {num(gy + (gr - 8) * math.sin(a))}"
+                              f"L{num(gx + (gr - 4) * math.cos(a))} {num(gy + (gr - 4) * math.sin(a))}",
+                              width=P.sw * 0.7, colour=style.CORAL if k >= 5 else style.OUTLINE))
         a = math.radians(290 if state == "on" else 205)
-        out.append(P.line(f"M34 -56L{num(34 + 19 * math.cos(a))} {num(-56 + 19 * math.sin(a))}", width=P.sw,
-                          colour=style.CORAL))
-        out.append(P.solid([circle(34, -56, 4)], style.OUTLINE, shade=False))
-        # The strip below: a heartbeat when on, dark when off.
-        lit = style.lighten(style.MINT, 0.35)
-        out.append(P.solid([rounded(-56, -6, 56, 24, 8)], lit if state == "on" else SCREEN, shade=False))
-        if state == "on":
-            out.append(P.line("M-46 9H-22L-14 -1L-4 19L6 3L12 9H46", width=P.sw, colour=style.shade(style.MINT, 0.3)))
-        else:
-            out.append(f'<path d="{rounded(-46, 0, -20, 5, 2.5)}" fill="#FFFFFF" opacity="0.2"/>')
-        out.append(P.solid([circle(-30, 56, 14)], style.CORAL, shift=4))
-        out.append(P.highlight(-34, 51, 3))
-        out.append(P.solid([rounded(0, 46, 44, 66, 8)], style.SKY[1], shift=3))
-        out.append(P.solid([circle(56, 80, 4)], style.MINT if state == "on" else "#B8C4CA", shade=False))
+        out.append(P.line(f"M{gx} {gy}L{num(gx + (gr - 7) * math.cos(a))} {num(gy + (gr - 7) * math.sin(a))}",
+                          width=P.sw, colour=style.CORAL))
+        out.append(P.solid([circle(gx, gy, 4)], style.OUTLINE, shade=False))
+        out.append(P.highlight(gx - gr * 0.5, gy - gr * 0.55, 3))
+        # The buttons and the lamp below it.
+        out.append(P.solid([circle(-50, 66, 11)], style.CORAL, shift=3))
+        out.append(P.highlight(-53, 62, 2.5))
+        out.append(P.solid([rounded(-32, 57, 0, 75, 7)], style.SKY[1], shift=3))
+        out.append(P.solid([circle(8, 66, 4)], style.MINT if state == "on" else "#B8C4CA", shade=False))
+        # A row of little lights down the right of the gauge, lit when on.
+        for k in range(3):
+            lit = state == "on" and k == 0
+            out.append(P.solid([rounded(4, -6 + k * 14, 12, 2 + k * 14, 3)],
+                               style.lighten(style.MINT, 0.2) if lit else "#D5DDE1", shade=False))
         frags.append((FOLDER + f"blood_pressure_metter_{state}.png", centred(146, 194), "".join(out)))
     cable = ("M22 4C22 80 10 120 16 200C22 280 34 320 28 400C24 460 20 500 22 532")
     c = P.line(cable, width=12, colour=style.OUTLINE) + P.line(cable, width=6, colour="#7C8A94")

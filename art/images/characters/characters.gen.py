@@ -15,14 +15,14 @@ import sys
 
 import figures as F
 import style
-from figures import MOUTH_INSIDE, TONGUE, capsule, circle, ellipse, num, poly, rounded
+from figures import MOUTH_INSIDE, MOUTH_OPENING, TONGUE, capsule, circle, ellipse, is_dark, num, poly, rounded
 
 RECORDS, TEETH, MOUTH_SIZE = F.read_table()
 
 # ---- who is who: skin, hair style and clothes of each record
 
 CORAL_DARK = "#E0585E"
-DROP = "#9EDCF7"
+DROP = style.SKY[1]
 BLUSH = style.CORAL
 WHITE = style.WHITE
 COAT = "#FBFCFD"
@@ -32,13 +32,13 @@ CAST = {
     1: {"skin": style.SKIN[0], "hair_style": "tuft"},
     2: {"skin": style.SKIN[1], "hair_style": "pigtails"},
     3: {"skin": style.SKIN[3], "hair_style": "curly"},
-    4: {"skin": style.SKIN[0], "hair_style": "bob"},
+    4: {"skin": style.SKIN[0], "hair_style": "bob", "freckles": True},
     5: {"skin": style.SKIN[2], "hair_style": "spiky"},
-    6: {"skin": style.SKIN[1], "hair_style": "ponytail"},
+    6: {"skin": style.SKIN[2], "hair_style": "long"},
     7: {"skin": style.SKIN[4], "hair_style": "round"},
-    8: {"skin": style.SKIN[2], "hair_style": "buns"},
-    9: {"skin": style.SKIN[1], "hair_style": "neat", "hair": "a"},
-    10: {"skin": style.SKIN[3], "hair_style": "bun", "hair": "k"},
+    8: {"skin": style.SKIN[1], "hair_style": "buns"},
+    9: {"skin": style.SKIN[1], "hair_style": "neat", "hair": "a", "glasses": True},
+    10: {"skin": style.SKIN[3], "hair_style": "bob", "hair": "k", "girl": True, "clip": True},
 }
 
 # Clothes of body variants 1, 2, 3, 4: top, bottom, pattern.
@@ -50,6 +50,9 @@ OUTFITS = [
 ]
 # Each record starts the list at a different outfit, so two patients rarely dress alike.
 OUTFIT_START = {1: 0, 2: 3, 3: 2, 4: 1, 5: 1, 6: 0, 7: 3, 8: 2}
+# Body shapes, so the eight patients and the two doctors do not share one figure.
+BUILDS = {1: "slim", 2: "round", 3: "sturdy", 4: "slim", 5: "round", 6: "slim", 7: "sturdy", 8: "round",
+          9: "slim", 10: "round"}
 GIRL_TOPS = [style.CORAL, style.SUNFLOWER, style.MINT, style.VIOLET]
 
 
@@ -69,7 +72,7 @@ class Rig:
         self.rec = rec
         self.id = rec["id"]
         self.cast = CAST[self.id]
-        self.girl = rec["sex"] == "girl" or self.cast["hair_style"] == "bun"
+        self.girl = rec["sex"] == "girl" or self.cast.get("girl", False)
         self.doctor = self.id >= 9
         self.skin = self.cast["skin"]
         self.hair = style.HAIR[rec["hair"] or self.cast.get("hair", "a")]
@@ -103,14 +106,21 @@ class Rig:
         x = a["ox"] - a["w"] if side == "left" else a["ox"]
         return (x, self.top + a["oy"], a["w"], a["h"])
 
-    def face(self, which):
-        """The face oval (cx, cy, rx, ry) of the closed (1) or open (2) head."""
-        cx, cy, w, h = self.h1 if which == 1 else self.h2
-        eyes = pic(self.rec, "eyes_1" if which == 1 else "eyes_2")
+    def face(self):
+        """The face oval (cx, cy, rx, ry), the same on both heads so that opening the mouth moves only the jaw."""
+        cx, cy, w, h = self.h1
+        eyes = pic(self.rec, "eyes_1")
         k = 0.37 if self.girl else 0.40
-        if which == 1:
-            return cx + eyes[3] * 0.6, cy + 4, w * k, h * 0.40
-        return cx + eyes[3] + 3, cy - 8, w * k, h * 0.38
+        return cx + eyes[3] * 0.6, cy + 4, w * k, h * 0.40
+
+    def head_span(self):
+        """(left, right, top) that both heads' boxes hold, so hair drawn inside looks the same on either."""
+        cx, cy, w, h = self.h1
+        left, right = cx - w / 2 + 4, cx + w / 2 - 4
+        if self.h2:
+            c2, _, w2, _ = self.h2
+            left, right = max(left, c2 - w2 / 2 + 4), min(right, c2 + w2 / 2 - 4)
+        return left, right, cy - h / 2 + 4
 
     def pupils(self):
         """The open head's pupils: (eye origin x, y, rest x, y) each, as the game pins them."""
@@ -133,19 +143,34 @@ class Rig:
 
 # ---- heads
 
-def hair_shapes(rig, P, which, fx, fy, rx, ry):
+def rim(P, d, fill, width=3.0):
+    """A thin lighter band just inside the outline of a dark shape, so its edge reads."""
+    cid = P.new_id()
+    return (f'<clipPath id="{cid}"><path d="{d}"/></clipPath><g clip-path="url(#{cid})">'
+            + P.line(d, width=width * 2, colour=style.lighten(fill, 0.4)) + "</g>")
+
+
+def skin_line(rig, P, d, width=None, colour=style.OUTLINE):
+    """A dark line drawn on the face: on the darkest skin it lies on a lighter band, which reads as lips,
+    lids and brows that a child can still see."""
+    w = P.sw if width is None else width
+    out = ""
+    if is_dark(rig.skin):
+        out += P.line(d, width=w + 4, colour=style.lighten(rig.skin, 0.45))
+    return out + P.line(d, width=w, colour=colour)
+
+
+def hair_shapes(rig, P, fx, fy, rx, ry):
     """(back, front) fragments of the hair around the face oval."""
     s = rig.cast["hair_style"]
     hair = rig.hair
-    cx, cy, w, h = rig.h1 if which == 1 else rig.h2
-    left, right = cx - w / 2 + 4, cx + w / 2 - 4
-    top = cy - h / 2 + 4
+    left, right, top = rig.head_span()
     back = []
-    # The cap: a little larger than the face over its top, ending in a fringe across the forehead; a close
-    # crop sits higher and tighter.
-    crop = s == "round"
+    # The cap: a little larger than the face over its top, ending in a fringe high on the forehead, clear
+    # of the brows and of the open head's eyes; a close crop sits tighter.
+    crop = s in ("round", "neat")
     cap_r = (rx + 5, ry + 5) if crop else (rx + 9, ry + 9)
-    fringe_y = fy - ry * (0.6 if crop else 0.45)
+    fringe_y = fy - ry * (0.72 if crop else 0.64)
     lift = (fringe_y + 12 - (fy - 4)) / cap_r[1]
     a0 = 180 - math.degrees(math.asin(max(-1.0, min(1.0, lift))))
     a1 = 540 - a0
@@ -159,7 +184,7 @@ def hair_shapes(rig, P, which, fx, fy, rx, ry):
             else:
                 pts.append((x, y))
         outer = pts
-    n = {"round": 4, "neat": 3}.get(s, 5)
+    n = {"round": 4, "neat": 3, "long": 3}.get(s, 5)
     # Scallops across the forehead, from the right end back to the left one.
     xr, xl = outer[-1][0], outer[0][0]
     fringe = []
@@ -169,6 +194,12 @@ def hair_shapes(rig, P, which, fx, fy, rx, ry):
         fringe.append(((xa + xb) / 2, fringe_y + 8, xb, fringe_y - 2 if i < n - 1 else outer[0][1]))
     cap = poly(outer, close=False) + "".join(f"Q{num(qx)} {num(qy)} {num(x)} {num(y)}" for qx, qy, x, y in fringe) + "Z"
     caps = [cap]
+    if not crop and s != "curly":
+        # Locks down the temples, so the high fringe still frames the face; longer on girls.
+        low = 186 if rig.girl else 198
+        lock = (F.ellipse_points(fx, fy - 4, cap_r[0], cap_r[1], a0 + 2, low, 8)
+                + F.ellipse_points(fx, fy - 4, rx - 16, ry - 2, low + 6, a0 + 6, 8))
+        caps += [poly(lock), poly([(2 * fx - x, y) for x, y in lock])]
     if s == "tuft":
         caps.append(f"M{num(fx - 8)} {num(fy - ry - 4)}C{num(fx - 6)} {num(fy - ry - 24)} {num(fx + 20)} "
                     f"{num(fy - ry - 26)} {num(fx + 24)} {num(fy - ry - 16)}C{num(fx + 14)} {num(fy - ry - 20)} "
@@ -176,66 +207,98 @@ def hair_shapes(rig, P, which, fx, fy, rx, ry):
     if s == "curly":
         for x, y in F.ellipse_points(fx, fy - 6, cap_r[0] - 7, cap_r[1] - 7, 195, 345, 8):
             caps.append(circle(x, y, 15))
-    if s in ("pigtails",):
+    if s == "pigtails":
         for side in (-1, 1):
-            x = fx + side * (rx + 8)
-            x = max(left + 24, min(right - 24, x))
+            x = max(left + 24, min(right - 24, fx + side * (rx + 8)))
             back.append(P.solid([ellipse(x, fy + 10, 22, 34)], hair))
             back.append(P.solid([ellipse(fx + side * (rx - 6), fy - 26, 11, 9)], style.CORAL))
     if s == "bob":
         back.append(P.solid([rounded(max(left, fx - rx - 16), fy - ry * 0.7, min(right, fx + rx + 16),
                                      fy + ry * 0.52, rx * 0.9, 24)], hair))
-    if s == "ponytail":
-        x = min(right - 26, fx + rx + 4)
-        back.append(P.solid([ellipse(x, fy - ry * 0.35, 26, 44)], hair))
-        back.append(P.solid([ellipse(fx + rx * 0.72, fy - ry * 0.62, 11, 9)], style.SUNFLOWER))
+    if s == "long":
+        # Straight hair that falls past the chin on both sides, held by a band.
+        back.append(P.solid([rounded(max(left, fx - rx - 12), fy - ry * 0.8, min(right, fx + rx + 12),
+                                     fy + ry * 0.95, rx * 0.8, 18)], hair))
     if s == "buns":
         for side in (-1, 1):
             back.append(P.solid([circle(fx + side * rx * 0.62, max(top + 28, fy - ry - 8), 28)], hair))
-    if s == "bun":
-        back.append(P.solid([circle(fx, max(top + 30, fy - ry - 14), 30)], hair))
     frag = P.solid(caps, hair)
+    # Strands: a few locks drawn in a lighter tone, so dark hair is not one mass.
+    strand = style.lighten(hair, 0.38) if is_dark(hair) else style.shade(hair, 0.18)
+    if is_dark(hair):
+        frag += rim(P, cap, hair)
+    if s == "curly":
+        for x, y in F.ellipse_points(fx, fy - 6, cap_r[0] - 7, cap_r[1] - 7, 195, 345, 8):
+            frag += P.line(f"M{num(x - 9)} {num(y + 1)}Q{num(x - 8)} {num(y - 9)} {num(x + 1)} {num(y - 10)}",
+                           width=P.sw * 0.9, colour=strand)
+    for k in range(-2, 3):
+        x0 = fx + k * rx * 0.3
+        frag += P.line(f"M{num(x0 + rx * 0.1)} {num(fy - ry * 0.98 + abs(k) * 7)}Q{num(x0 - rx * 0.06)} "
+                       f"{num(fy - ry * 0.82)} {num(x0 - rx * 0.04)} {num(fringe_y - 1)}", width=P.sw * 0.8,
+                       colour=strand)
     if s == "neat":
         # A side part.
-        frag += P.line(f"M{num(fx + rx * 0.35)} {num(fy - ry - 6)}Q{num(fx + rx * 0.3)} {num(fy - ry * 0.75)} "
+        frag += P.line(f"M{num(fx + rx * 0.35)} {num(fy - ry - 6)}Q{num(fx + rx * 0.3)} {num(fy - ry * 0.85)} "
                        f"{num(fx + rx * 0.45)} {num(fringe_y - 4)}", width=P.sw * 0.9, colour=style.shade(hair, 0.35))
-    shine = style.lighten(hair, 0.35)
+    if s == "long":
+        frag += P.solid([f"M{num(fx - rx - 4)} {num(fy - ry * 0.55)}Q{num(fx)} {num(fy - ry * 1.25)} "
+                         f"{num(fx + rx + 4)} {num(fy - ry * 0.55)}L{num(fx + rx)} {num(fy - ry * 0.42)}"
+                         f"Q{num(fx)} {num(fy - ry * 1.1)} {num(fx - rx)} {num(fy - ry * 0.42)}Z"], style.MINT, shift=3)
+    if rig.cast.get("clip"):
+        cx_, cy_ = fx + rx * 0.5, fringe_y - 4
+        frag += P.solid([rounded(cx_ - 14, cy_ - 5, cx_ + 14, cy_ + 5, 5)], style.SUNFLOWER, shift=2)
+    shine = style.lighten(hair, 0.5 if is_dark(hair) else 0.35)
     frag += P.line(f"M{num(fx - rx * 0.55)} {num(fy - ry * 0.78)}Q{num(fx - rx * 0.35)} {num(fy - ry * 0.98)} "
                    f"{num(fx - rx * 0.05)} {num(fy - ry * 1.0)}", width=P.sw * 2, colour=shine)
     return "".join(back), frag
 
 
+JAW_DROP = 12  # how much lower the chin sits when the mouth is open
+
+
 def head(rig, P, which):
     """The head of the closed (1) or open (2) mouth: hair, ears, face, nose and cheeks; the eyes and the
-    mouth are parts of their own."""
-    fx, fy, rx, ry = rig.face(which)
-    cx, cy, w, h = rig.h1 if which == 1 else rig.h2
+    mouth are parts of their own. Both are drawn from the same face, so only the chin moves between them."""
+    fx, fy, rx, ry = rig.face()
+    _, cy, _, h = rig.h1 if which == 1 else rig.h2
     bottom = cy + h / 2
     skin = rig.skin
-    hair_back, hair_front = hair_shapes(rig, P, which, fx, fy, rx, ry)
+    hair_back, hair_front = hair_shapes(rig, P, fx, fy, rx, ry)
     out = [hair_back]
     # The neck reaches down behind the collar; the body's own collar piece covers the joint.
     out.append(P.solid([rounded(-24, fy + ry * 0.6, 24, bottom - 5, 6)], skin, shift=12))
     for side in (-1, 1):
         ex = fx + side * (rx - 2)
-        out.append(P.solid([ellipse(ex, fy + 10, 17, 21)], skin, shift=4))
+        ear = ellipse(ex, fy + 10, 17, 21)
+        out.append(P.solid([ear], skin, shift=4))
+        if is_dark(skin):
+            out.append(rim(P, ear, skin, 2.5))
         out.append(P.line(f"M{num(ex + side * 5)} {num(fy + 2)}Q{num(ex - side * 3)} {num(fy + 10)} "
                           f"{num(ex + side * 5)} {num(fy + 20)}", width=P.sw * 0.8, colour=style.shade(skin, 0.3)))
     if which == 2:
-        # The jaw drops: the face's lower half reaches below the open mouth.
-        mx, my = rig.mouth_centre()
-        rb = my + MOUTH_SIZE[1] / 2 + 12 - fy
-        shapes = [f"M{num(fx - rx)} {num(fy)}A{num(rx)} {num(ry)} 0 0 1 {num(fx + rx)} {num(fy)}"
-                  f"A{num(rx)} {num(rb)} 0 0 1 {num(fx - rx)} {num(fy)}Z"]
+        rb = ry + JAW_DROP
+        shape = (f"M{num(fx - rx)} {num(fy)}A{num(rx)} {num(ry)} 0 0 1 {num(fx + rx)} {num(fy)}"
+                 f"A{num(rx)} {num(rb)} 0 0 1 {num(fx - rx)} {num(fy)}Z")
     else:
-        shapes = [ellipse(fx, fy, rx, ry)]
-    out.append(P.solid(shapes, skin, shift=9))
-    # Cheeks and nose.
-    nose_y = fy + ry * 0.32 if which == 1 else fy + ry * 0.22
-    blush_y = fy + ry * 0.36 if which == 1 else fy + ry * 0.24
+        shape = ellipse(fx, fy, rx, ry)
+    out.append(P.solid([shape], skin, shift=9))
+    if is_dark(skin):
+        out.append(rim(P, shape, skin))
+    # Cheeks and nose: on the open head they sit just above the open mouth.
+    if which == 1:
+        nose_y, blush_y = fy + ry * 0.32, fy + ry * 0.36
+    else:
+        _, my = rig.mouth_centre()
+        nose_y = my - MOUTH_OPENING[1] - 17
+        blush_y = nose_y + 8
     for side in (-1, 1):
-        out.append(P.flat(ellipse(fx + side * rx * 0.62, blush_y, 17, 10), BLUSH, 0.35))
-    out.append(P.flat(ellipse(fx + 3, nose_y, 9, 7), style.shade(skin, 0.18)))
+        out.append(P.flat(ellipse(fx + side * rx * 0.62, blush_y, 17, 10), BLUSH, 0.45 if is_dark(skin) else 0.35))
+    if rig.cast.get("freckles"):
+        for side in (-1, 1):
+            for dx, dy in ((-9, -4), (0, 3), (9, -3), (4, -10)):
+                out.append(P.flat(circle(fx + side * (rx * 0.62 + dx), blush_y + dy, 2.2), style.shade(skin, 0.35)))
+    nose = style.lighten(skin, 0.25) if is_dark(skin) else style.shade(skin, 0.18)
+    out.append(P.flat(ellipse(fx + 3, nose_y, 9, 7), nose))
     out.append(P.highlight(fx, nose_y - 2, 2.5))
     out.append(hair_front)
     return "".join(out)
@@ -252,20 +315,46 @@ def eye_whites(P, centres, rx, ry, lashes):
     return "".join(out)
 
 
+def brows(rig, P, centres, rx, ry, gap=10):
+    """Soft raised brows above both eyes, in the hair's tone: friendly rather than surprised."""
+    out = ""
+    for i, (x, y) in enumerate(centres):
+        side = -1 if i == 0 else 1
+        y0 = y - ry - gap
+        d = (f"M{num(x - side * rx * 0.7)} {num(y0 + 1)}Q{num(x - side * rx * 0.05)} {num(y0 - 6)} "
+             f"{num(x + side * rx * 0.75)} {num(y0 + 4)}")
+        colour = style.OUTLINE if is_dark(rig.hair) else style.shade(rig.hair, 0.3)
+        out += skin_line(rig, P, d, width=P.sw * 2.4, colour=colour)
+    return out
+
+
 def pupil(P, x, y, w, h):
-    return (f'<path d="{ellipse(x, y, w / 2 - 1, h / 2 - 1)}" fill="{style.OUTLINE}"/>'
-            + P.highlight(x - w * 0.16, y - h * 0.2, w * 0.16))
+    """A round dark pupil with a big highlight and a small one: it looks at you, it does not stare."""
+    return (f'<path d="{ellipse(x, y, w / 2 - 0.5, h / 2 - 0.5)}" fill="{style.OUTLINE}"/>'
+            + P.highlight(x - w * 0.17, y - h * 0.19, w * 0.2) + P.highlight(x + w * 0.18, y + h * 0.2, w * 0.08))
 
 
-def shut_eyes(P, centres, rx, ry, lashes):
+def shut_eyes(rig, P, centres, rx, ry, lashes):
     out = []
     for i, (x, y) in enumerate(centres):
-        out.append(P.line(f"M{num(x - rx * 0.85)} {num(y + 2)}Q{num(x)} {num(y + ry * 0.6)} {num(x + rx * 0.85)} "
-                          f"{num(y + 2)}", width=P.sw * 1.3))
+        out.append(skin_line(rig, P, f"M{num(x - rx * 0.85)} {num(y + 2)}Q{num(x)} {num(y + ry * 0.6)} "
+                                     f"{num(x + rx * 0.85)} {num(y + 2)}", width=P.sw * 1.3))
         if lashes:
             side = -1 if i == 0 else 1
             out.append(P.line(f"M{num(x + side * rx * 0.85)} {num(y + 2)}l{num(side * 7)} {num(-5)}"))
     return "".join(out)
+
+
+def glasses(P, centres, rx, ry):
+    """Round glasses over the eyes: one doctor wears them, so the two are told apart at a glance."""
+    out = ""
+    for x, y in centres:
+        out += f'<path d="{ellipse(x, y, rx + 6, ry + 4)}" fill="{style.SKY[0]}" fill-opacity="0.25"/>'
+        out += P.line(ellipse(x, y, rx + 6, ry + 4), width=P.sw * 1.4)
+    (xa, ya), (xb, yb) = centres
+    out += P.line(f"M{num(xa + rx + 6)} {num(ya - 4)}Q{num((xa + xb) / 2)} {num(ya - 12)} {num(xb - rx - 6)} "
+                  f"{num(yb - 4)}", width=P.sw * 1.4)
+    return out
 
 
 def eyes_1_centres(rig):
@@ -275,13 +364,32 @@ def eyes_1_centres(rig):
     return [(cx - d, cy), (cx + d, cy)]
 
 
-EYE1 = (26, 33)  # the closed head's eye whites
-EYE2 = (29, 34)  # the open head's, roomy enough for the pupils' travel
-PUPIL = (16, 22)
+EYE1 = (25, 31)  # the closed head's eye whites
+EYE2 = (20, 25)  # the open head's, around pupils the game sizes smaller
+PUPIL = (21, 25)
+
+
+def open_eyes_1(rig, P):
+    """The closed head's open eyes with their brows (the glasses of the doctor who wears them)."""
+    c1 = eyes_1_centres(rig)
+    out = (eye_whites(P, c1, *EYE1, rig.girl) + "".join(pupil(P, x + 1, y + 4, *PUPIL) for x, y in c1)
+           + brows(rig, P, c1, *EYE1))
+    if rig.cast.get("glasses"):
+        out += glasses(P, c1, *EYE1)
+    return out
+
+
+def shut_eyes_1(rig, P):
+    c1 = eyes_1_centres(rig)
+    out = shut_eyes(rig, P, c1, *EYE1, rig.girl) + brows(rig, P, c1, *EYE1)
+    if rig.cast.get("glasses"):
+        out += glasses(P, c1, *EYE1)
+    return out
 
 
 def eyes_2_centres(rig):
-    return [(x0 + (rx - x0) / 2, y0 + 2) for x0, y0, rx, ry, _ in rig.pupils()]
+    """The open head's eyes, round the pupils' rest points, which the game fixes."""
+    return [(rx, ry - 2) for _, _, rx, ry, _ in rig.pupils()]
 
 
 def mouths(rig, P):
@@ -293,21 +401,35 @@ def mouths(rig, P):
         x0, y0, w, h = rig.part_box(key, rig.h1)
         x, y = x0 + w / 2, y0 + h / 2
         if key == "mouth_1":
-            frag = P.line(f"M{num(x - 17)} {num(y - 4)}Q{num(x)} {num(y + 8)} {num(x + 17)} {num(y - 4)}")
+            frag = skin_line(rig, P, f"M{num(x - 17)} {num(y - 4)}Q{num(x)} {num(y + 9)} {num(x + 17)} {num(y - 4)}")
         elif key == "mouth_1_smile":
             d = (f"M{num(x - 24)} {num(y - 9)}Q{num(x)} {num(y - 5)} {num(x + 24)} {num(y - 9)}"
                  f"C{num(x + 22)} {num(y + 6)} {num(x + 10)} {num(y + 11)} {num(x)} {num(y + 11)}"
                  f"C{num(x - 10)} {num(y + 11)} {num(x - 22)} {num(y + 6)} {num(x - 24)} {num(y - 9)}Z")
-            cid = P.new_id()
-            frag = (P.solid([d], MOUTH_INSIDE, shade=False)
-                    + f'<clipPath id="{cid}"><path d="{d}"/></clipPath>'
-                    + f'<g clip-path="url(#{cid})"><path d="{ellipse(x + 2, y + 13, 14, 8)}" fill="{TONGUE}"/></g>')
+            frag = open_mouth_1(rig, P, d, f'<path d="M{num(x - 30)} {num(y - 12)}H{num(x + 30)}V{num(y - 4)}'
+                                f'Q{num(x)} {num(y - 1)} {num(x - 30)} {num(y - 4)}Z" fill="{WHITE}"/>'
+                                f'<path d="{ellipse(x + 2, y + 13, 14, 8)}" fill="{TONGUE}"/>')
         elif key == "mouth_1_sad":
-            frag = P.line(f"M{num(x - 16)} {num(y + 6)}Q{num(x)} {num(y - 7)} {num(x + 16)} {num(y + 6)}")
+            # Wide, open and turned down at both corners, the lower lip pushed up: a face about to cry.
+            a = min(42, w / 2 - 7)
+            d = (f"M{num(x - a)} {num(y + 12)}C{num(x - a + 4)} {num(y - 22)} {num(x + a - 4)} {num(y - 22)} "
+                 f"{num(x + a)} {num(y + 12)}Q{num(x)} {num(y + 4)} {num(x - a)} {num(y + 12)}Z")
+            frag = open_mouth_1(rig, P, d, f'<path d="{ellipse(x, y + 12, a * 0.55, 9)}" fill="{TONGUE}"/>')
         else:
-            frag = P.line(f"M{num(x - 15)} {num(y + 3)}Q{num(x)} {num(y - 3)} {num(x + 15)} {num(y + 3)}")
+            # A small pout: only the corners go down.
+            frag = skin_line(rig, P, f"M{num(x - 15)} {num(y + 5)}Q{num(x - 9)} {num(y - 3)} {num(x)} {num(y - 2)}"
+                                     f"Q{num(x + 9)} {num(y - 3)} {num(x + 15)} {num(y + 5)}")
         out[key] = frag
     return out
+
+
+def open_mouth_1(rig, P, d, inside):
+    """A closed head's open mouth: its dark inside, what shows in it, and on the darkest skin light lips
+    round it, where the outline alone does not show it."""
+    cid = P.new_id()
+    lips = P.line(d, width=P.sw * 2 + 6, colour=style.lighten(style.CORAL, 0.35)) if is_dark(rig.skin) else ""
+    return (lips + P.solid([d], MOUTH_INSIDE, shade=False) + f'<clipPath id="{cid}"><path d="{d}"/></clipPath>'
+            f'<g clip-path="url(#{cid})">{inside}</g>')
 
 
 # ---- bodies and arms
@@ -334,29 +456,46 @@ def body(rig, P, variant):
     top_c, bottom_c, pattern = OUTFITS[(start + variant - 1) % len(OUTFITS)]
     if rig.girl:
         top_c = GIRL_TOPS[(start + variant - 1) % len(GIRL_TOPS)]
-    hip = T + bh * 0.6
-    legs_x = 21
+    build = BUILDS[rig.id]
+    hip = T + bh * {"slim": 0.56, "round": 0.62}.get(build, 0.6)
+    room = rig.bw / 2 - 6  # the body's box cuts anything wider
+    # A round child is wider at the middle and stands on thicker legs; a sturdy one has square shoulders.
+    belly = {"round": 26, "sturdy": 6}.get(build, 0)
+    leg_r = {"round": 15, "sturdy": 14}.get(build, 12)
+    legs_x = {"round": 24, "sturdy": 22}.get(build, 20)
     # Legs and shoes first: clothes fall over their tops.
     for side in (-1, 1):
-        out.append(P.solid([capsule(side * legs_x, hip, side * (legs_x + 2), -20, 13)], skin, shift=4))
+        out.append(P.solid([capsule(side * legs_x, hip, side * (legs_x + 2), -20, leg_r)], skin, shift=4))
     for side in (-1, 1):
         out.append(P.solid([ellipse(side * (legs_x + 7), -15, 25, 10)], style.CORAL if rig.girl else style.SKY[3],
                            shift=4))
         out.append(P.highlight(side * (legs_x + 7) - 10, -18, 3))
     out.append(neck_piece(rig, P, shoulder))
     if rig.girl:
+        flare = min(tw + 14 + belly, room)
         dress = (f"M{num(-tw)} {num(shoulder + 20)}Q{num(-tw)} {num(shoulder)} {num(-tw + 20)} {num(shoulder)}"
                  f"H{num(tw - 20)}Q{num(tw)} {num(shoulder)} {num(tw)} {num(shoulder + 20)}"
-                 f"L{num(tw + 14)} {num(hip + 30)}Q{num(tw + 16)} {num(hip + 40)} {num(tw + 4)} {num(hip + 40)}"
-                 f"H{num(-tw - 4)}Q{num(-tw - 16)} {num(hip + 40)} {num(-tw - 14)} {num(hip + 30)}Z")
+                 f"Q{num(tw + belly * 1.4)} {num(hip - 10)} {num(flare)} {num(hip + 30)}"
+                 f"Q{num(flare + 2)} {num(hip + 40)} {num(flare - 10)} {num(hip + 40)}"
+                 f"H{num(-flare + 10)}Q{num(-flare - 2)} {num(hip + 40)} {num(-flare)} {num(hip + 30)}"
+                 f"Q{num(-tw - belly * 1.4)} {num(hip - 10)} {num(-tw)} {num(shoulder + 20)}Z")
         shapes = [dress]
     else:
-        shorts = rounded(-tw + 2, hip - 16, tw - 2, hip + 34, 8, 10)
+        sw = tw - 2 + belly * 0.5
+        shorts = rounded(-sw, hip - 16, sw, hip + 34, 8, 10)
         out.append(P.solid([shorts], bottom_c))
         out.append(P.line(f"M0 {num(hip + 6)}V{num(hip + 32)}", width=P.sw * 0.9))
-        shapes = [rounded(-tw, shoulder, tw, hip, 24, 10)]
+        wide = min(tw + belly, room - 2)
+        shirt = (f"M{num(-tw + 24)} {num(shoulder)}H{num(tw - 24)}Q{num(tw)} {num(shoulder)} {num(tw)} "
+                 f"{num(shoulder + 24)}C{num(wide + 2)} {num(shoulder + 50)} {num(wide + 2)} {num(hip - 14)} "
+                 f"{num(wide - 6)} {num(hip)}Q0 {num(hip + belly * 0.5)} {num(-wide + 6)} {num(hip)}"
+                 f"C{num(-wide - 2)} {num(hip - 14)} {num(-wide - 2)} "
+                 f"{num(shoulder + 50)} {num(-tw)} {num(shoulder + 24)}Q{num(-tw)} {num(shoulder)} "
+                 f"{num(-tw + 24)} {num(shoulder)}Z")
+        shapes = [shirt if build != "sturdy" else rounded(-wide, shoulder, wide, hip, 12, 10)]
+    puff = (26, 21) if build == "sturdy" else (22, 20)
     for side in (-1, 1):
-        shapes.append(ellipse(side * (tw - 4), shoulder + 20, 22, 20))
+        shapes.append(ellipse(side * (tw - 4), shoulder + 20, *puff))
     out.append(P.solid(shapes, top_c, shift=8))
     # The collar over the neck's joint.
     out.append(P.solid([f"M-24 {num(shoulder - 2)}Q0 {num(shoulder + 22)} 24 {num(shoulder - 2)}"
@@ -386,20 +525,25 @@ def doctor_body(rig, P, shoulder, tw):
     T = rig.top
     skin = rig.skin
     hip = T + rig.bh * 0.70
+    round_ = BUILDS[rig.id] == "round"
+    flare = 18 if round_ else 8
+    trousers, shirt = (style.shade(style.VIOLET, 0.25), style.lighten(style.CORAL, 0.45)) if round_ else \
+        (style.SKY[3], style.SKY[0])
     out = []
     for side in (-1, 1):
-        out.append(P.solid([rounded(side * 30 - 14, hip - 20, side * 30 + 14, -18, 8)], style.SKY[3], shift=4))
+        out.append(P.solid([rounded(side * 30 - 14, hip - 20, side * 30 + 14, -18, 8)], trousers, shift=4))
         out.append(P.solid([ellipse(side * 34, -15, 27, 10)], style.OUTLINE, shade=False))
         out.append(P.highlight(side * 34 - 11, -17, 3))
     out.append(neck_piece(rig, P, shoulder))
     coat = (f"M{num(-tw)} {num(shoulder + 22)}Q{num(-tw)} {num(shoulder)} {num(-tw + 22)} {num(shoulder)}"
             f"H{num(tw - 22)}Q{num(tw)} {num(shoulder)} {num(tw)} {num(shoulder + 22)}"
-            f"L{num(tw + 8)} {num(hip + 20)}Q{num(tw + 8)} {num(hip + 28)} {num(tw)} {num(hip + 28)}"
-            f"H{num(-tw)}Q{num(-tw - 8)} {num(hip + 28)} {num(-tw - 8)} {num(hip + 20)}Z")
+            f"L{num(tw + flare)} {num(hip + 20)}Q{num(tw + flare)} {num(hip + 28)} {num(tw + flare - 8)} "
+            f"{num(hip + 28)}"
+            f"H{num(-tw - flare + 8)}Q{num(-tw - flare)} {num(hip + 28)} {num(-tw - flare)} {num(hip + 20)}Z")
     shapes = [coat] + [ellipse(side * (tw - 4), shoulder + 22, 24, 22) for side in (-1, 1)]
     out.append(P.solid(shapes, COAT, shift=8))
     # Shirt in the opening, the mint collar, the coat's edge and buttons.
-    out.append(P.solid([f"M-22 {num(shoulder)}L0 {num(shoulder + 56)}L22 {num(shoulder)}Z"], style.SKY[0], shade=False))
+    out.append(P.solid([f"M-22 {num(shoulder)}L0 {num(shoulder + 56)}L22 {num(shoulder)}Z"], shirt, shade=False))
     for side in (-1, 1):
         out.append(P.solid([f"M{num(side * 24)} {num(shoulder - 4)}L{num(side * 44)} {num(shoulder + 6)}"
                             f"L{num(side * 4)} {num(shoulder + 62)}Z"], style.MINT, shift=4))
@@ -453,20 +597,17 @@ def parts(rig, P):
     for i, image in enumerate(rec["body"]["images"], 1):
         out.append((folder + image, rig.body_box(), body(rig, P, i)))
     out.append((folder + rec["head_1"]["image"], rig.head_box(1), head(rig, P, 1)))
-    c1 = eyes_1_centres(rig)
-    px, py = PUPIL
-    open1 = eye_whites(P, c1, *EYE1, rig.girl) + "".join(pupil(P, x + 1, y + 5, px, py) for x, y in c1)
-    out.append((folder + rec["eyes_1"]["image"], rig.part_box("eyes_1", rig.h1), open1))
-    out.append((folder + rec["eyes_1_closed"]["image"], rig.part_box("eyes_1_closed", rig.h1),
-                shut_eyes(P, c1, *EYE1, rig.girl)))
+    out.append((folder + rec["eyes_1"]["image"], rig.part_box("eyes_1", rig.h1), open_eyes_1(rig, P)))
+    out.append((folder + rec["eyes_1_closed"]["image"], rig.part_box("eyes_1_closed", rig.h1), shut_eyes_1(rig, P)))
     for key, frag in mouths(rig, P).items():
         out.append((folder + rec[key]["image"], rig.part_box(key, rig.h1), frag))
     if rig.h2:
         out.append((folder + rec["head_2"]["image"], rig.head_box(2), head(rig, P, 2)))
         c2 = eyes_2_centres(rig)
-        out.append((folder + rec["eyes_2"]["image"], rig.part_box("eyes_2", rig.h2), eye_whites(P, c2, *EYE2, rig.girl)))
+        out.append((folder + rec["eyes_2"]["image"], rig.part_box("eyes_2", rig.h2), eye_whites(P, c2, *EYE2, rig.girl)
+                    + brows(rig, P, c2, *EYE2, gap=7)))
         out.append((folder + rec["eyes_2_closed"]["image"], rig.part_box("eyes_2_closed", rig.h2),
-                    shut_eyes(P, c2, *EYE2, rig.girl)))
+                    shut_eyes(rig, P, c2, *EYE2, rig.girl) + brows(rig, P, c2, *EYE2, gap=7)))
         for key, (_, _, rx, ry, _) in zip(("eyeball_left", "eyeball_right"), rig.pupils()):
             w, h = rec[key]["n"][0], rec[key]["n"][1]
             out.append((folder + rec[key]["image"], rig.box_around(rx, ry, w, h), pupil(P, rx, ry, w, h)))
@@ -477,8 +618,9 @@ def parts(rig, P):
 
 
 def drop(P):
-    d = "M0 -11C3.5 -4 5 0 5 5A5 5 0 0 1 -5 5C-5 0 -3.5 -4 0 -11Z"
-    frag = P.solid([d], DROP, shift=3) + P.highlight(-2.5, 3, 2)
+    # Big and bright, so the tears read as a stream even while they are small.
+    d = "M0 -13C4.5 -5 6.5 0 6.5 5.5A6.5 6.5 0 0 1 -6.5 5.5C-6.5 0 -4.5 -5 0 -13Z"
+    frag = P.solid([d], DROP, shift=3) + P.highlight(-2.5, 4, 2.2)
     return [("images/characters/mouth/c_mouth_waterdrop.png", (-9, -16, 18, 32), frag)]
 
 
@@ -526,7 +668,7 @@ def props(P):
 def bandage(rig, P):
     """The head bandage over the forehead of the record's head, tied on the right; tufts of hair peek out."""
     _, w, h, ox, oy = pic(rig.rec, "bandage")
-    fx, fy, rx, ry = rig.face(1)
+    fx, fy, rx, ry = rig.face()
     bx, by = rig.h1[0] + ox, rig.h1[1] + oy
     R = (rx + 11, ry + 11)
     k = 0.55 / rx
@@ -585,8 +727,7 @@ def photo(rig):
     scale = (W - 10) / side
     P = F.Painter(sw=1.1 / scale, prefix="f")
     parts_ = [body(rig, P, 1), head(rig, P, 1)]
-    c1 = eyes_1_centres(rig)
-    parts_.append(eye_whites(P, c1, *EYE1, rig.girl) + "".join(pupil(P, x + 1, y + 5, *PUPIL) for x, y in c1))
+    parts_.append(open_eyes_1(rig, P))
     parts_.append(mouths(rig, P)["mouth_1_smile"])
     order = [parts_[1], parts_[0], parts_[2], parts_[3]]  # the head lies behind the collar, as in the game
     cx = hx + hw / 2

@@ -25,21 +25,21 @@ const json& empty_object() {
 
 const char* op_name(Op op) {
     switch (op) {
-        case Op::init: return "init";
-        case Op::load_interstitial: return "load_interstitial";
-        case Op::show_interstitial: return "show_interstitial";
-        case Op::load_video: return "load_video";
-        case Op::show_video: return "show_video";
-        case Op::load_banner: return "load_banner";
-        case Op::hide_banner: return "hide_banner";
-        case Op::destroy_banner: return "destroy_banner";
-        case Op::load_rewarded_video: return "load_rewarded_video";
-        case Op::show_rewarded_video: return "show_rewarded_video";
-        case Op::is_rewarded_video_ready: return "is_rewarded_video_ready";
-        case Op::load_panel: return "load_panel";
-        case Op::show_panel: return "show_panel";
-        case Op::hide_panel: return "hide_panel";
-        case Op::onSystemEvent: return "onSystemEvent";
+        case Op::Init: return "init";
+        case Op::LoadInterstitial: return "load_interstitial";
+        case Op::ShowInterstitial: return "show_interstitial";
+        case Op::LoadVideo: return "load_video";
+        case Op::ShowVideo: return "show_video";
+        case Op::LoadBanner: return "load_banner";
+        case Op::HideBanner: return "hide_banner";
+        case Op::DestroyBanner: return "destroy_banner";
+        case Op::LoadRewardedVideo: return "load_rewarded_video";
+        case Op::ShowRewardedVideo: return "show_rewarded_video";
+        case Op::IsRewardedVideoReady: return "is_rewarded_video_ready";
+        case Op::LoadPanel: return "load_panel";
+        case Op::ShowPanel: return "show_panel";
+        case Op::HidePanel: return "hide_panel";
+        case Op::OnSystemEvent: return "onSystemEvent";
     }
     return "";
 }
@@ -50,9 +50,9 @@ std::string upper(std::string s) {
 }
 
 std::set<Op> offered(const Profile& p) {
-    std::set<Op> ops = {Op::init};
+    std::set<Op> ops = {Op::Init};
     for (const Step& s : p.steps) ops.insert(s.op);
-    if (p.system_events) ops.insert(Op::onSystemEvent);
+    if (p.system_events) ops.insert(Op::OnSystemEvent);
     return ops;
 }
 
@@ -144,19 +144,19 @@ Step plugin(Op op, std::string action, std::string method, std::vector<std::stri
             .route = plugin_call(std::move(method), std::move(args))};
 }
 Step rewarded_show(Ready ready, std::vector<Arg> args) {
-    return {.op = Op::show_rewarded_video, .action = "rewarded_show",
+    return {.op = Op::ShowRewardedVideo, .action = "rewarded_show",
             .route = plugin_call("show_video", std::move(args)), .ready = ready, .clears_flag = true};
 }
 Step rewarded_ready(std::string method, std::vector<Arg> args) {
-    if (method.empty()) return {.op = Op::is_rewarded_video_ready, .ready = Ready::own_flag};
-    return {.op = Op::is_rewarded_video_ready, .route = plugin_call(std::move(method), std::move(args))};
+    if (method.empty()) return {.op = Op::IsRewardedVideoReady, .ready = Ready::OwnFlag};
+    return {.op = Op::IsRewardedVideoReady, .route = plugin_call(std::move(method), std::move(args))};
 }
 std::vector<Step> optional_banner(const std::string& id) {
     return {
-        {.op = Op::load_banner, .needs = {id}, .action = "banner_load",
+        {.op = Op::LoadBanner, .needs = {id}, .action = "banner_load",
          .route = plugin_call("load_banner", {arg::hook(id), arg::hook_or("yAlign", "top")}),
          .missing_line = "load_banner not implemented"},
-        {.op = Op::hide_banner, .route = plugin_call("hide_banner"), .missing_line = "hide_banner not implemented"},
+        {.op = Op::HideBanner, .route = plugin_call("hide_banner"), .missing_line = "hide_banner not implemented"},
     };
 }
 }  // namespace step
@@ -207,9 +207,9 @@ const std::vector<EventRow>& base_events() {
 Carrier carrier_for(const CarrierRule& rule) {
     const std::string store = game::setting().targetPlatform.value_or("");
     const bool native = !rule.needs_native || game::setting().nativeBuild.value_or(false);
-    if (store == "itunes") return native ? rule.itunes : Carrier::none;
+    if (store == "itunes") return native ? rule.itunes : Carrier::None;
     if (store == "windows") return rule.windows;
-    if (lib_ads_utils::get().use_android_plugins) return native ? rule.android : Carrier::none;
+    if (lib_ads_utils::get().use_android_plugins) return native ? rule.android : Carrier::None;
     return rule.elsewhere;
 }
 
@@ -228,20 +228,20 @@ Adapter::Adapter(engine::Engine& engine, const Profile& profile)
     carrier_ = carrier_for(profile_.carrier);
     auto& registry = engine_.service<plugins::Registry>();
     switch (carrier_) {
-        case Carrier::plugin:
+        case Carrier::Plugin:
             plugin_ = registry.require<plugins::AdNetwork>(std::string(plugins::AdNetwork::kPrefix) + profile_.key);
             if (!plugin_) debug("no plug-in for this build");
             break;
-        case Carrier::kestro_lib:
+        case Carrier::KestroLib:
             game::G().kestroLib = registry.require<plugins::KestroLib>(plugins::KestroLib::kName);
             break;
-        case Carrier::kestro_win:
+        case Carrier::KestroWin:
             game::G().kestroLib = registry.require<plugins::KestroLib>(plugins::KestroLib::kWindowsName);
             break;
-        case Carrier::binding:
+        case Carrier::Binding:
             binding_ = registry.require<plugins::AppodealBinding>(plugins::AppodealBinding::kName);
             break;
-        case Carrier::none:
+        case Carrier::None:
             break;
     }
     if (plugin_ && profile_.debug_mode && plugin_->offers("SetDebugMode"))
@@ -308,8 +308,8 @@ void Adapter::init(const json& params) {
     const Init& in = profile_.init;
     const bool ids = has(params, in.ids);
     if (!in.log_needs_ids || ids) log("init");
-    const bool go = in.initialized_by == Init::By::first_call ||
-                    (ids && (in.initialized_by == Init::By::ids || has_carrier()));
+    const bool go = in.initialized_by == Init::By::FirstCall ||
+                    (ids && (in.initialized_by == Init::By::Ids || has_carrier()));
     if (!go) return;
     initialized = true;
     if (in.listen && (!in.listen_needs_carrier || has_carrier())) listen();
@@ -363,7 +363,7 @@ void Adapter::run(Op op, const json& hook) {
 }
 
 void Adapter::proceed(const Step& s, const json& hook) {
-    const bool ready = s.ready == Ready::always || (s.ready == Ready::own_flag ? rewarded_video_preloaded
+    const bool ready = s.ready == Ready::Always || (s.ready == Ready::OwnFlag ? rewarded_video_preloaded
                                                                                : is_rewarded_video_ready(hook));
     if (!ready) {
         if (!s.not_ready.empty())
@@ -394,12 +394,12 @@ void Adapter::finish(const Step& s, const json& hook) {
 }
 
 bool Adapter::is_rewarded_video_ready(const json& hook) {
-    const Step* s = step(Op::is_rewarded_video_ready);
+    const Step* s = step(Op::IsRewardedVideoReady);
     if (!s) return false;
     debug("is_rewarded_video_ready");
     bool ready = false;
     if (s->answer) ready = s->answer(*this, hook);
-    else if (s->ready == Ready::own_flag) ready = rewarded_video_preloaded;
+    else if (s->ready == Ready::OwnFlag) ready = rewarded_video_preloaded;
     else ready = has(hook, s->needs) && has(hook, s->call_needs) && truthy(call(s->route, hook));
     debug(std::string("is_rewarded_video_ready: ") + yes_no(ready));
     return ready;
@@ -438,7 +438,7 @@ void Adapter::on_adsRequest(const json& event) {
         debug("ignored a carrier answer that is no record");
         return;
     }
-    const char* status_key = carrier_ == Carrier::binding ? "phase" : "status";
+    const char* status_key = carrier_ == Carrier::Binding ? "phase" : "status";
     auto text = [&event](const char* k) -> std::optional<std::string> {
         auto it = event.find(k);
         return it != event.end() && it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt;

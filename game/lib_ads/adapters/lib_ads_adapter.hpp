@@ -30,20 +30,20 @@ class Adapter;
 
 // What carries a network in one build.
 enum class Carrier {
-    none,
-    plugin,      // the maker's plug-in "plugin.kestro.lib_ads.<key>"
-    kestro_lib,  // the global kestroLib becomes the native library module "kestroLib"
-    kestro_win,  // the global kestroLib becomes the module "lib_kestro_win"
-    binding,     // the network's own client binding (appodeal)
+    None,
+    Plugin,     // the maker's plug-in "plugin.kestro.lib_ads.<key>"
+    KestroLib,  // the global kestroLib becomes the native library module "kestroLib"
+    KestroWin,  // the global kestroLib becomes the module "lib_kestro_win"
+    Binding,    // the network's own client binding (appodeal)
 };
 
 // The carrier per store. "itunes" and the Android stores (use_android_plugins) need nativeBuild when
 // needs_native is set; "windows" never does; every other store gets `elsewhere`.
 struct CarrierRule {
-    Carrier itunes = Carrier::plugin;
-    Carrier android = Carrier::plugin;
-    Carrier windows = Carrier::none;
-    Carrier elsewhere = Carrier::none;
+    Carrier itunes = Carrier::Plugin;
+    Carrier android = Carrier::Plugin;
+    Carrier windows = Carrier::None;
+    Carrier elsewhere = Carrier::None;
     bool needs_native = true;
 };
 
@@ -91,9 +91,9 @@ std::string masked(const json& id);
 
 // What a show waits for before it calls the carrier (checked only with a carrier).
 enum class Ready {
-    always,
-    own_flag,  // rewarded_video_preloaded
-    carrier,   // the adapter's is_rewarded_video_ready
+    Always,
+    OwnFlag,  // rewarded_video_preloaded
+    Carrier,  // the adapter's is_rewarded_video_ready
 };
 
 using HookFn = std::function<void(Adapter&, const json& hook)>;
@@ -105,7 +105,7 @@ struct Step {
     std::vector<std::string> call_needs;  // hook fields without which the carrier is not called (action is logged)
     std::string action;                   // analytics action; empty: none
     Route route;
-    Ready ready = Ready::always;
+    Ready ready = Ready::Always;
     std::string not_ready;                // debug line when `ready` fails
     std::string not_ready_field;          // a hook field whose masked value follows that line
     Route check;                          // a readiness question asked before the call; true goes ahead
@@ -132,9 +132,9 @@ std::vector<Step> optional_banner(const std::string& id);
 
 // When init starts the network. A call that finds `initialized` set does nothing.
 struct Init {
-    enum class By { first_call, ids, ids_and_carrier };
+    enum class By { FirstCall, Ids, IdsAndCarrier };
     std::vector<std::string> ids;     // init params the network start needs
-    By initialized_by = By::first_call;  // what a call needs to set `initialized` (earlier calls are tried again)
+    By initialized_by = By::FirstCall;  // what a call needs to set `initialized` (earlier calls are tried again)
     bool log_needs_ids = false;       // "init" is logged only by a call with the ids
     bool listen = true;               // registers the carrier-event listener once initialized
     bool listen_needs_carrier = false;
@@ -194,19 +194,19 @@ public:
     ~Adapter() override;
 
     void init(const json& init_params) override;
-    void load_interstitial(const json& hook) override { run(lib_ads::Op::load_interstitial, hook); }
-    void show_interstitial(const json& hook) override { run(lib_ads::Op::show_interstitial, hook); }
-    void load_video(const json& hook) override { run(lib_ads::Op::load_video, hook); }
-    void show_video(const json& hook) override { run(lib_ads::Op::show_video, hook); }
-    void load_banner(const json& hook) override { run(lib_ads::Op::load_banner, hook); }
-    void hide_banner(const json& hook) override { run(lib_ads::Op::hide_banner, hook); }
-    void destroy_banner(const json& hook) override { run(lib_ads::Op::destroy_banner, hook); }
-    void load_rewarded_video(const json& hook) override { run(lib_ads::Op::load_rewarded_video, hook); }
-    void show_rewarded_video(const json& hook) override { run(lib_ads::Op::show_rewarded_video, hook); }
+    void load_interstitial(const json& hook) override { run(lib_ads::Op::LoadInterstitial, hook); }
+    void show_interstitial(const json& hook) override { run(lib_ads::Op::ShowInterstitial, hook); }
+    void load_video(const json& hook) override { run(lib_ads::Op::LoadVideo, hook); }
+    void show_video(const json& hook) override { run(lib_ads::Op::ShowVideo, hook); }
+    void load_banner(const json& hook) override { run(lib_ads::Op::LoadBanner, hook); }
+    void hide_banner(const json& hook) override { run(lib_ads::Op::HideBanner, hook); }
+    void destroy_banner(const json& hook) override { run(lib_ads::Op::DestroyBanner, hook); }
+    void load_rewarded_video(const json& hook) override { run(lib_ads::Op::LoadRewardedVideo, hook); }
+    void show_rewarded_video(const json& hook) override { run(lib_ads::Op::ShowRewardedVideo, hook); }
     bool is_rewarded_video_ready(const json& hook) override;
-    void load_panel(const json& hook) override { run(lib_ads::Op::load_panel, hook); }
-    void show_panel(const json& hook) override { run(lib_ads::Op::show_panel, hook); }
-    void hide_panel(const json& hook) override { run(lib_ads::Op::hide_panel, hook); }
+    void load_panel(const json& hook) override { run(lib_ads::Op::LoadPanel, hook); }
+    void show_panel(const json& hook) override { run(lib_ads::Op::ShowPanel, hook); }
+    void hide_panel(const json& hook) override { run(lib_ads::Op::HidePanel, hook); }
     void onSystemEvent(const engine::Event& event) override;
 
     // The carrier's status event (also what the binding's listener hands on).
@@ -263,7 +263,7 @@ private:
     engine::Engine& engine_;
     const Profile& profile_;
     std::string tag_;
-    Carrier carrier_ = Carrier::none;
+    Carrier carrier_ = Carrier::None;
     plugins::AdNetwork* plugin_ = nullptr;
     plugins::AppodealBinding* binding_ = nullptr;
     std::optional<std::vector<std::string>> test_devices_;

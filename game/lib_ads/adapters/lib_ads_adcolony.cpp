@@ -45,17 +45,17 @@ Profile make() {
         .init = {.ids = {"pid", "sid"}, .hook = start},
         .steps =
             {
-                {.op = Op::load_interstitial,
+                {.op = Op::LoadInterstitial,
                  .needs = {"sid"},
                  .action = "interstitial_load",
                  .route = plugin_call("load_interstitial", zone)},
-                step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
-                {.op = Op::load_rewarded_video,
+                step::plugin(Op::ShowInterstitial, "interstitial_show", "show_interstitial"),
+                {.op = Op::LoadRewardedVideo,
                  .needs = {"sid"},
                  .action = "rewarded_load",
                  .route = plugin_call("load_video", zone)},
                 [] {
-                    Step s = step::rewarded_show(Ready::carrier, {arg::hook("sid")});
+                    Step s = step::rewarded_show(Ready::Carrier, {arg::hook("sid")});
                     s.call_needs = {"sid"};
                     return s;
                 }(),

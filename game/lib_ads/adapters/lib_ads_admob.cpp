@@ -51,7 +51,7 @@ Profile make() {
         .key = "admob",
         .event = "AdmobEvent",
         .native = "Admob",
-        .carrier = {.itunes = Carrier::plugin, .android = Carrier::plugin, .windows = Carrier::kestro_win},
+        .carrier = {.itunes = Carrier::Plugin, .android = Carrier::Plugin, .windows = Carrier::KestroWin},
         .test_devices = true,
         .init = {.hook =
                      [](Adapter& a, const json& params) {
@@ -62,17 +62,17 @@ Profile make() {
                      }},
         .steps =
             {
-                {.op = Op::load_interstitial,
+                {.op = Op::LoadInterstitial,
                  .needs = {"pid"},
                  .action = "interstitial_load",
                  .route = {{"load_interstitial", with_flags({pid})}, {"load_interstitial", with_words({pid})}}},
-                {.op = Op::show_interstitial,
+                {.op = Op::ShowInterstitial,
                  .action = "interstitial_show",
                  .route = {{"show_interstitial", {}}, {"show_interstitial", {}}},
                  .check = {{"is_interstitial_loaded", {}}, {"isLoaded", four_unset()}},
                  .check_async = true,
                  .check_line = "is loaded: "},
-                {.op = Op::load_banner,
+                {.op = Op::LoadBanner,
                  .needs = {"pid"},
                  .action = "banner_load",
                  .route = {{"load_banner", [&] {
@@ -87,8 +87,8 @@ Profile make() {
                                 args.push_back(edge);
                                 return args;
                             }()}}},
-                {.op = Op::hide_banner, .route = {{"hide_banner", {}}, {"hide_banner", {}}}},
-                {.op = Op::load_rewarded_video,
+                {.op = Op::HideBanner, .route = {{"hide_banner", {}}, {"hide_banner", {}}}},
+                {.op = Op::LoadRewardedVideo,
                  .needs = {"pid"},
                  .action = "rewarded_load",
                  .route = {{"load_video", with_flags({pid})}, {"load_video", with_words({pid})}},
@@ -96,12 +96,12 @@ Profile make() {
                      [](Adapter& a, const json&) {
                          if (a.on_native_path()) a.rewarded_video_preloaded = false;
                      }},
-                {.op = Op::show_rewarded_video,
+                {.op = Op::ShowRewardedVideo,
                  .action = "rewarded_show",
                  .route = {{"show_video", {}}, {"show_video", {}}},
-                 .ready = Ready::own_flag,
+                 .ready = Ready::OwnFlag,
                  .clears_flag = true},
-                {.op = Op::is_rewarded_video_ready, .ready = Ready::own_flag},
+                {.op = Op::IsRewardedVideoReady, .ready = Ready::OwnFlag},
             },
         .system_events = true,
         .system =

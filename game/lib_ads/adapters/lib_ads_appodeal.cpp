@@ -56,20 +56,20 @@ Profile make() {
     return {
         .key = "appodeal",
         .dump_rule = std::string(38, '-'),
-        .carrier = {.itunes = Carrier::binding,
-                    .android = Carrier::binding,
-                    .windows = Carrier::binding,
-                    .elsewhere = Carrier::binding,
+        .carrier = {.itunes = Carrier::Binding,
+                    .android = Carrier::Binding,
+                    .windows = Carrier::Binding,
+                    .elsewhere = Carrier::Binding,
                     .needs_native = false},
         .debug_mode = false,
         .init = {.ids = {"pid"}, .log_needs_ids = true, .listen = false, .hook = start},
         .steps =
             {
-                {.op = Op::load_interstitial,
+                {.op = Op::LoadInterstitial,
                  .run = [](Adapter& a, const json&) { preload(a, "interstitial_load", "interstitial"); }},
-                {.op = Op::load_rewarded_video,
+                {.op = Op::LoadRewardedVideo,
                  .run = [](Adapter& a, const json&) { preload(a, "rewarded_load", "rewardedVideo"); }},
-                {.op = Op::load_banner,
+                {.op = Op::LoadBanner,
                  .run =
                      [](Adapter& a, const json& hook) {
                          a.log("banner_load");
@@ -78,16 +78,16 @@ Profile make() {
                          else a.debug("banner not available - load");
                          a.dispatch("banner", {{"action", "show"}, {"success", ready}});
                      }},
-                {.op = Op::hide_banner,
+                {.op = Op::HideBanner,
                  .run =
                      [](Adapter& a, const json&) {
                          if (a.binding()) a.binding()->hide("banner");
                      }},
-                {.op = Op::show_interstitial,
+                {.op = Op::ShowInterstitial,
                  .run = [](Adapter& a, const json&) { show(a, "interstitial_show", "interstitial"); }},
-                {.op = Op::show_rewarded_video,
+                {.op = Op::ShowRewardedVideo,
                  .run = [](Adapter& a, const json&) { show(a, "rewarded_show", "rewardedVideo"); }},
-                {.op = Op::is_rewarded_video_ready,
+                {.op = Op::IsRewardedVideoReady,
                  .answer = [](Adapter& a, const json&) { return cached(a, "rewardedVideo"); }},
             },
         .base = false,

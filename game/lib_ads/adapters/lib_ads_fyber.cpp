@@ -17,27 +17,27 @@ Profile make() {
         .event = "FyberEvent",
         .dump_label = "FYBER NATIVE ADS EVENT:",
         .native = "Fyber",
-        .carrier = {.itunes = Carrier::kestro_lib, .android = Carrier::plugin, .windows = Carrier::kestro_win},
+        .carrier = {.itunes = Carrier::KestroLib, .android = Carrier::Plugin, .windows = Carrier::KestroWin},
         .init = {.ids = {"pid", "sid"},
                  .log_needs_ids = true,
                  .routes = {same("init", {arg::param("pid"), arg::param("sid")})}},
         .steps =
             {
-                {.op = Op::load_interstitial, .action = "interstitial_load", .route = same("load_interstitial")},
-                {.op = Op::show_interstitial, .action = "interstitial_show", .route = same("show_interstitial")},
-                {.op = Op::load_banner,
+                {.op = Op::LoadInterstitial, .action = "interstitial_load", .route = same("load_interstitial")},
+                {.op = Op::ShowInterstitial, .action = "interstitial_show", .route = same("show_interstitial")},
+                {.op = Op::LoadBanner,
                  .action = "banner_load",
                  .route = {{"load_banner", banner}, {"create_banner", banner}}},
-                {.op = Op::hide_banner, .route = same("hide_banner")},
-                {.op = Op::destroy_banner,
+                {.op = Op::HideBanner, .route = same("hide_banner")},
+                {.op = Op::DestroyBanner,
                  .route = same("destroy_banner"),
                  .before = [](Adapter& a, const json&) { a.debug("destroy_fyber_banner"); }},
-                {.op = Op::load_rewarded_video, .action = "rewarded_load", .route = same("load_video")},
-                {.op = Op::show_rewarded_video,
+                {.op = Op::LoadRewardedVideo, .action = "rewarded_load", .route = same("load_video")},
+                {.op = Op::ShowRewardedVideo,
                  .action = "rewarded_show",
                  .route = same("show_video"),
                  .clears_flag = true},
-                {.op = Op::is_rewarded_video_ready, .ready = Ready::own_flag},
+                {.op = Op::IsRewardedVideoReady, .ready = Ready::OwnFlag},
             },
         .events =
             {
@@ -52,7 +52,7 @@ Profile make() {
         .unmapped = {{"interstitial", "opened"}, {"interstitial", "closed"}, {"interstitial", "clicked"},
                      {"rewardedVideo", "left_app"}},
         .system_events = true,
-        .system = {{"applicationExit", [](Adapter& a) { a.run(Op::destroy_banner, json::object()); }}},
+        .system = {{"applicationExit", [](Adapter& a) { a.run(Op::DestroyBanner, json::object()); }}},
     };
 }
 

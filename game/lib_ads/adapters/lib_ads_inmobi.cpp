@@ -25,10 +25,10 @@ void start(Adapter& a, const json&) {
 
 Profile make() {
     std::vector<Step> steps = {
-        step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"pid"}),
-        step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
-        step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video", {"pid"}),
-        step::rewarded_show(Ready::carrier),
+        step::plugin(Op::LoadInterstitial, "interstitial_load", "load_interstitial", {"pid"}),
+        step::plugin(Op::ShowInterstitial, "interstitial_show", "show_interstitial"),
+        step::plugin(Op::LoadRewardedVideo, "rewarded_load", "load_video", {"pid"}),
+        step::rewarded_show(Ready::Carrier),
         step::rewarded_ready(),
     };
     for (Step& s : step::optional_banner("pid")) steps.push_back(std::move(s));

@@ -23,17 +23,17 @@ Profile make() {
         .key = "ironsource",
         .event = "IronsourceEvent",
         .init = {.ids = {"pid"},
-                 .initialized_by = Init::By::ids_and_carrier,
+                 .initialized_by = Init::By::IdsAndCarrier,
                  .routes = {plugin_call("init", {arg::param("pid"), arg::gdpr_consent(), arg::gdpr_request()})}},
         .steps =
             {
-                step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial"),
-                {.op = Op::show_interstitial,
+                step::plugin(Op::LoadInterstitial, "interstitial_load", "load_interstitial"),
+                {.op = Op::ShowInterstitial,
                  .action = "interstitial_show",
                  .route = plugin_call("show_interstitial", placement),
                  .check = plugin_call("is_interstitial_loaded")},
-                {.op = Op::load_rewarded_video, .run = load_rewarded_video},
-                step::rewarded_show(Ready::carrier, placement),
+                {.op = Op::LoadRewardedVideo, .run = load_rewarded_video},
+                step::rewarded_show(Ready::Carrier, placement),
                 step::rewarded_ready(),
             },
         .events =

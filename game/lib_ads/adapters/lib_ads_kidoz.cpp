@@ -56,10 +56,10 @@ Profile make() {
                  .routes = {plugin_call("init", {arg::param("pid"), arg::param("sid")})}},
         .steps =
             {
-                step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial"),
-                step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
-                step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video"),
-                step::rewarded_show(Ready::carrier),
+                step::plugin(Op::LoadInterstitial, "interstitial_load", "load_interstitial"),
+                step::plugin(Op::ShowInterstitial, "interstitial_show", "show_interstitial"),
+                step::plugin(Op::LoadRewardedVideo, "rewarded_load", "load_video"),
+                step::rewarded_show(Ready::Carrier),
                 step::rewarded_ready(),
             },
         .base = false,

@@ -16,26 +16,26 @@ Profile make() {
         .event = "MobvistaEvent",
         .dump_label = "MOBVISTA NATIVE ADS EVENT:",
         .init = {.ids = {"pid"},
-                 .routes = {plugin_call(
-                     "init", {arg::param("pid"), arg::setting_or(&settings::Settings::mobvista_app_key, kAppKey),
-                              arg::gdpr_consent(), arg::gdpr_request()})}},
-        .steps = {
-            step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"sid"}),
-            step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
-            step::plugin(Op::load_video, "video_load", "load_skippable_video", {"sid"}),
-            step::plugin(Op::show_video, "video_show", "show_skippable_video"),
-            step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video", {"sid"}),
-            [] {
-                Step s = step::rewarded_show(Ready::carrier, {arg::hook("tid"), arg::hook("sid")});
-                s.call_needs = {"tid", "sid"};
-                return s;
-            }(),
-            [] {
-                Step s = step::rewarded_ready("is_video_loaded", {arg::hook("sid")});
-                s.call_needs = {"sid"};
-                return s;
-            }(),
-        },
+                 .routes = {plugin_call("init", {arg::param("pid"), arg::setting_or(&settings::Settings::mobvista_app_key, kAppKey),
+                                                 arg::gdpr_consent(), arg::gdpr_request()})}},
+        .steps =
+            {
+                step::plugin(Op::LoadInterstitial, "interstitial_load", "load_interstitial", {"sid"}),
+                step::plugin(Op::ShowInterstitial, "interstitial_show", "show_interstitial"),
+                step::plugin(Op::LoadVideo, "video_load", "load_skippable_video", {"sid"}),
+                step::plugin(Op::ShowVideo, "video_show", "show_skippable_video"),
+                step::plugin(Op::LoadRewardedVideo, "rewarded_load", "load_video", {"sid"}),
+                [] {
+                    Step s = step::rewarded_show(Ready::Carrier, {arg::hook("tid"), arg::hook("sid")});
+                    s.call_needs = {"tid", "sid"};
+                    return s;
+                }(),
+                [] {
+                    Step s = step::rewarded_ready("is_video_loaded", {arg::hook("sid")});
+                    s.call_needs = {"sid"};
+                    return s;
+                }(),
+            },
         .events = {row::rewarded_clicked()},
         .unmapped = {{"banner", "*"}, {"rewardedVideo", "left_app"}},
         .system_events = true,

@@ -9,10 +9,10 @@ namespace {
 
 Profile make() {
     std::vector<Step> steps = {
-        step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"sid"}),
-        step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
-        step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video", {"sid"}),
-        step::rewarded_show(Ready::own_flag),
+        step::plugin(Op::LoadInterstitial, "interstitial_load", "load_interstitial", {"sid"}),
+        step::plugin(Op::ShowInterstitial, "interstitial_show", "show_interstitial"),
+        step::plugin(Op::LoadRewardedVideo, "rewarded_load", "load_video", {"sid"}),
+        step::rewarded_show(Ready::OwnFlag),
         step::rewarded_ready(""),
     };
     for (Step& s : step::optional_banner("sid")) steps.push_back(std::move(s));

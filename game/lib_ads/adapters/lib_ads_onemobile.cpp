@@ -21,22 +21,22 @@ Profile make() {
 
 }  // namespace
 
-CarrierRule android_only() { return {.itunes = Carrier::none}; }
+CarrierRule android_only() { return {.itunes = Carrier::None}; }
 
 Init start_with_pid() {
-    return {.ids = {"pid"}, .initialized_by = Init::By::ids, .routes = {plugin_call("init", {arg::param("pid")})}};
+    return {.ids = {"pid"}, .initialized_by = Init::By::Ids, .routes = {plugin_call("init", {arg::param("pid")})}};
 }
 
 std::vector<Step> interstitial_and_banner() {
     return {
-        step::plugin(Op::load_interstitial, "interstitial_load", "load_interstitial", {"pid", "sid"}),
-        step::plugin(Op::show_interstitial, "interstitial_show", "show_interstitial"),
-        {.op = Op::load_banner,
+        step::plugin(Op::LoadInterstitial, "interstitial_load", "load_interstitial", {"pid", "sid"}),
+        step::plugin(Op::ShowInterstitial, "interstitial_show", "show_interstitial"),
+        {.op = Op::LoadBanner,
          .needs = {"pid", "sid"},
          .action = "banner_load",
          .route = plugin_call("load_banner", {arg::hook("pid"), arg::hook("sid"), arg::hook_or("yAlign", "top"),
                                               arg::hook_or("size", "small")})},
-        step::plugin(Op::hide_banner, "", "hide_banner"),
+        step::plugin(Op::HideBanner, "", "hide_banner"),
     };
 }
 

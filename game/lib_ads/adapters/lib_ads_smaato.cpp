@@ -12,10 +12,10 @@ namespace {
 Profile make() {
     std::vector<Step> steps = lib_ads_onemobile::interstitial_and_banner();
     steps.insert(steps.end(), {
-                                  step::plugin(Op::load_video, "video_load", "load_skippable_video", {"pid", "sid"}),
-                                  step::plugin(Op::show_video, "video_show", "show_skippable_video"),
-                                  step::plugin(Op::load_rewarded_video, "rewarded_load", "load_video", {"pid", "sid"}),
-                                  step::rewarded_show(Ready::own_flag),
+                                  step::plugin(Op::LoadVideo, "video_load", "load_skippable_video", {"pid", "sid"}),
+                                  step::plugin(Op::ShowVideo, "video_show", "show_skippable_video"),
+                                  step::plugin(Op::LoadRewardedVideo, "rewarded_load", "load_video", {"pid", "sid"}),
+                                  step::rewarded_show(Ready::OwnFlag),
                                   step::rewarded_ready(""),
                               });
     return {

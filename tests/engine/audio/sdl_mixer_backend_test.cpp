@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/audio.hpp"
+#include "engine/audio/limiter.hpp"
 
 namespace engine {
 namespace {
@@ -78,6 +81,36 @@ TEST(SdlMixerBackend, LinearPcmCafDecodesAndOtherCafIsTheTone) {
         const auto file = write_caf(float_samples ? "float.caf" : "pcm16.caf", float_samples);
         EXPECT_EQ(sdl->decoded(audio.load_sound(file).id), !float_samples) << file;
         std::filesystem::remove(file);
+    }
+}
+
+// What the window hears of pops started a few milliseconds apart: each a 0.75 s decaying tone peaking where the
+// art build puts every effect, mixed into 16 bits under the headroom as SDL_mixer sums channels, then limited.
+// One pop keeps its level; twenty on top of each other stay under full scale and still sound loud.
+TEST(SoftLimit, StackedPopsNeverReachFullScaleAndOnePopKeepsItsPeak) {
+    struct Case {
+        int pops;
+        double min_peak, max_peak;  // of the output, in full scale
+    };
+    const double pop_peak = std::pow(10.0, -6.5 / 20);
+    for (const Case& c : {Case{1, pop_peak - 0.002, pop_peak + 0.002}, Case{20, 0.9, 32766.0 / 32767}}) {
+        const int rate = 44100, length = rate * 3 / 4, gap = rate * 7 / 1000;
+        std::vector<int> sum(static_cast<size_t>(length + gap * c.pops), 0);
+        for (int p = 0; p < c.pops; ++p) {
+            const double f = 600.0 + 40 * p;
+            for (int i = 0; i < length; ++i) {
+                const double v = pop_peak * std::exp(-4.0 * i / length) * std::sin(2 * 3.14159265358979 * f * i / rate);
+                sum[static_cast<size_t>(p * gap + i)] += static_cast<int>(std::lround(v * 32767 * kMixHeadroom));
+            }
+        }
+        std::vector<int16_t> mix;
+        for (int v : sum) mix.push_back(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
+        soft_limit(mix);
+        int peak = 0;
+        for (int16_t v : mix) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        SCOPED_TRACE(std::to_string(c.pops) + " pops");
+        EXPECT_GE(peak / 32767.0, c.min_peak);
+        EXPECT_LE(peak / 32767.0, c.max_peak);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "engine/net/http.hpp"
+#include "engine/core/engine.hpp"
 #include "tests/support/fixture_server.hpp"
+#include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <strings.h>
 
@@ -228,6 +232,7 @@ TEST_F(HttpTest, FailedDownloadLeavesTheOldFileAndNoTemporary) {
         {"cut short", Behaviour::CutShort, true, true, 0},
         {"server error", Behaviour::Error500Html, true, false, 500},
         {"not found", Behaviour::Normal, false, false, 404},
+        {"refused by the caller", Behaviour::Normal, true, true, 200},
     };
     fs::path destination = dir / "creative.png";
     for (const auto& c : cases) {
@@ -236,7 +241,15 @@ TEST_F(HttpTest, FailedDownloadLeavesTheOldFileAndNoTemporary) {
         std::string path = "/case" + std::to_string(&c - cases);
         if (c.registered) server.serve(path, "partial new bytes", "image/png");
         server.set_behaviour(path, c.behaviour);
-        HttpResponse r = fetch_to({.url = server.url(path)}, destination);
+        std::optional<HttpResponse> got;
+        http.download(
+            {.url = server.url(path)}, destination, [&](const HttpResponse& r) { got = r; },
+            [](const fs::path& file) -> std::optional<std::string> {
+                if (fs::file_size(file) == 17) return "not a picture";  // "partial new bytes"
+                return std::nullopt;
+            });
+        ASSERT_TRUE(pump_until([&] { return got.has_value(); }));
+        const HttpResponse r = *got;
         EXPECT_EQ(r.is_error, c.is_error) << r.error;
         if (!c.is_error) {
             EXPECT_EQ(r.status, c.status);
@@ -254,6 +267,11 @@ TEST_F(HttpTest, CompletedDownloadReplacesTheOldFile) {
     server.serve_file("/creative.png", dir / "src" / "served.png");
     fs::path destination = dir / "docs" / "creative.png";
     write(destination, "old");
+    // What a hand may put where an older run named its temporaries: a link to a file elsewhere, a FIFO that
+    // would hold an opening writer for ever. Neither is opened, and neither is what lands.
+    write(dir / "victim.dat", "kept");
+    fs::create_symlink(dir / "victim.dat", dir / "docs" / ".creative.png.part-1");
+    ASSERT_EQ(::mkfifo((dir / "docs" / ".creative.png.part-2").c_str(), 0644), 0);
 
     HttpResponse r = fetch_to({.url = server.url("/creative.png")}, destination);
     EXPECT_FALSE(r.is_error) << r.error;
@@ -261,7 +279,10 @@ TEST_F(HttpTest, CompletedDownloadReplacesTheOldFile) {
     ASSERT_TRUE(r.file.has_value());
     EXPECT_EQ(*r.file, destination);
     EXPECT_EQ(read(destination), std::string("new\0bytes", 9));
-    EXPECT_EQ(names_in(dir / "docs"), std::set<std::string>{"creative.png"});
+    EXPECT_EQ(read(dir / "victim.dat"), "kept");
+    EXPECT_EQ(names_in(dir / "docs"),
+              (std::set<std::string>{"creative.png", ".creative.png.part-1", ".creative.png.part-2"}));
+    EXPECT_EQ((fs::status(destination).permissions() & fs::perms::all), fs::perms(0644));
 }
 
 TEST_F(HttpTest, RedirectsAreFollowedOnlyToHttps) {
@@ -351,6 +372,37 @@ TEST_F(HttpTest, ConnectToAliasSendsTheMakersHostToTheFixture) {
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].header("Host").rfind("maker.test", 0), 0u);
+}
+
+// Every way the tests, tools and benchmarks run the engine reaches only this machine: a request for any other
+// host is refused before curl sees it, so not even its name is looked up, while the fixture server answers.
+TEST(Loopback, HeadlessRunsRefuseEveryHostBeyondThisMachine) {
+    const char* outside[] = {"https://maker.example/ads/get_settings_v3.php", "http://8.8.8.8/",
+                             "http://[2001:db8::1]/", "http://127.0.0.1.example/", "http://localhost.example/"};
+    FixtureServer server;
+    server.serve("/here", "on this machine");
+    testsupport::Harness harness;
+    engine::Engine bare;  // as the fuzz targets and the drawing fixtures make it
+    for (Http* http : {&harness.engine().http(), &bare.http()}) {
+        for (const char* url : outside) {
+            SCOPED_TRACE(url);
+            std::optional<HttpResponse> got;
+            http->request({.url = url}, [&](const HttpResponse& r) { got = r; });
+            EXPECT_EQ(http->running(), 0u);
+            http->poll();
+            ASSERT_TRUE(got);
+            EXPECT_TRUE(got->is_error);
+            EXPECT_NE(got->error.find("offline"), std::string::npos) << got->error;
+        }
+        std::optional<HttpResponse> here;
+        http->request({.url = server.url("/here")}, [&](const HttpResponse& r) { here = r; });
+        for (int i = 0; i < 20000 && !here; ++i) {
+            http->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(here);
+        EXPECT_EQ(here->body, "on this machine");
+    }
 }
 
 }  // namespace

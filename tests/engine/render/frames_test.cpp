@@ -54,6 +54,8 @@ TEST_F(EffectsTest, IncomingSceneIsPreparedBeforeItShows) {
 // Where this process cannot have SDL's offscreen OpenGL (here another video driver holds the process),
 // frames asked for through it are drawn on the software surface all the same.
 TEST(HeadlessFrames, WithoutOffscreenOpenGlTheSoftwareSurfaceDraws) {
+    // SDL offers its dummy driver only to a process that names it in the hint, whoever runs the test.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_VideoInit("dummy"), 0);
     {
         testsupport::Harness h({.gl = true});
@@ -67,4 +69,5 @@ TEST(HeadlessFrames, WithoutOffscreenOpenGlTheSoftwareSurfaceDraws) {
         EXPECT_EQ(h.engine().renderer_name(), "software");
     }
     SDL_VideoQuit();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }

@@ -147,3 +147,62 @@ TEST_F(Roots, PlaceholderSurfacesPerSize) {
 #endif
     EXPECT_NE(res.placeholder("images/other.png", 20, 20), small);
 }
+
+// A picture is judged by the size its header announces before anything is decoded: a tiny file may announce
+// gigabytes of pixels. Past 4096 a side it is refused (a placeholder, no size), and so is anything that is not
+// a PNG or a JPEG; at the limit it is a picture like any other.
+TEST_F(Roots, PicturesLargerThanAFewScreensAreRefusedFromTheirHeader) {
+    auto be = [](uint32_t v, int bytes) {
+        std::string out;
+        for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    // A signature and a header chunk, and not one pixel.
+    auto png_header = [&](uint32_t w, uint32_t h) {
+        return std::string("\x89PNG\r\n\x1a\n", 8) + be(13, 4) + "IHDR" + be(w, 4) + be(h, 4) +
+               std::string("\x08\x06\x00\x00\x00", 5) + be(0, 4);
+    };
+    // Start of image, a metadata segment, then the frame header with height and width.
+    auto jpeg_header = [&](uint32_t w, uint32_t h) {
+        return std::string("\xff\xd8\xff\xe0", 4) + be(16, 2) + std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14) +
+               std::string("\xff\xc0", 2) + be(17, 2) + "\x08" + be(h, 2) + be(w, 2) + std::string(10, '\x01');
+    };
+    fs::create_directories(first / "images");
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(first / "images" / name, std::ios::binary) << bytes;
+    };
+    put("bomb.png", png_header(40000, 40000));
+    put("wide.png", png_header(12000, 1));
+    put("bomb.jpg", jpeg_header(5000, 4000));
+    put("gif.png", "GIF89a" + be(40000, 2) + be(40000, 2));
+    write_png(first / "images/over.png", 4097, 1);
+    write_png(first / "images/limit.png", 4096, 2);
+    struct Row {
+        const char* name;
+        double width;  // 0: refused
+        const char* why;
+    };
+    const Row rows[] = {
+        {"bomb.png", 0, "40000 x 40000"},    {"wide.png", 0, "12000 x 1"}, {"bomb.jpg", 0, "5000 x 4000"},
+        {"gif.png", 0, "not a PNG or JPEG"}, {"over.png", 0, "4097 x 1"},  {"limit.png", 4096, nullptr},
+    };
+    res.set_decode_ahead(true);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = std::string("images/") + r.name;
+        const auto why = refuse_picture(first / path);
+        EXPECT_EQ(why.has_value(), r.why != nullptr);
+        if (r.why && why) EXPECT_NE(why->find(r.why), std::string::npos) << *why;
+        const auto size = res.image_size(path);
+        EXPECT_EQ(size.has_value(), r.width > 0);
+        if (size) EXPECT_EQ(size->x, r.width);
+        res.preload(path);
+        SurfacePtr s = res.image(path, 10, 10);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->placeholder, r.width == 0);
+        if (r.width > 0) EXPECT_EQ(s->w, 4096);
+    }
+    EXPECT_EQ(read_picture_header(jpeg_header(640, 480))->w, 640u);
+    EXPECT_EQ(read_picture_header(jpeg_header(640, 480))->h, 480u);
+    EXPECT_EQ(read_picture_header(std::string("\xff\xd8\xff\xda", 4)), std::nullopt);
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -30,7 +33,7 @@ public:
             cv_.notify_all();
             cv_.wait(lock, [&] { return open_; });
             writes_.emplace_back(p.filename().string(), data);
-            return p.filename() != "bad.dat";
+            return p.filename() != "bad.dat" ? 0 : ENOSPC;
         };
     }
     void hold() { set_open(false); }
@@ -113,6 +116,52 @@ TEST_F(FileWriterTest, FailuresAreHeardOnThePollingThread) {
     EXPECT_FALSE(w.write(doc("no/such/folder.dat"), "z"));
     EXPECT_FALSE(w.write(dirs_.documents / "", "z"));
     EXPECT_FALSE(w.has_pending(doc("no/such/folder.dat")));
+}
+
+// A full disk: every save fails until room is made. One line per file and kind of failure, and the failed
+// content lands with the next save of any file once the disk takes it.
+TEST_F(FileWriterTest, AFailedWriteIsToldOnceAndTriedAgainWithTheNextSave) {
+    std::mutex m;
+    int err = ENOSPC;
+    std::vector<std::string> landed;
+    FileWriter w([&](const fs::path& p, const std::string& data, unsigned) {
+        std::lock_guard lock(m);
+        if (!err) landed.push_back(p.filename().string() + "=" + data);
+        return err;
+    });
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(w.write(doc("session.dat"), "s" + std::to_string(i)));
+        w.flush();
+    }
+    ASSERT_TRUE(w.write(doc("coins.dat"), "c1"));
+    w.flush();
+    {
+        std::lock_guard lock(m);
+        err = EACCES;
+    }
+    ASSERT_TRUE(w.write(doc("coins.dat"), "c2"));
+    w.flush();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    auto count = [&](const std::string& piece) {
+        size_t n = 0;
+        for (size_t at = told.find(piece); at != std::string::npos; at = told.find(piece, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("session.dat: " + std::string(std::strerror(ENOSPC))), 1u) << told;
+    EXPECT_EQ(count("session.dat: " + std::string(std::strerror(EACCES))), 1u) << told;
+    EXPECT_EQ(count("coins.dat: "), 2u) << told;
+    EXPECT_EQ(w.pending(doc("session.dat")), "s19");  // what the disk will hold, as far as a reader goes
+
+    {
+        std::lock_guard lock(m);
+        err = 0;
+    }
+    ASSERT_TRUE(w.write(doc("options.data"), "o"));
+    w.flush();
+    std::sort(landed.begin(), landed.end());
+    EXPECT_EQ(landed, (std::vector<std::string>{"coins.dat=c2", "options.data=o", "session.dat=s19"}));
+    EXPECT_FALSE(w.has_pending(doc("session.dat")));
 }
 
 TEST_F(FileWriterTest, GoingAwayWaitsForEveryPendingWrite) {

@@ -127,8 +127,13 @@ TEST_F(Files, StaleTemporariesGoAndEverythingElseStays) {
                                            "icon.png.part-17", ".icon.png.part-", ".x.part-1a", "xpcache/c.json"};
     for (const auto& n : stale) ASSERT_TRUE(engine::write_file_atomic(docs() / n, "x")) << n;
     for (const auto& n : kept) ASSERT_TRUE(engine::write_file_atomic(docs() / n, "x")) << n;
-    EXPECT_EQ(engine::remove_stale_temporaries(docs()), static_cast<int>(stale.size()));
+    // Links in a temporary's place, dangling or not, go themselves; what they point to stays.
+    const std::vector<std::string> links = {".gone.png.part-Ab3dE9", ".kept.png.part-4"};
+    fs::create_symlink(docs() / "nowhere", docs() / links[0]);
+    fs::create_symlink(docs() / "session.dat", docs() / links[1]);
+    EXPECT_EQ(engine::remove_stale_temporaries(docs()), static_cast<int>(stale.size() + links.size()));
     for (const auto& n : stale) EXPECT_FALSE(fs::exists(docs() / n)) << n;
+    for (const auto& n : links) EXPECT_FALSE(fs::is_symlink(docs() / n)) << n;
     for (const auto& n : kept) EXPECT_TRUE(fs::exists(docs() / n)) << n;
     EXPECT_EQ(engine::remove_stale_temporaries(docs() / "none"), 0);
 }

@@ -11,11 +11,13 @@ namespace {
 using nlohmann::json;
 
 TEST(Json, RefusesInvalidDocumentsWithoutThrowing) {
-    const char* cases[] = {
+    using namespace std::string_literals;
+    const std::string cases[] = {
         "", " ", "{", "[1,2", "{\"a\":}", "{'a':1}", "[1,]", "nul", "{} {}", "1 2",
         "\"unterminated", "[1] // comment", "NaN", "\"\xff\"",
+        "123\0"s, "{}\0{\"a\":1}"s, "\0"s, "[\"a\0b\"]"s,  // the reader would stop at the NUL
     };
-    for (const char* c : cases) EXPECT_EQ(engine::parse_json(c), std::nullopt) << c;
+    for (const std::string& c : cases) EXPECT_EQ(engine::parse_json(c), std::nullopt) << c;
     EXPECT_EQ(engine::parse_json(std::string(100000, '[')), std::nullopt);
 }
 

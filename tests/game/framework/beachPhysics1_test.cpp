@@ -23,8 +23,8 @@ const std::map<std::string, std::pair<double, double>> pictures = {
 };
 
 TEST(BeachPhysics1, EveryPolygonIsConvexClockwiseAndFitsItsPictureAtEveryScale) {
-    auto one = game::beachPhysics1::physicsData();
-    auto two = game::beachPhysics1::physicsData(2);
+    auto one = game::beach_physics1::physicsData();
+    auto two = game::beach_physics1::physicsData(2);
     ASSERT_EQ(one.data.size(), pictures.size());
     for (const auto& [name, fixtures] : one.data) {
         SCOPED_TRACE(name);
@@ -55,7 +55,7 @@ TEST(BeachPhysics1, EveryPolygonIsConvexClockwiseAndFitsItsPictureAtEveryScale) 
 }
 
 TEST(BeachPhysics1, GetHandsTheFixturesInListOrder) {
-    auto set = game::beachPhysics1::physicsData();
+    auto set = game::beach_physics1::physicsData();
     auto beach = set.get("beach_2");
     ASSERT_EQ(beach.fixtures.size(), 6u);
     EXPECT_TRUE(beach.fixtures[0].isSensor);
@@ -83,7 +83,7 @@ TEST(BeachPhysics1, BodiesBuildAndTheHeartMeetsAGerm) {
         h.engine().stage()->insert(obj);
         return obj;
     };
-    auto set = game::beachPhysics1::physicsData(1);
+    auto set = game::beach_physics1::physicsData(1);
     double x = 100;
     for (const auto& [name, size] : pictures) {
         auto obj = place(engine::Rect::make(size.first, size.second), x, 1000);

@@ -345,7 +345,7 @@ TEST_F(LibObjectTest, PlaySoundVolumesAndSilence) {
     }
 
     auto o = new_object();
-    EXPECT_FALSE(o->play_sound("bub_color_change"));
+    EXPECT_FALSE(o->play_sound("not_in_the_catalogue"));
     game::G().session.sound = false;
     mixer().clear_calls();
     EXPECT_FALSE(o->play_sound("popup"));

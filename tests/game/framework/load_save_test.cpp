@@ -113,6 +113,7 @@ TEST_F(Records, LoadReadsHandWrittenFiles) {
         {"01<=>x~2<=>y~", {"x", "y"}},
         {"n<=>1.5e3~h<=>0x10~s<=> 7~", {{"n", 1500.0}, {"h", "0x10"}, {"s", " 7"}}},
         {"noassign~<=>empty key~", {{"", "empty key"}}},
+        {"a<=>1~last<=>unclosed", {{"a", 1}, {"last", "unclosed"}}},
     };
     for (const Case& c : cases) {
         write("hand.data", c.content);
@@ -129,20 +130,27 @@ TEST_F(Records, MissingFilesAndRefusedNames) {
     EXPECT_FALSE(game::load_save::Save(json("text"), "a.data"));
 }
 
-TEST_F(Records, UnreadableFilesAreLeftAloneAndHugeOnesRefused) {
+TEST_F(Records, UnreadableFilesAreKeptAsideAndHugeOnesRefused) {
     namespace fs = std::filesystem;
     const fs::path docs = h.engine().dirs().documents;
     fs::create_symlink("options.data", docs / "options.data");  // exists, and no one can read it
     EXPECT_EQ(game::load_save::Load("options.data"), std::nullopt);
-    EXPECT_FALSE(game::load_save::Save(json{{"rate_dialog_choice", 1}}, "options.data"));
-    EXPECT_TRUE(fs::is_symlink(docs / "options.data"));
+    EXPECT_TRUE(game::load_save::Save(json{{"rate_dialog_choice", 1}}, "options.data"));
+    EXPECT_TRUE(fs::is_symlink(docs / "options.data.damaged"));
+    EXPECT_EQ(game::load_save::Load("options.data"), json({{"rate_dialog_choice", 1}}));
 
     // Empty pieces cost nothing; above a megabyte nothing is read at all.
     write("tildes.data", std::string(1000000, '~') + "a<=>1~");
     EXPECT_EQ(game::load_save::Load("tildes.data"), json({{"a", 1}}));
     write("huge.data", std::string(1024 * 1024 + 1, '~'));
     EXPECT_EQ(game::load_save::Load("huge.data"), std::nullopt);
-    EXPECT_TRUE(game::load_save::Save(json{{"a", 2}}, "huge.data"));  // no good data was in it
+    EXPECT_TRUE(game::load_save::Save(json{{"a", 2}}, "huge.data"));
+    EXPECT_EQ(fs::file_size(docs / "huge.data.damaged"), 1024 * 1024 + 1);
+    // What would be refused when read back is not written at all.
+    json many = json::object();
+    for (int i = 0; i < 40000; ++i) many["key" + std::to_string(i)] = std::string(30, 'v');
+    EXPECT_FALSE(game::load_save::Save(many, "huge.data"));
+    EXPECT_EQ(game::load_save::Load("huge.data"), json({{"a", 2}}));
 }
 
 TEST_F(Records, OptionsRecordStartsAskingAtCreation) {

@@ -10,6 +10,7 @@
 #include "engine/audio/fake_mixer_backend.hpp"
 #include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
+#include "engine/util/json.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/osd.hpp"
 #include "tests/support/harness.hpp"
@@ -48,7 +49,7 @@ TEST_F(SoundsTest, CatalogueFilesAndVolumes) {
         double volume;
     };
     const auto def = game::sounds::catalogue(".ogg");
-    EXPECT_EQ(def.size(), 154u);
+    EXPECT_EQ(def.size(), 155u);
     for (const Case& c : std::vector<Case>{{"popup", "sounds/popup.ogg", 1},
                                           {"well_done", "sounds/all_well_done.ogg", 1},
                                           {"monster_smash_03", "sounds/plop_03.ogg", 1},
@@ -58,7 +59,8 @@ TEST_F(SoundsTest, CatalogueFilesAndVolumes) {
                                           {"inject_shoot_03", "sounds/inject_shoot_03.ogg", 0.5},
                                           {"bubble_bath_05", "sounds/bathroom_bubble_05.ogg", 0.7},
                                           {"bubble_bath_07", "sounds/bathroom_bubble_04.ogg", 0.7},
-                                          {"bubble_bath_08", "sounds/bathroom_bubble_02.ogg", 0.7}}) {
+                                          {"bubble_bath_08", "sounds/bathroom_bubble_02.ogg", 0.7},
+                                          {"bub_color_change", "sounds/bub_color_change.ogg", 1}}) {
         ASSERT_EQ(def.count(c.name), 1u) << c.name;
         EXPECT_EQ(def.at(c.name).filename, c.file);
         EXPECT_DOUBLE_EQ(def.at(c.name).volume, c.volume) << c.name;
@@ -83,8 +85,8 @@ TEST_F(SoundsTest, PlaysAboveTheReservedChannelsAtTheRightVolume) {
         EXPECT_EQ(s.play_sound(c.name, c.volume, 0, c.channel), c.expected_channel) << c.name;
         EXPECT_DOUBLE_EQ(audio().volume(c.expected_channel), c.heard) << c.name;
     }
-    EXPECT_EQ(s.play_sound("bub_color_change", std::nullopt, 0, 7), 7);
-    EXPECT_FALSE(s.play_sound("bub_color_change"));
+    EXPECT_EQ(s.play_sound("not_in_the_catalogue", std::nullopt, 0, 7), 7);
+    EXPECT_FALSE(s.play_sound("not_in_the_catalogue"));
     EXPECT_FALSE(audio().is_playing(7));
 }
 
@@ -157,16 +159,22 @@ TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
     EXPECT_TRUE(audio().is_paused(*ch));
 
     const auto file = h.engine().dirs().documents / "session.dat";
-    for (bool state : {true, true, false}) {
+    struct Case {
+        const char* key;
+        bool state;
+    };
+    for (const Case& c : {Case{"music", true}, Case{"music", true}, Case{"music", false}, Case{"sound", false}}) {
+        SCOPED_TRACE(std::string(c.key) + (c.state ? " on" : " off"));
         std::filesystem::remove(file);
-        EXPECT_EQ(s.toggleMusic(state), state);
-        EXPECT_EQ(audio().is_playing(*ch), state);
-        EXPECT_EQ(game::G().session.music, state);
+        const bool music = std::string(c.key) == "music";
+        EXPECT_EQ(music ? s.toggleMusic(c.state) : s.toggleSound(c.state), c.state);
+        if (music) EXPECT_EQ(audio().is_playing(*ch), c.state);
+        EXPECT_EQ(music ? game::G().session.music : game::G().session.sound, c.state);
         engine::file_writer().flush();
-        EXPECT_TRUE(std::filesystem::exists(file));  // saved also when nothing changed
+        const auto saved = engine::parse_json(engine::read_file(file).value_or(""));  // also when nothing changed
+        ASSERT_TRUE(saved && saved->is_object());
+        EXPECT_EQ(saved->value(c.key, !c.state), c.state);
     }
-    EXPECT_FALSE(s.toggleSound(false));
-    EXPECT_EQ(game::G().session.sound, false);
     EXPECT_FALSE(s.sound_on());
 }
 
@@ -174,7 +182,7 @@ TEST_F(SoundsTest, MissingSoundNoticeInDebugOsd) {
     game::G().kestro_settings.debug = true;
     game::G().kestro_settings.debug_osd = true;
     auto& s = start();
-    s.play_sound("bub_color_change");
+    s.play_sound("not_in_the_catalogue");
     EXPECT_EQ(game::osd::pending_count(), 1u);
     h.frames(2);
     EXPECT_EQ(game::osd::live_count(), 1u);

@@ -161,6 +161,32 @@ TEST_F(UiEffectsTest, LoopingNeverCallsBackNorRunsLastStepCallback) {
     EXPECT_EQ(done, 1);
 }
 
+// A plain object's running effects are its own work: they do not keep it alive, and once it is gone none of their
+// tweens, timers or final callbacks is left in the engine.
+TEST_F(UiEffectsTest, APlainObjectsEffectsGoWithIt) {
+    auto& e = h.engine();
+    const size_t timers = e.timers().size(), tweens = e.transitions().size();
+    int done = 0;
+    auto other = engine::Rect::make(10, 10);
+    e.stage()->insert(other);
+    game::ui_effects::shake(other, {.loops = 50, .callback = [&] { ++done; }});
+    game::ui_effects::bounce(obj, {.times = {50}, .scales = {1.5}, .callback = [&] { ++done; }});
+    h.frames(1);
+    std::weak_ptr<engine::DisplayObject> gone = other;
+    obj->remove_self();
+    obj.reset();
+    other->remove_self();
+    other.reset();
+    EXPECT_TRUE(gone.expired());
+    h.advance(1000);
+    // Records of gone objects are swept as new ones are made.
+    for (int i = 0; i < 100; ++i) game::lib_object::piece(*engine::Rect::make(1, 1));
+    h.frames(2);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(e.timers().size(), timers);
+    EXPECT_EQ(e.transitions().size(), tweens);
+}
+
 TEST_F(UiEffectsTest, StopResetsScaleAndHandleOnBaseObjectUsesItsTransition) {
     auto o = game::lib_object::new_object();
     game::ui_effects::bounce(o, {.name = "transition", .times = {100}, .scales = {3}});

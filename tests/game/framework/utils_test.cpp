@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/util/file_writer.hpp"
+#include "engine/util/files.hpp"
+#include "engine/util/json.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/load_save.hpp"
 #include "game/framework/settings.hpp"
@@ -105,59 +110,106 @@ TEST_F(UtilsFiles, FileExistsPerDirectory) {
     EXPECT_FALSE(game::utils::fileExists("nothing.json"));
 }
 
-TEST_F(UtilsFiles, AFileThatCannotBeReadIsNeitherMissingNorSavedOver) {
-    put("session.dat", "{\"patient_count\":42}");
-    std::vector<std::string> unreadable = {"loop.dat", "folder.dat"};
-    fs::create_symlink("loop.dat", docs() / "loop.dat");
-    fs::create_directory(docs() / "folder.dat");
-    if (::geteuid() != 0) {  // root reads whatever the permissions say
-        put("locked.dat", "{\"coins\":77}");
-        fs::permissions(docs() / "locked.dat", fs::perms::none);
-        unreadable.push_back("locked.dat");
-    }
-    for (const auto& name : unreadable) {
-        EXPECT_FALSE(game::utils::fileExists(name)) << name;
-        EXPECT_EQ(game::utils::loadTable(name), std::nullopt) << name;
-        EXPECT_FALSE(game::utils::saveTable({{"coins", 10}}, name)) << name;
-    }
-    EXPECT_TRUE(fs::is_symlink(docs() / "loop.dat"));
-    EXPECT_TRUE(fs::is_directory(docs() / "folder.dat"));
-    if (::geteuid() != 0) {
-        fs::permissions(docs() / "locked.dat", fs::perms::owner_read);
-        EXPECT_EQ(game::utils::loadTable("locked.dat"), json({{"coins", 77}}));
+// A file that is there but refused reads as nothing, and the first save over it keeps it aside, whole, as
+// NAME.damaged (the newest one kept): what it held is never lost to the defaults.
+TEST_F(UtilsFiles, ARefusedFileIsKeptAsideBeforeASaveReplacesIt) {
+    const std::string huge = "{\"patient_count\":42}" + std::string(game::utils::kMaxStoredFile, ' ');
+    struct Row {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+        std::function<void(const fs::path&)> check_aside;
+    };
+    const auto same_text = [this](std::string text) {
+        return [text](const fs::path& p) { EXPECT_EQ(engine::read_file(p), text); };
+    };
+    std::vector<Row> rows = {
+        {"loop.dat", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         [](const fs::path& p) { EXPECT_EQ(fs::read_symlink(p), "loop.dat"); }},
+        {"folder.dat", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         [](const fs::path& p) { EXPECT_TRUE(fs::is_directory(p / "inside")); }},
+        {"fifo.dat", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         [](const fs::path& p) { EXPECT_TRUE(fs::is_fifo(p)); }},
+        {"huge.json", [&](const fs::path& p) { put(p.filename(), huge); }, same_text(huge)},
+        {"broken.json", [&](const fs::path& p) { put(p.filename(), "{\"coins\":7"); }, same_text("{\"coins\":7")},
+    };
+    if (::geteuid() != 0)  // root reads whatever the permissions say
+        rows.push_back({"locked.dat",
+                        [&](const fs::path& p) {
+                            put(p.filename(), "{\"coins\":77}");
+                            fs::permissions(p, fs::perms::none);
+                        },
+                        [](const fs::path& p) {
+                            fs::permissions(p, fs::perms::owner_read);
+                            EXPECT_EQ(engine::read_file(p), "{\"coins\":77}");
+                        }});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path p = docs() / r.name, aside = docs() / (r.name + ".damaged");
+        put(aside.filename(), "an older damaged copy");
+        r.make(p);
+        EXPECT_EQ(game::utils::fileExists(r.name), r.name == "huge.json" || r.name == "broken.json");
+        EXPECT_EQ(game::utils::loadTable(r.name), std::nullopt);
+        EXPECT_TRUE(game::utils::saveTable({{"coins", 10}}, r.name));
+        engine::file_writer().flush();
+        EXPECT_EQ(game::utils::loadTable(r.name), json({{"coins", 10}}));
+        r.check_aside(aside);
+        // Once aside, later saves go straight over the good new file.
+        EXPECT_TRUE(game::utils::saveTable({{"coins", 11}}, r.name));
+        engine::file_writer().flush();
+        r.check_aside(aside);
     }
     EXPECT_TRUE(game::utils::saveTable({{"coins", 10}}, "fresh.dat"));  // a missing file is made afresh
-
-    put("huge.json", "{\"a\":\"" + std::string(game::utils::kMaxStoredFile, 'x') + "\"}");
-    EXPECT_EQ(game::utils::loadTable("huge.json"), std::nullopt);
-    EXPECT_TRUE(game::utils::saveTable({{"a", 1}}, "huge.json"));
+    engine::file_writer().flush();
+    EXPECT_FALSE(fs::exists(docs() / "fresh.dat.damaged"));
 }
 
-// The disk's refusal comes after the frame that saved: it still gets its line, and the old file stays.
-TEST_F(UtilsFiles, AWriteThatFailsOnTheDiskIsHeard) {
+// The disk's refusal comes after the frame that saved (here a file size limit, which binds root as well): one
+// line per file however often it is saved, the old file stays, and the save lands with the next save of any
+// file once the disk takes it.
+TEST_F(UtilsFiles, ASaveThatFailsOnTheDiskIsToldOnceAndTriedAgain) {
     struct Writer {
         const char* name;
         bool (*save)(const json&, const std::string&);
-        std::string tag, line;
     };
     const Writer writers[] = {
-        {"table.dat", [](const json& t, const std::string& n) { return game::utils::saveTable(t, n); }, "UTILS",
-         "cannot write table.dat"},
-        {"pairs.dat", [](const json& t, const std::string& n) { return game::load_save::Save(t, n); }, "LOAD_SAVE",
-         "Save: cannot write pairs.dat"},
+        {"table.dat", [](const json& t, const std::string& n) { return game::utils::saveTable(t, n); }},
+        {"pairs.dat", [](const json& t, const std::string& n) { return game::load_save::Save(t, n); }},
     };
+    put("table.dat", "{\"coins\":0}");
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 2048;  // room for the lines told, not for the saves
+    const std::string pad(4096, 'p');
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int i = 1; i <= 10; ++i)
+        for (const Writer& w : writers) {
+            EXPECT_TRUE(w.save({{"coins", i}, {"pad", pad}}, w.name));
+            engine::file_writer().flush();
+        }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+    const std::string told = ::testing::internal::GetCapturedStderr();
     for (const Writer& w : writers) {
-        SCOPED_TRACE(w.name);
-        fs::create_directory(docs() / w.name);  // nothing can be renamed over a folder
-        game::G().debug_state.log.clear();
-        EXPECT_TRUE(w.save({{"coins", 1}}, w.name));
-        engine::file_writer().flush();
-        ASSERT_EQ(game::G().debug_state.log.size(), 1u);
-        const std::string& said = game::G().debug_state.log[0];
-        EXPECT_TRUE(said.starts_with(w.tag + " (") && said.ends_with("): " + w.line)) << said;
-        EXPECT_TRUE(fs::is_directory(docs() / w.name));
+        size_t lines = 0;
+        const std::string piece = "cannot write " + (docs() / w.name).string();
+        for (size_t at = told.find(piece); at != std::string::npos; at = told.find(piece, at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << w.name << "\n" << told;
     }
-    EXPECT_EQ(listing().size(), 2u);  // and no temporary is left
+    auto on_disk = [this](const char* name) {
+        std::ifstream in(docs() / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(on_disk("table.dat"), "{\"coins\":0}");
+    EXPECT_FALSE(fs::exists(docs() / "pairs.dat"));
+
+    EXPECT_TRUE(game::utils::saveTable({{"coins", 1}}, "other.dat"));
+    engine::file_writer().flush();
+    EXPECT_EQ(engine::parse_json(on_disk("table.dat")), json({{"coins", 10}, {"pad", pad}}));
+    EXPECT_NE(on_disk("pairs.dat").find("coins<=>10~"), std::string::npos);
+    for (const auto& name : listing()) EXPECT_FALSE(engine::is_stale_temporary(name)) << name;
 }
 
 TEST_F(UtilsFiles, CopyTableIsDeep) {

@@ -21,9 +21,9 @@ TEST(MenuAmbient, RollPicksTheEvent) {
         int roll;
         game::menu::Ambient event;
     };
-    for (const Row& r : {Row{1, game::menu::Ambient::doctor}, Row{60, game::menu::Ambient::doctor},
-                         Row{61, game::menu::Ambient::boat}, Row{79, game::menu::Ambient::boat},
-                         Row{80, game::menu::Ambient::seagull}, Row{100, game::menu::Ambient::seagull}}) {
+    for (const Row& r : {Row{1, game::menu::Ambient::Doctor}, Row{60, game::menu::Ambient::Doctor},
+                         Row{61, game::menu::Ambient::Boat}, Row{79, game::menu::Ambient::Boat},
+                         Row{80, game::menu::Ambient::Seagull}, Row{100, game::menu::Ambient::Seagull}}) {
         SCOPED_TRACE(r.roll);
         EXPECT_EQ(game::menu::ambient_event(r.roll), r.event);
     }

@@ -8,8 +8,16 @@
 #include <set>
 #include <vector>
 
+#include <SDL.h>
+
+#include "engine/display/display_object.hpp"
+#include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
+#include "game/hub/lib_characters.hpp"
+#include "game/main.hpp"
+#include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/visit.hpp"
 
 namespace {
 
@@ -110,6 +118,61 @@ TEST(PatientCounter, ShowsSixDigitsOfTheSavedCount) {
         counter->set_value(r.value);
         EXPECT_EQ(counter->shown(), r.shown);
     }
+    game::drop_globals();
+}
+
+class Elsewhere : public game::GameScene {};
+
+// The last frame's pixels inside a content rectangle, row by row.
+std::vector<uint32_t> drawn(testsupport::Harness& h, const engine::Bounds& r) {
+    h.engine().render();
+    const SDL_Surface* s = h.engine().headless_surface();
+    const auto& fit = h.engine().screen();
+    const engine::Vec2 a = fit.content_to_px().apply({r.xMin, r.yMin}), b = fit.content_to_px().apply({r.xMax, r.yMax});
+    std::vector<uint32_t> out;
+    for (int y = std::max(0, static_cast<int>(a.y)); y < std::min(s->h, static_cast<int>(b.y)); ++y)
+        for (int x = std::max(0, static_cast<int>(a.x)); x < std::min(s->w, static_cast<int>(b.x)); ++x)
+            out.push_back(
+                *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4));
+    return out;
+}
+
+// Every patient who arrives lying shows on the bed: much of the head and the shut eyes are drawn there,
+// not hidden by the bed, the doctor or the laptop.
+TEST(LyingPatient, EveryPatientShowsOnTheBed) {
+    testsupport::Harness h({.seed = 3, .width = 405, .height = 640});
+    game::main::start(h.engine(), {.seed = 3});
+    auto& scenes = h.engine().scenes();
+    scenes.register_scene("elsewhere", [] { return std::make_unique<Elsewhere>(); });
+    ASSERT_TRUE(e2e::reach(h, "menu"));
+    std::set<int> seen;
+    for (int visit = 0; visit < 300 && seen.size() < 8; ++visit) {
+        scenes.go_to("scene_reception");
+        ASSERT_TRUE(e2e::reach(h, "scene_reception"));
+        const int id = testsupport::visit_of(h, "scene_reception")->patient->id;
+        if (h.find("doctor") && seen.insert(id).second) {
+            SCOPED_TRACE("patient " + std::to_string(id));
+            auto patient = std::dynamic_pointer_cast<game::lib_characters::Character>(h.find("patient"));
+            ASSERT_TRUE(patient);
+            auto head = patient->items.at("head_1"), eyes = patient->items.at("eyes_1_closed");
+            const engine::Bounds bed = h.find("bed")->content_bounds();
+            const engine::Vec2 e = engine::position_in(*eyes);
+            const engine::Bounds at_eyes{e.x - 2, e.y - 2, e.x + 2, e.y + 2};
+            const auto with = drawn(h, bed), eyes_with = drawn(h, at_eyes);
+            patient->isVisible = false;
+            const auto without = drawn(h, bed), eyes_without = drawn(h, at_eyes);
+            patient->isVisible = true;
+            int shown = 0;
+            for (size_t i = 0; i < with.size(); ++i) shown += with[i] != without[i];
+            const double px = patient->xScale * h.engine().screen().scale;
+            const double head_area = head->get_width() * head->get_height() * px * px;
+            EXPECT_GT(shown, head_area / 3);
+            EXPECT_NE(eyes_with, eyes_without);
+        }
+        scenes.go_to("elsewhere");
+        ASSERT_TRUE(e2e::reach(h, "elsewhere"));
+    }
+    EXPECT_EQ(seen.size(), 8u);
     game::drop_globals();
 }
 

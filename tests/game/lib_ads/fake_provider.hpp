@@ -29,8 +29,8 @@ class FakeProvider : public game::lib_ads::Provider {
 public:
     using Op = game::lib_ads::Op;
     FakeProvider(engine::Engine& e, std::string key, std::vector<Call>& log)
-        : Provider({Op::init, Op::load_interstitial, Op::show_interstitial, Op::load_video, Op::show_video,
-                    Op::load_rewarded_video, Op::show_rewarded_video, Op::is_rewarded_video_ready, Op::onSystemEvent}),
+        : Provider({Op::Init, Op::LoadInterstitial, Op::ShowInterstitial, Op::LoadVideo, Op::ShowVideo,
+                    Op::LoadRewardedVideo, Op::ShowRewardedVideo, Op::IsRewardedVideoReady, Op::OnSystemEvent}),
           e_(e), key_(std::move(key)), log_(log) {}
 
     FakeSettings set;

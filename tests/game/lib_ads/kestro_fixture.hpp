@@ -102,7 +102,8 @@ public:
         server.serve(kService, answer.dump());
         server.serve_query(kService, "tpl", "tpl_basic", json{{"success", true}, {"template", tpl}}.dump());
         server.serve_query(kService, "ref", "ref", json{{"success", true}}.dump());
-        for (const char* image : {"/img/banner.png", "/img/close.png"}) server.serve(image, "\x89PNG fake", "image/png");
+        for (const char* image : {"/img/banner.png", "/img/close.png"})
+            server.serve(image, testsupport::tiny_png(), "image/png");
     }
 
     std::shared_ptr<client::Interstitial> interstitial(int timeout_ms = 30000) {

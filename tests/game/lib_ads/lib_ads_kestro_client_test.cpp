@@ -205,7 +205,11 @@ TEST(KestroClient, HostileNamesAndWrongImagesAreRefusedAndNothingLandsOutsideThe
         const char* name;
         json record;
         const char* info;
+        std::string image = "<html>";  // served as the close button
+        const char* type = "text/html";
     };
+    std::string bomb = testsupport::tiny_png();
+    bomb.replace(16, 8, std::string("\x00\x00\x9c\x40\x00\x00\x9c\x40", 8));  // announces 40000 x 40000
     auto with_image = [](const char* address) {
         json r = creative_record();
         r["assets"]["close"] = address;
@@ -216,17 +220,25 @@ TEST(KestroClient, HostileNamesAndWrongImagesAreRefusedAndNothingLandsOutsideThe
         {"template in a folder", creative_record("a/evil"), "Error: template failed"},
         {"template as the parent folder", creative_record(".."), "Error: template failed"},
         {"image named as the parent folder", with_image("xp.kestro.example/img/.."),
-         "Error: bad asset data" "xp.kestro.example/img/.."},
-        {"image without a name", with_image("xp.kestro.example/img/"), "Error: bad asset data" "xp.kestro.example/img/"},
+         "Error: bad asset data"
+         "xp.kestro.example/img/.."},
+        {"image without a name", with_image("xp.kestro.example/img/"),
+         "Error: bad asset data"
+         "xp.kestro.example/img/"},
         {"image name with a backslash", with_image("xp.kestro.example/img/..\\evil.png"),
-         "Error: bad asset data" "xp.kestro.example/img/..\\evil.png"},
-        {"image of the wrong type", creative_record(), "asset content_type error: text/html"},
+         "Error: bad asset data"
+         "xp.kestro.example/img/..\\evil.png"},
+        {"image that is no picture", creative_record(), "refused: not a PNG or JPEG picture"},
+        {"picture of the wrong type", creative_record(), "asset content_type error: text/html",
+         testsupport::tiny_png()},
+        {"picture of 40000 x 40000 in a tiny file", creative_record(),
+         "refused: 40000 x 40000 pixels, more than 4096 a side", bomb, "image/png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
         w.serve_all(creative_answer(c.record));
-        w.server.serve("/img/close.png", "<html>", "text/html");
+        w.server.serve("/img/close.png", c.image, c.type);
         auto ad = w.interstitial();
         ad->load_creative(json::object());
         w.settle();

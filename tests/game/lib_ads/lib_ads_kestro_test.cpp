@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "game/framework/settings.hpp"
-#include "game/lib_ads/lib_ads_kestro_client.hpp"
+#include "game/framework/utils.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "plugins/analytics.hpp"
+#include "plugins/registry.hpp"
 #include "tests/game/lib_ads/kestro_fixture.hpp"
 
 namespace {
@@ -33,8 +35,8 @@ TEST(KestroProvider, InitStartsOnceAndAnnouncesEveryCall) {
     std::vector<json> announced;
     auto p = provider(w, &announced);
     ASSERT_TRUE(p);
-    EXPECT_TRUE(p->offers(game::lib_ads::Op::load_interstitial));
-    EXPECT_FALSE(p->offers(game::lib_ads::Op::load_rewarded_video));
+    EXPECT_TRUE(p->offers(game::lib_ads::Op::LoadInterstitial));
+    EXPECT_FALSE(p->offers(game::lib_ads::Op::LoadRewardedVideo));
     std::filesystem::remove_all(w.doc("xpcache"));
     ASSERT_TRUE(engine::write_file_atomic(w.doc("xpcache"), "a file where the folder belongs"));
     p->init({{"pid", "medlings3"}});
@@ -68,6 +70,9 @@ TEST(KestroProvider, AFullCycleAnswersTheManagerThroughInterstitialEvent) {
     w.serve_all();
     auto p = provider(w);
     auto& g = game::G();
+    g.kestro_settings.google_analytics = true;
+    g.kestro_settings.gaId = "UA-0000-1";
+    ASSERT_TRUE(game::utils::init_google_analytics());
     p->init({{"pid", "medlings3"}});
     p->load_interstitial(kHook);
     w.settle();
@@ -103,6 +108,15 @@ TEST(KestroProvider, AFullCycleAnswersTheManagerThroughInterstitialEvent) {
     EXPECT_EQ(stats.back().query.at("rid"), "77");
     EXPECT_EQ(stats.back().query.at("asku"), kClick);
     EXPECT_FALSE(w.logged(kId));
+
+    Strings reported;
+    auto* ga = w.h.engine().service<plugins::Registry>().get<plugins::GoogleAnalytics>(plugins::GoogleAnalytics::kName);
+    for (const auto& c : ga->calls("log_event"))
+        if (c.args.value("category", "") == "ads_kestro") reported.push_back(c.args.value("action", ""));
+    EXPECT_EQ(reported,
+              (Strings{"init", "interstitial_load", "interstitial_loaded", "interstitial_load", "interstitial_show",
+                       "interstitial_displayed", "interstitial_closed", "interstitial_load", "interstitial_loaded",
+                       "interstitial_show", "interstitial_displayed", "interstitial_clicked", "interstitial_closed"}));
 }
 
 TEST(KestroProvider, FailuresAnswerPreloadFalseAndDisplayErrorsAnswerNothing) {

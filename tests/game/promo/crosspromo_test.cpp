@@ -35,7 +35,9 @@ TEST(CrossPromoLayout, ScaleShrinksAwayFromTheMiddle) {
 struct RowWorld : promo_test::World {
     explicit RowWorld(bool refused = false) : World(refused) { parent->x = 0; }
     void serve_list(const json& answer) { server.serve(kList, engine::dump_json(answer)); }
-    void serve_icon(const std::string& name) { server.serve("/new_icons/" + name, "img", "image/png"); }
+    void serve_icon(const std::string& name) {
+        server.serve("/new_icons/" + name, testsupport::tiny_png(), "image/png");
+    }
     // A stored list of that age with every icon at hand.
     void store(const json& games, double age = 100, int version = 5) {
         EXPECT_TRUE(game::load_save::Save(games, game::crosspromo::kListFile));
@@ -43,7 +45,7 @@ struct RowWorld : promo_test::World {
                                           game::crosspromo::kVersionFile));
         for (const json& g : games) {
             const std::string url = g["url_icon"];
-            put_doc(game::lib_crosspromo_v2::icon_path(url.substr(url.rfind('/') + 1)), "img");
+            put_doc(game::lib_crosspromo_v2::icon_path(url.substr(url.rfind('/') + 1)), testsupport::tiny_png());
         }
     }
     void start(std::function<void(const json&)> callback = nullptr) {
@@ -207,15 +209,21 @@ TEST(CrossPromo, HostileListsNeitherTouchTheGamesFilesNorReplaceAGoodList) {
     EXPECT_EQ(w.requests_under("/new_icons/"), 0u);
     EXPECT_TRUE(w.logged("no usable game in the new list"));
 
-    // A list of thousands is cut before a single icon is asked for.
-    RowWorld big;
-    json many = json::array();
-    for (int i = 0; i < 3000; ++i) many.push_back(game_record(std::to_string(i), "g" + std::to_string(i) + ".png"));
-    big.serve_list({{"version", 9}, {"games", many}});
-    big.start();
-    big.settle();
-    EXPECT_EQ(big.requests_under("/new_icons/"), 40u);
-    EXPECT_LE(big.h.engine().http().running(), 4u);
+    // A list of hundreds is cut before a single icon is asked for; one of thousands is refused at its size, so
+    // nothing of it is parsed or kept.
+    for (const auto& [games, icons] : {std::pair{500, 40u}, {3000, 0u}}) {
+        SCOPED_TRACE(games);
+        RowWorld big;
+        json many = json::array();
+        for (int i = 0; i < games; ++i)
+            many.push_back(game_record(std::to_string(i), "g" + std::to_string(i) + ".png"));
+        big.serve_list({{"version", 9}, {"games", many}});
+        big.start();
+        big.settle();
+        EXPECT_EQ(big.requests_under("/new_icons/"), icons);
+        EXPECT_LE(big.h.engine().http().running(), 4u);
+        EXPECT_EQ(big.has_doc(game::crosspromo::kListFile), icons > 0);
+    }
 }
 
 TEST(CrossPromo, TapHandsOnThePositionADragSlides) {

@@ -72,12 +72,15 @@ TEST(CrossPromoV2Text, PackageIdFollowsTheFirstEquals) {
 struct BannerWorld : promo_test::World {
     using World::World;
     void serve_list(const json& answer) { server.serve(kList, engine::dump_json(answer)); }
-    void serve_image(const std::string& name) { server.serve("/crosspromo/v2_" + name, "img", "image/png"); }
+    void serve_image(const std::string& name) {
+        server.serve("/crosspromo/v2_" + name, testsupport::tiny_png(), "image/png");
+    }
     // A stored list, younger than a day, with every image at hand.
     void store_fresh(const json& games, int version = 3) {
         put_doc(v2::kListFile, engine::dump_json(games));
         put_doc(v2::kVersionFile, engine::dump_json({{"version", version}, {"last_update", std::floor(now_s() - 100)}}));
-        for (const json& g : games) put_doc(v2::icon_path("v2_" + *v2::image_name(g["url_icon"].get<std::string>())), "img");
+        for (const json& g : games)
+            put_doc(v2::icon_path("v2_" + *v2::image_name(g["url_icon"].get<std::string>())), testsupport::tiny_png());
     }
     void start(std::function<void(const json&)> callback = nullptr) {
         v2::init({.parent_group = parent, .item_callback = std::move(callback)});
@@ -246,6 +249,41 @@ TEST(CrossPromoV2, HostileImageNamesAreRefused) {
     EXPECT_EQ(w.entries(), 1u);
     EXPECT_TRUE(w.logged("refused image name for: x"));
     EXPECT_TRUE(w.logged("refused image name for: y"));
+}
+
+// Only an icon that is a picture of a drawable size, and small, is kept: a tiny file announcing 40000 x 40000
+// pixels, one past the size cap and one that is no picture are dropped, and so is what an older run cached
+// under those names; the folder keeps no icon that the list does not name.
+TEST(CrossPromoV2, OnlyIconsTheGameDrawsAreKept) {
+    std::string bomb = testsupport::tiny_png();
+    bomb.replace(16, 8, std::string("\x00\x00\x9c\x40\x00\x00\x9c\x40", 8));
+    struct Row {
+        const char* name;
+        std::string body;
+        bool kept;
+    };
+    const Row rows[] = {{"good.png", testsupport::tiny_png(), true},
+                        {"bomb.png", bomb, false},
+                        {"huge.png", testsupport::tiny_png() + std::string(v2::kMaxIconBytes, '\0'), false},
+                        {"text.png", "<html>", false}};
+    BannerWorld w;
+    json games = json::array();
+    for (const Row& r : rows) {
+        games.push_back(game_record(r.name, r.name));
+        w.server.serve(std::string("/crosspromo/v2_") + r.name, r.body, "image/png");
+        w.put_doc(v2::icon_path(std::string("v2_") + r.name), r.body);  // as an older run may have kept it
+    }
+    w.put_doc(v2::icon_path("v2_gone.png"), testsupport::tiny_png());  // of a game no list names any more
+    w.put_doc(v2::kListFile, engine::dump_json(games));
+    w.put_doc(v2::kVersionFile, engine::dump_json({{"version", 3}, {"last_update", std::floor(w.now_s() - 100)}}));
+    w.serve_list({{"version", 4}, {"games", games}});
+    w.start();
+    w.run(5000);
+
+    for (const Row& r : rows) EXPECT_EQ(w.has_doc(v2::icon_path(std::string("v2_") + r.name)), r.kept) << r.name;
+    EXPECT_FALSE(w.has_doc(v2::icon_path("v2_gone.png")));
+    EXPECT_EQ(w.entries(), 1u);
+    EXPECT_TRUE(w.logged("v2_bomb.png not kept: 40000 x 40000 pixels"));
 }
 
 TEST(CrossPromoV2, TappingABannerHandsOnItsStoreAddress) {

@@ -71,7 +71,16 @@ TEST(GdprNotice, AnswersDecideStripAndMarker) {
         std::optional<Behaviour> behaviour;
         bool strip, marker;
     };
+    auto lines = [](size_t n, size_t width) {
+        std::string t;
+        for (size_t i = 0; i < n; ++i) t += (i ? "\\n" : "") + std::string(width, 'x');
+        return engine::dump_json(json{{"t", t}});
+    };
     for (const Row& r : {Row{"a notice", R"({"t":"Hello"})", std::nullopt, true, true},
+                         Row{"ten lines", lines(10, 20), std::nullopt, true, true},
+                         Row{"eleven lines", lines(11, 2), std::nullopt, false, false},
+                         Row{"a line of 1001 characters", lines(1, 1001), std::nullopt, false, false},
+                         Row{"a million lines", lines(1000000, 1), std::nullopt, false, false},
                          Row{"outside the EU", R"({"t":"e"})", std::nullopt, false, true},
                          Row{"no text", R"({"ttc":5})", std::nullopt, false, false},
                          Row{"not an object", "[1]", std::nullopt, false, false},

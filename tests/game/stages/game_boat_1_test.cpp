@@ -9,10 +9,12 @@
 #include "engine/particles/particles.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/framework/utils.hpp"
+#include "tests/game/stages/boat_rescue.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {
 
+using boattest::kRun;
 using game::game_boat_1::Game;
 
 class Boat1Test : public ::testing::Test {
@@ -26,12 +28,12 @@ protected:
     engine::Physics& physics() { return run.h.engine().service<engine::Physics>(); }
     // Lets the start delay pass, so that the sea moves.
     void start() {
-        run.h.advance(game::game_boat_1::kStartDelay + 100);
+        run.h.advance(kRun.start_delay_ms + 100);
         ASSERT_TRUE(game().running());
     }
     // Every obstacle and the island far out of the boat's way, so a run meets nothing by chance.
     void clear_the_way() {
-        for (int i = 1; i <= game::game_boat_1::kObstacles; ++i)
+        for (int i = 1; i <= 5; ++i)
             if (auto o = game().item("obstacle" + std::to_string(i))) o->x = -2000;
         game().item("island")->y = -100000;
     }
@@ -69,17 +71,24 @@ TEST_F(Boat1Test, BuildsTheSeaAndAPatientAndWaitsTwoSeconds) {
     EXPECT_TRUE(g.scoreboard->values.empty());
     EXPECT_FALSE(g.navigation->is_visible("next_button"));
 
-    run.h.advance(1800);
+    // The scene change took up to 150 ms of the delay already.
+    run.h.advance(kRun.start_delay_ms - 200);
     EXPECT_FALSE(g.running());
     EXPECT_EQ(g.item("bg1")->y, 978);
     EXPECT_EQ(run.plays("boat_drive"), 0);
-    start();
+    run.h.advance(300);
+    EXPECT_TRUE(g.running());
     EXPECT_EQ(run.plays("boat_drive"), 1);
     EXPECT_TRUE(g.engine_sound_playing());
     clear_the_way();
+    run.h.frames(20);  // past the bar's lowest filling
     const double y0 = g.item("island")->y;
-    run.h.advance(1000);
-    EXPECT_NEAR(g.item("island")->y - y0, 150, 3);  // 150 units a second at speed 1
+    const double bar0 = g.prog_bar()->filling();
+    const int64_t t0 = run.h.engine().now();
+    run.h.frames(60);
+    // 150 units a second at speed 1, by the time
+    EXPECT_NEAR(g.item("island")->y - y0, 150.0 * (run.h.engine().now() - t0) / 1000, 0.01);
+    EXPECT_NEAR(g.prog_bar()->filling() - bar0, 60 * kRun.bar_step, 1e-9);  // counted per frame
 }
 
 TEST_F(Boat1Test, TheBoatFollowsTheFingerAndTurnsWhileItGoes) {
@@ -127,9 +136,11 @@ TEST_F(Boat1Test, TheIslandAndTheBeachThrowTheBoatBack) {
     int crashes = 0;
     for (int n = 1; n <= 4; ++n) crashes += run.plays("boat_crash_0" + std::to_string(n));
     EXPECT_EQ(crashes, 1);
-    EXPECT_NEAR(g.last_x, x0 - 50, 1e-9);
-    run.h.advance(700);
-    EXPECT_NEAR(boat->x, x0 - 50, 0.5);
+    EXPECT_NEAR(g.last_x, x0 - kRun.push_back, 1e-9);
+    run.h.advance(kRun.push_ms - 100);
+    EXPECT_GT(boat->x, x0 - kRun.push_back + 0.5);
+    run.h.advance(200);
+    EXPECT_NEAR(boat->x, x0 - kRun.push_back, 0.5);
     EXPECT_TRUE(g.steerable());
     run.h.touch("moved", 120, at.y);
     EXPECT_NEAR(g.last_x, 120, 1e-9);  // no horizontal grab offset any more
@@ -224,6 +235,9 @@ TEST_F(Boat1Test, AFullBarBringsTheEndBeachAndTheBoatDocks) {
     EXPECT_FALSE(g.hearing_contacts());
     EXPECT_EQ(g.last_x, 160);
     for (const char* k : {"bg1", "bg2", "bg3"}) EXPECT_FALSE(physics().body_of(g.item(k).get())) << k;
+    // Placed above its drawn place, the end beach has come down at most a frame's 5 units since.
+    EXPECT_NEAR(g.item("bg1")->y, 200 - kRun.end_beach_lift + 2.5, 2.5);
+    EXPECT_NEAR(g.patient->y, 104 - kRun.end_beach_lift + 2.5, 2.5);
     EXPECT_TRUE(g.patient->isVisible);
     EXPECT_EQ(g.patient->rotation, 70);
     EXPECT_EQ(g.patient->items.at("body")->alpha, 0.4);
@@ -231,8 +245,20 @@ TEST_F(Boat1Test, AFullBarBringsTheEndBeachAndTheBoatDocks) {
 
     for (int i = 0; i < 600 && g.running(); ++i) run.h.frames(1);
     ASSERT_FALSE(g.running());
+    // In the last frame the rescued patient lies on sand, from the feet to the head: the beach under it is
+    // warm sand, not the blue sea or its white foam.
+    g.patient->isVisible = false;
+    for (const auto& [part, at] : {std::pair{"feet", g.patient->local_to_content({0, 0})},
+                                   {"body", g.patient->items.at("body")->local_to_content({0, 0})},
+                                   {"head", g.patient->items.at("head_1")->local_to_content({0, 0})}}) {
+        const auto under = run.h.pixel(at.x, at.y);
+        EXPECT_GT(under.r - under.b, 0.15) << part << " at " << at.x << ", " << at.y;
+    }
+    g.patient->isVisible = true;
     EXPECT_EQ(run.plays("boat_drive_slow"), 1);
-    run.h.advance(2100);
+    run.h.advance(kRun.dock_ms - 100);
+    EXPECT_LT(g.boat()->rotation, 70);
+    run.h.advance(200);
     EXPECT_EQ(g.boat()->rotation, 70);
     EXPECT_FALSE(g.engine_sound_playing());
     EXPECT_EQ(run.channels_in_use(), 0);
@@ -244,7 +270,7 @@ TEST_F(Boat1Test, AFullBarBringsTheEndBeachAndTheBoatDocks) {
     EXPECT_FALSE(physics().started());
 }
 
-TEST_F(Boat1Test, BackReturnsToTheReceptionAndLeavesNothingRunning) {
+TEST_F(Boat1Test, LeavingKeepsTheNewPatientAndEndsTheWorld) {
     struct Row {
         const char* what;
         int after_ms;
@@ -255,11 +281,13 @@ TEST_F(Boat1Test, BackReturnsToTheReceptionAndLeavesNothingRunning) {
     for (const Row& r : {Row{"before the run", 500}, Row{"while slowed", 2500}}) {
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(run.enter("game_boat_1"));
+        const auto patient = game().visit.patient;
         run.h.advance(r.after_ms);
         if (game().running()) contact("began", game().item("obstacle1"));
         run.h.advance(100);
         ASSERT_TRUE(run.h.tap("back_button"));
         ASSERT_TRUE(run.reach("scene_reception"));
+        EXPECT_EQ(testsupport::visit_of(run.h, "scene_reception")->patient, patient);
         EXPECT_FALSE(physics().started());
         EXPECT_EQ(physics().gravity().y, 9.8);
         EXPECT_EQ(run.h.engine().timers().size(), 0u);

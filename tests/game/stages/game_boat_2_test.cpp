@@ -6,10 +6,12 @@
 #include <string>
 
 #include "game/framework/utils.hpp"
+#include "tests/game/stages/boat_rescue.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
 namespace {
 
+using boattest::kHeart;
 using game::game_boat_2::Game;
 
 class Boat2Test : public ::testing::Test {
@@ -21,6 +23,10 @@ protected:
     }
     Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_boat_2")->game()); }
     engine::Audio& audio() { return run.h.engine().audio(); }
+    bool smiling() {
+        auto it = game().patient->items.find("mouth_1_smile");
+        return it != game().patient->items.end() && it->second->isVisible;
+    }
     // Drags the sensor off the hand and lets it go far from the patient; it glides onto the chest.
     void attach() {
         run.h.advance(600);
@@ -28,7 +34,7 @@ protected:
         run.h.touch("began", at.x, at.y);
         run.h.touch("moved", at.x - 150, at.y - 100);
         run.h.touch("ended", 20, 20);
-        run.h.advance(game::game_boat_2::kGlideMs + 50);
+        run.h.advance(kHeart.glide_ms + 50);
     }
     void push() {
         const auto at = run.h.centre_of(*game().tap_rect());
@@ -36,7 +42,7 @@ protected:
     }
     // The pair the next push is judged by: the first whose heartbeat piece starts right of 30.
     int newest() {
-        for (int i = 1; i <= game::game_boat_2::kPairs; ++i)
+        for (int i = 1; i <= 7; ++i)
             if (game().ekg()->sinus(i)->x > 30) return i;
         return 1;
     }
@@ -67,7 +73,10 @@ TEST_F(Boat2Test, TheSensorGlidesOntoTheChestWhereverItIsLetGoAndStartsTheMonito
     EXPECT_NEAR(run.h.centre_of(*sensor).x, at.x, 1);
     run.h.touch("ended", 20, 20);
     EXPECT_FALSE(g.assistant_hand()->shown);
-    run.h.advance(game::game_boat_2::kGlideMs + 50);
+    run.h.advance(kHeart.glide_ms - 50);
+    EXPECT_NE(sensor->x, m.center_x + 90);
+    EXPECT_FALSE(ekg->started);
+    run.h.advance(100);
     EXPECT_EQ(sensor->x, m.center_x + 90);
     EXPECT_NEAR(sensor->y, g.body_point().y - 35, 1e-9);
     EXPECT_TRUE(ekg->started);
@@ -126,17 +135,40 @@ TEST_F(Boat2Test, TheFifthPushRevivesThePatientAndTheBoardLeadsOn) {
     }
     EXPECT_EQ(run.plays("heartbeat_fast"), 4);
     EXPECT_EQ(g.spit()->xScale, 1.5);
-    run.h.advance(300);
+    // Time from the fifth push on: the loop, the waking, the smile and the board, each from both sides.
+    int64_t since = 0;
+    auto at = [&](int64_t ms) {
+        run.h.advance(ms - since);
+        since = ms;
+    };
+    at(kHeart.sound_delay_ms - 50);
+    EXPECT_EQ(run.plays("heartbeat_fast"), 4);
+    at(kHeart.sound_delay_ms + 50);
     EXPECT_EQ(run.plays("heartbeat_fast"), 5);  // the loop
     ASSERT_TRUE(g.audio_handle);
     EXPECT_TRUE(audio().is_playing(*g.audio_handle));
     push();
+    since += 2 * engine::Engine::kFrameMs;
     EXPECT_EQ(g.pushes_done, 5);
     EXPECT_FALSE(g.armed());
-    run.h.advance(500);
+    at(kHeart.spit_ms - 50);
+    EXPECT_FALSE(g.patient->items.at("eyes_1")->isVisible);
+    at(kHeart.spit_ms + 50);
     EXPECT_TRUE(g.patient->items.at("eyes_1")->isVisible);
     EXPECT_FALSE(g.spit()->isVisible);
-    run.h.advance(3000);
+    at(kHeart.spit_ms + kHeart.smile_ms - 50);
+    EXPECT_FALSE(smiling());
+    at(kHeart.spit_ms + kHeart.smile_ms + 50);
+    EXPECT_TRUE(smiling());
+    at(kHeart.dim_ms - 50);
+    EXPECT_EQ(g.scoreboard->background()->alpha, 0);
+    at(kHeart.dim_ms + 50);
+    EXPECT_GT(g.scoreboard->background()->alpha, 0);
+    at(kHeart.show_ms - 50);
+    EXPECT_FALSE(g.scoreboard->board_group()->isVisible);
+    at(kHeart.show_ms + 50);
+    EXPECT_TRUE(g.scoreboard->board_group()->isVisible);
+    run.h.advance(1000);
     EXPECT_TRUE(g.scoreboard->is_displayed);
     EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}, {2, true}}));
     EXPECT_EQ(run.plays("heartbeat_fast"), 5);
@@ -149,30 +181,21 @@ TEST_F(Boat2Test, TheFifthPushRevivesThePatientAndTheBoardLeadsOn) {
     EXPECT_EQ(run.channels_in_use(), 0);
 }
 
-TEST_F(Boat2Test, BackGoesToTheLiftAndStopsTheHeartbeat) {
-    struct Row {
-        const char* what;
-        int pushes;
-    };
-    for (const Row& r : {Row{"before the sensor", 0}, Row{"after the fifth push", 5}}) {
-        SCOPED_TRACE(r.what);
-        ASSERT_TRUE(run.enter("game_boat_2"));
-        if (r.pushes) {
-            attach();
-            for (int n = 1; n <= r.pushes; ++n) {
-                while (!game().armed() || game().ekg()->sinus(newest())->isVisible) run.h.frames(1);
-                push();
-            }
-            run.h.advance(300);
-        }
-        ASSERT_TRUE(run.h.tap("back_button"));
-        ASSERT_TRUE(run.reach("scene_lift"));
-        EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
-        EXPECT_EQ(run.h.engine().timers().size(), 0u);
-        EXPECT_EQ(run.h.engine().transitions().size(), 0u);
-        run.h.advance(1000);  // one-off sounds end on their own
-        EXPECT_EQ(run.channels_in_use(), 0);
+// The random visits of the leftovers table seldom get this far: the heartbeat loop must end with the stage.
+TEST_F(Boat2Test, LeavingAfterTheFifthPushStopsTheHeartbeat) {
+    attach();
+    for (int n = 1; n <= 5; ++n) {
+        while (!game().armed() || game().ekg()->sinus(newest())->isVisible) run.h.frames(1);
+        push();
     }
+    run.h.advance(300);
+    ASSERT_TRUE(game().audio_handle);
+    ASSERT_TRUE(run.h.tap("back_button"));
+    ASSERT_TRUE(run.reach("scene_lift"));
+    EXPECT_EQ(run.h.engine().timers().size(), 0u);
+    EXPECT_EQ(run.h.engine().transitions().size(), 0u);
+    run.h.advance(1000);  // one-off sounds end on their own
+    EXPECT_EQ(run.channels_in_use(), 0);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <map>
 
+#include "tests/game/stages/boat_rescue.hpp"
 #include "tests/game/stages/shelf_stages_common.hpp"
 
 namespace {
 
+using boattest::kGifts;
 using game::game_boat_3::Game;
 
 class Boat3Test : public ::testing::Test {
@@ -53,12 +55,16 @@ TEST_F(Boat3Test, AGiftLetGoAnywhereShrinksIntoTheBackpackAndOnlyTheFirstComplet
         run.h.advance(550);
         EXPECT_EQ(c->parent(), g.layer("middle").get());
         EXPECT_FALSE(backpack_closed());
-        run.h.advance(950);  // 200 + 200 + 500 ms more
+        run.h.advance(kGifts.flight_ms - 50 - 550);
+        EXPECT_FALSE(c->removed());
+        run.h.advance(100);
         EXPECT_TRUE(c->removed());
         EXPECT_TRUE(backpack_closed());
         EXPECT_TRUE(smiling());
         EXPECT_TRUE(g.slots_listening());
-        run.h.advance(1100);
+        run.h.advance(kGifts.smile_ms - 100);
+        EXPECT_TRUE(smiling());
+        run.h.advance(200);
         EXPECT_FALSE(smiling());
         EXPECT_EQ(g.scoreboard->is_displayed, round == 1);
         if (round == 1) {
@@ -75,7 +81,7 @@ TEST_F(Boat3Test, AGiftLetGoAnywhereShrinksIntoTheBackpackAndOnlyTheFirstComplet
     EXPECT_FALSE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
 }
 
-TEST_F(Boat3Test, ASidewaysMoveScrollsTheShelfAndBackLeavesForTheLift) {
+TEST_F(Boat3Test, ASidewaysMoveScrollsTheShelf) {
     auto& g = run.game();
     const auto p = run.slot_point(2);
     run.h.touch("began", p.x, p.y);
@@ -85,11 +91,6 @@ TEST_F(Boat3Test, ASidewaysMoveScrollsTheShelfAndBackLeavesForTheLift) {
     EXPECT_FALSE(g.copy());
     EXPECT_TRUE(backpack_closed());
     EXPECT_LT(g.icecream_menu()->getContentPosition().x, -20 - 40);
-    ASSERT_TRUE(run.h.tap("back_button"));
-    ASSERT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
-    EXPECT_EQ(run.h.engine().timers().size(), 0u);
-    EXPECT_EQ(run.h.engine().transitions().size(), 0u);
 }
 
 }  // namespace

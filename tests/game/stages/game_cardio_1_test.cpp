@@ -105,7 +105,7 @@ TEST_F(CardioTest, WithSoundOffNoHeartbeatIsKept) {
     EXPECT_TRUE(game().scoreboard->is_displayed);
 }
 
-TEST_F(CardioTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
+TEST_F(CardioTest, LeavingStopsTheRhythmAndTheNextVisitStartsAfresh) {
     ASSERT_TRUE(run.enter("game_cardio_1"));
     const auto from = pad();
     run.h.tap(from.x, from.y);
@@ -113,7 +113,6 @@ TEST_F(CardioTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
     const int rhythm = *game().heart_audio_handle;
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     EXPECT_FALSE(run.h.engine().audio().is_playing(rhythm));
     ASSERT_TRUE(run.enter("game_cardio_1"));
     EXPECT_NE(game().cable->listener, 0u);

@@ -208,10 +208,4 @@ TEST_F(CardioTwoTest, FiftyBurstsWinAndTheNextButtonLeadsOn) {
     EXPECT_TRUE(run.reach("game_cardio_3"));
 }
 
-TEST_F(CardioTwoTest, BackGoesToTheLift) {
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
-}
-
 }  // namespace

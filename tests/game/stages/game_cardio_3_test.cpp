@@ -65,7 +65,7 @@ TEST_F(CardioThree, TheBackpackStaysOpenUntilTheAccessoryHasSunk) {
     EXPECT_TRUE(run.reach("scene_lift"));
 }
 
-TEST_F(CardioThree, BackLeavesForTheLiftAndTheDeviceKeyDoesTheSame) {
+TEST_F(CardioThree, TheDeviceKeyLeavesAsBackDoesAndTheNextVisitStartsAfresh) {
     run.scene<game::stage_template::StageScene>("game_cardio_3")->onBackButtonPressed();
     ASSERT_TRUE(run.reach("scene_lift"));
     EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);

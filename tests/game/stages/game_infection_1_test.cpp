@@ -196,10 +196,4 @@ TEST_F(InfectionOneTest, LeavingAfterAnEarlyReleaseFreesTheInjectionSound) {
     }
 }
 
-TEST_F(InfectionOneTest, BackGoesToTheLift) {
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
-}
-
 }  // namespace

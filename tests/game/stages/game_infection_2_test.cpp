@@ -270,11 +270,10 @@ TEST_F(Infection2Test, FortyKillsBurstEverythingAndTheBoardComesThreeSecondsLate
     EXPECT_FALSE(physics().started());
 }
 
-TEST_F(Infection2Test, BackGoesToTheLiftAndEveryVisitStartsAfresh) {
+TEST_F(Infection2Test, LeavingEndsTheWorldAndEveryVisitStartsAfresh) {
     start();
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     EXPECT_FALSE(physics().started());
     EXPECT_EQ(physics().gravity().y, 9.8);
     EXPECT_FALSE(run.h.engine().service<engine::Particles>().getEmitter("SparkleEmmiter"));

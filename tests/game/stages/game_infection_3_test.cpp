@@ -131,11 +131,10 @@ TEST_F(Infection3Test, LaterPlastersStackSilentlyAndStillMakeThePatientSmile) {
     EXPECT_FALSE(game().scoreboard->is_displayed);
 }
 
-TEST_F(Infection3Test, BackLeadsToTheLiftAndLeavingMidFlightCancelsIt) {
+TEST_F(Infection3Test, LeavingMidFlightCancelsItAndASecondVisitStartsAfresh) {
     give(2);
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     run.h.advance(2000);
     EXPECT_EQ(run.plays("success"), 0);
     // A second visit builds everything anew.

@@ -189,11 +189,4 @@ TEST_F(LiceOneTest, TheHairHidesTheLouseBelowItsLineAndShowsItAbove) {
     EXPECT_TRUE(seen()) << "the louse stays hidden above the hair line";
 }
 
-TEST_F(LiceOneTest, BackGoesToTheLift) {
-    enter();
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
-}
-
 }  // namespace

@@ -128,11 +128,10 @@ TEST_F(LiceTwoTest, FleasThatFallOutAreLostAtTheWalls) {
     EXPECT_LT(game().fleas().size(), 30u);
 }
 
-TEST_F(LiceTwoTest, BackGoesToTheLiftAndTheSceneCanComeAgain) {
+TEST_F(LiceTwoTest, TheSceneCanComeAgainAfresh) {
     enter();
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     enter();
     EXPECT_FALSE(game().is_cured);
 }

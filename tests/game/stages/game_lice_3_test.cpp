@@ -106,11 +106,4 @@ TEST_F(LiceThreeTest, CharacterTwoIsPouredOnFiftyLower) {
     EXPECT_NEAR(g.head()->y, (b.yMin + b.yMax) / 2 + 50, 1e-9);
 }
 
-TEST_F(LiceThreeTest, BackGoesToTheLift) {
-    enter();
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
-}
-
 }  // namespace

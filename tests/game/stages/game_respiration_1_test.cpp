@@ -111,14 +111,13 @@ TEST_F(RespirationTest, TheBagAnswersOneMoreTouchAfterTheWin) {
     EXPECT_FALSE(game().bag_listening());
 }
 
-TEST_F(RespirationTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
+TEST_F(RespirationTest, LeavingDestroysTheGameAndTheNextVisitStartsAfresh) {
     ASSERT_TRUE(enter());
     squeeze();
     std::weak_ptr<Game> first =
         std::static_pointer_cast<Game>(run.scene<game::stage_template::StageScene>("game_respiration_1")->game());
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     EXPECT_TRUE(first.expired() || first.lock()->destroyed());
 
     ASSERT_TRUE(enter());

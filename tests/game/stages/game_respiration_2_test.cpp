@@ -145,11 +145,10 @@ TEST_F(GermWheel, AThornOrTheMiddleSplashesAndOtherContactsAreIgnored) {
     EXPECT_EQ(g.times_hit, 0);
 }
 
-TEST_F(GermWheel, BackLeavesForTheLiftAndAVisitStartsAfresh) {
+TEST_F(GermWheel, LeavingEndsTheWorldAndAVisitStartsAfresh) {
     fire();
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     EXPECT_EQ(run.h.engine().scenes().get("game_respiration_2"), nullptr);
     EXPECT_FALSE(physics().started());
     EXPECT_EQ(physics().gravity().y, 9.8);

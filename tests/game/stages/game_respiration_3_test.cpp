@@ -68,12 +68,11 @@ TEST_F(RespirationThree, EveryPuffSpraysButOnlyTheFirstCompletes) {
     EXPECT_TRUE(run.reach("scene_lift"));
 }
 
-TEST_F(RespirationThree, BackSetsBackPressedAndLeavesForTheLift) {
+TEST_F(RespirationThree, LeavingMidDeliveryPlaysNothingAndASecondVisitStartsAfresh) {
     run.give(1);
     run.h.advance(600);
     run.h.tap("back_button");
     ASSERT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     run.h.advance(3000);
     EXPECT_EQ(run.plays("on_desk"), 0);
     ASSERT_TRUE(run.open());

@@ -123,12 +123,11 @@ TEST_F(ThroatTest, ProgressSurvivesRelease) {
     EXPECT_GT(swab().distance, taken);
 }
 
-TEST_F(ThroatTest, BackLeavesForTheLiftAndTheNextVisitStartsAfresh) {
+TEST_F(ThroatTest, TheNextVisitStartsAfresh) {
     take_to_spot();
     run.h.touch("ended", finger.x, finger.y);
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     ASSERT_TRUE(run.enter("game_throat_1"));
     EXPECT_DOUBLE_EQ(swab().distance, 0);
     EXPECT_DOUBLE_EQ(game().prog_bar->filling(), game::ambulance_progress_bar::kEmpty);

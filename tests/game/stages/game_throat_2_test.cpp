@@ -202,12 +202,48 @@ TEST_F(Bubbles, AimDotsStartOneStepApartFromTheSecond) {
     run.h.touch("ended", 160, game::stage_template::measures().bottom - 5);
 }
 
-TEST_F(Bubbles, BackGoesToTheLift) {
-    auto g = enter();
-    ASSERT_TRUE(g);
-    ASSERT_TRUE(run.h.tap("back_button"));
-    EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
+// At every shape of the window the child sees the bowl and reaches both swap areas: a tap on either trades
+// the cannon's colour with the bowl's and fires nothing.
+TEST(BubbleControls, TheBowlAndBothSwapAreasLieOnScreenAndATapSwaps) {
+    struct Row {
+        const char* what;
+        int width, height;
+    };
+    const Row rows[] = {{"the window", 405, 640}, {"a wide window", 640, 480}, {"a tall phone", 360, 780}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        stagetest::StageRun run({.width = r.width, .height = r.height});
+        run.h.engine().scenes().register_scene("game_throat_3", [] { return std::make_unique<stagetest::Empty>(); });
+        game::stage_template::register_scene("game_throat_2");
+        ASSERT_TRUE(run.enter("game_throat_2"));
+        run.h.advance(1100);
+        auto* scene = run.scene<game::stage_template::StageScene>("game_throat_2");
+        auto g = scene ? std::dynamic_pointer_cast<MinigameBubbles>(scene->game()) : nullptr;
+        ASSERT_TRUE(g);
+        g->board.colors_in_play = {2, 3};
+        g->next_color = 2;
+        g->show_new_bubble(3);
+        run.h.advance(600);
+        const auto m = game::stage_template::measures();
+        for (const char* name : {"second_bubble", "ball_switch_1", "ball_switch_2"}) {
+            SCOPED_TRACE(name);
+            const engine::Bounds b = g->item(name)->content_bounds();
+            EXPECT_GE(b.xMin, m.left);
+            EXPECT_LE(b.xMax, m.right);
+            EXPECT_GE(b.yMin, m.top);
+            EXPECT_LE(b.yMax, m.bottom);
+        }
+        for (const char* area : {"ball_switch_1", "ball_switch_2"}) {
+            SCOPED_TRACE(area);
+            const auto tube = g->tube_color(), bowl = g->bowl_color();
+            ASSERT_NE(tube, bowl);
+            ASSERT_TRUE(run.h.tap(area));
+            EXPECT_EQ(g->tube_color(), bowl);
+            EXPECT_EQ(g->bowl_color(), tube);
+            EXPECT_FALSE(g->flying());
+            run.h.advance(300);
+        }
+    }
 }
 
 }  // namespace

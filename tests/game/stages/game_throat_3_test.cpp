@@ -77,11 +77,10 @@ TEST_F(ThroatThree, AnIceCreamIsEatenAndTheFirstCompletesTheStage) {
     EXPECT_FALSE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
 }
 
-TEST_F(ThroatThree, BackLeavesForTheLiftAndASecondVisitStartsAfresh) {
+TEST_F(ThroatThree, LeavingMidDeliveryStopsItAndASecondVisitStartsAfresh) {
     run.give(1);
     run.h.tap("back_button");
     ASSERT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     EXPECT_EQ(run.h.engine().scenes().get("game_throat_3"), nullptr);
     run.h.advance(6000);
     EXPECT_EQ(run.plays("ice_cream_eat"), 0);  // the delivery in flight stopped with the scene

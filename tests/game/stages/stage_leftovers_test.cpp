@@ -1,6 +1,7 @@
 // Every stage, left by back or by next at a random moment of play, takes all it started with it: no timer,
-// tween, particle emitter, physics body or sound channel of it outlives the visit. A new stage joins the
-// table below with one row.
+// tween, particle emitter, physics body or sound channel of it outlives the visit. Back leads to the lift with
+// the flag that makes the lift give nothing (the rescue's first stage: straight to the reception, unflagged);
+// next never sets the flag. A new stage joins the table below with one row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ constexpr const char* kNext = "button_next";
 struct Row {
     const char* scene;
     std::vector<const char*> props;  // objects a child goes for; the other touches land anywhere
+    const char* back_to = "scene_lift";
+    bool back_pressed = true;  // whether back hands on a visit left by back
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.scene; }
@@ -41,7 +44,7 @@ const std::vector<Row> kRows = {
     {"game_infection_1", {"small_injection_group"}},
     {"game_infection_2", {"probe"}},
     {"game_infection_3", {}},
-    {"game_boat_1", {"boat"}},
+    {"game_boat_1", {"boat"}, "scene_reception", false},
     {"game_boat_2", {"sensor", "tap_rect"}},
     {"game_boat_3", {"icecream1", "icecream2"}},
 };
@@ -104,8 +107,11 @@ protected:
         const char* way = reachable(button) ? button : other;
         ASSERT_TRUE(reachable(way)) << way;
         ASSERT_TRUE(h.tap(way));
-        const std::string target = std::string(way) == kBack ? config->back_scene : after;
-        ASSERT_TRUE(run.reach(target)) << h.current_scene();
+        const bool back = std::string(way) == kBack;
+        ASSERT_TRUE(run.reach(back ? row.back_to : after)) << h.current_scene();
+        const game::Visit* handed = testsupport::visit_of(h, back ? std::string(row.back_to) : after);
+        ASSERT_TRUE(handed);
+        EXPECT_EQ(handed->left_by_back, back && row.back_pressed) << "after leaving by " << way;
         h.advance(100);
         Live left = live(h.engine());
         // A sound played once (the button's own click among them) may end on its own; a paused or looping

@@ -1,5 +1,6 @@
 // The stages that put a picture on the patient's mouth find the mouth through the whole chain of the
-// character's groups, whatever the patient: the throat on the open mouth, the respirator's mask over it.
+// character's groups, whatever the patient: the throat on the open mouth, the respirator's mask over it, the
+// inhaler on the smiling open mouth.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "game/stages/game_respiration_1.hpp"
+#include "game/stages/game_respiration_3.hpp"
 #include "game/stages/game_throat_1.hpp"
 #include "tests/game/stages/stage_support.hpp"
 
@@ -22,6 +24,8 @@ struct MouthPicture {
     const char* mouth;  // the patient's rig the picture belongs on
     bool centred;
     std::function<engine::DisplayPtr(game::stage_template::StageGame&)> picture;
+    // What the child does to bring the picture, and how long it takes to arrive; nothing when it is there.
+    std::function<void(stagetest::StageRun&, game::stage_template::StageGame&)> bring = {};
 };
 
 const MouthPicture kPictures[] = {
@@ -30,6 +34,13 @@ const MouthPicture kPictures[] = {
     {"game_respiration_1", "game_respiration_2", 600, "mouth_1_sad", false,
      [](game::stage_template::StageGame& g) {
          return static_cast<game::game_respiration_1::Game&>(g).respirator->items.at("resp0");
+     }},
+    {"game_respiration_3", "scene_lift", 2100, "mouth_smile", true,
+     [](game::stage_template::StageGame& g) { return g.items.at("c"); },
+     [](stagetest::StageRun& run, game::stage_template::StageGame& g) {
+         const auto slot = run.h.centre_of(*g.items.at("icecream1"));
+         run.h.drag(slot.x, slot.y, 160, 200);
+         run.h.advance(game::game_respiration_3::kToMouthMs + 50);  // puffing, before it flies back
      }},
 };
 
@@ -45,6 +56,7 @@ TEST(StageMouth, ThePictureSitsOnThePatientsMouthForEveryPatient) {
             auto& g = *run.scene<game::stage_template::StageScene>(p.scene)->game();
             ASSERT_TRUE(g.patient);
             ASSERT_EQ(g.patient->id, id);
+            if (p.bring) p.bring(run, g);
             const auto picture = p.picture(g);
             const auto at = run.h.centre_of(*picture);
             const auto mouth = run.h.centre_of(*g.patient->items.at(p.mouth));

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display/image.hpp"
@@ -126,33 +127,77 @@ TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
     EXPECT_EQ(chained, stages.size());
 }
 
-// Each of the eighteen rows on the template: the earlier steps are ticked, the goal brings the board with
-// the row's step, and next leads to the row's next scene.
+// The numbers each stage is described with, one table a department: the board's dim and show delays after
+// the win, and the patient shown when none is set ({0, 0}: the stage shows none, or makes its own).
+struct Described {
+    int dim, show;
+    std::pair<int, int> patient;
+};
+const std::vector<std::pair<std::string, std::vector<Described>>> kFamilies = {
+    {"respiration", {{500, 750, {1, 1}}, {750, 1000, {0, 0}}, {250, 500, {2, 1}}}},
+    {"throat", {{750, 1000, {8, 1}}, {250, 500, {0, 0}}, {750, 1000, {1, 1}}}},
+    {"cardio", {{750, 1000, {1, 2}}, {750, 2000, {0, 0}}, {250, 500, {1, 1}}}},
+    {"lice", {{750, 1000, {1, 1}}, {750, 1000, {0, 0}}, {250, 500, {1, 1}}}},
+    {"infection", {{750, 1000, {1, 1}}, {750, 1000, {0, 0}}, {750, 1000, {1, 1}}}},
+    {"boat", {{750, 1000, {0, 0}}, {1700, 1950, {1, 1}}, {250, 500, {1, 1}}}},
+};
+
+// Each of the eighteen rows on the template: the earlier steps are ticked, the goal dims the screen and brings
+// the board at the described moments with the row's step, and next leads to the row's next scene.
 TEST(StageTemplate, EveryRowPlaysThroughToItsNextScene) {
-    for (const auto& [row, factory] : game::stage_template::stages()) {
-        SCOPED_TRACE(row.scene);
-        stagetest::StageRun run;
-        auto& scenes = run.h.engine().scenes();
-        if (!scenes.has_scene(row.next_scene))
-            scenes.register_scene(row.next_scene, [] { return std::make_unique<stagetest::Empty>(); });
-        game::stage_template::register_stage<GoalStage>(row);
-        ASSERT_TRUE(run.enter(row.scene));
-        auto* stage = run.scene<StageScene>(row.scene);
-        ASSERT_TRUE(stage);
-        auto game = stage->game();
-        ASSERT_TRUE(game);
-        EXPECT_EQ(game->enabled, row.enables_game);
-        EXPECT_EQ(game->patient != nullptr, row.patient.has_value());
-        EXPECT_EQ(game->items.count("table") == 1, !row.own_backdrop);
-        EXPECT_EQ(game->scoreboard->type, row.board());
-        EXPECT_EQ(game->scoreboard->values.size(), static_cast<size_t>(row.step - 1));
-        ASSERT_TRUE(run.h.tap("goal"));
-        run.h.advance(row.show_delay + 500 + 100);
-        EXPECT_EQ(game->scoreboard->values.count(row.step), 1u);
-        EXPECT_EQ(game->navigation->is_visible("back_button"), row.step < 3);
-        ASSERT_TRUE(run.h.tap("next_button"));
-        EXPECT_TRUE(run.reach(row.next_scene, 300 + 500 + 250 + 200));
+    size_t played = 0;
+    for (const auto& [family, described] : kFamilies) {
+        for (int step = 1; step <= 3; ++step) {
+            const Described& d = described[step - 1];
+            const std::string scene = "game_" + family + "_" + std::to_string(step);
+            SCOPED_TRACE(scene);
+            const auto* found = game::stage_template::stage(scene);
+            ASSERT_TRUE(found);
+            const StageConfig& row = *found;
+            ++played;
+            stagetest::StageRun run;
+            auto& scenes = run.h.engine().scenes();
+            if (!scenes.has_scene(row.next_scene))
+                scenes.register_scene(row.next_scene, [] { return std::make_unique<stagetest::Empty>(); });
+            game::stage_template::register_stage<GoalStage>(row);
+            ASSERT_TRUE(run.enter(row.scene));
+            auto* stage = run.scene<StageScene>(row.scene);
+            ASSERT_TRUE(stage);
+            auto game = stage->game();
+            ASSERT_TRUE(game);
+            EXPECT_EQ(game->enabled, row.enables_game);
+            if (d.patient.first) {
+                ASSERT_TRUE(game->patient);
+                EXPECT_EQ(std::make_pair(game->patient->id, game->patient->body_id), d.patient);
+            } else {
+                EXPECT_FALSE(game->patient);
+            }
+            EXPECT_EQ(game->items.count("table") == 1, !row.own_backdrop);
+            EXPECT_EQ(game->scoreboard->type, family);
+            EXPECT_EQ(game->scoreboard->values.size(), static_cast<size_t>(step - 1));
+            ASSERT_TRUE(run.h.tap("goal"));
+            int64_t since = 0;
+            auto at = [&](int64_t ms) {
+                run.h.advance(ms - since);
+                since = ms;
+            };
+            at(d.dim - 50);
+            EXPECT_EQ(game->scoreboard->background()->alpha, 0);
+            at(d.dim + 50);
+            EXPECT_GT(game->scoreboard->background()->alpha, 0);
+            at(d.show - 50);
+            EXPECT_FALSE(game->scoreboard->board_group()->isVisible);
+            at(d.show + 50);
+            EXPECT_TRUE(game->scoreboard->board_group()->isVisible);
+            at(d.show + 500 + 100);  // the swing
+            EXPECT_EQ(game->scoreboard->values.count(step), 1u);
+            EXPECT_EQ(game->navigation->is_visible("back_button"), step < 3);
+            ASSERT_TRUE(run.h.tap("next_button"));
+            EXPECT_TRUE(run.reach(step < 3 ? "game_" + family + "_" + std::to_string(step + 1) : "scene_lift",
+                                  300 + 500 + 250 + 200));
+        }
     }
+    EXPECT_EQ(played, game::stage_template::stages().size());
 }
 
 TEST_F(StageTemplateTest, BuildsTheSharedPiecesInTheirLayers) {

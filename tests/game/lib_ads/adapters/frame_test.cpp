@@ -28,38 +28,38 @@ TEST_F(AdapterFrame, CarrierFollowsStoreAndNativeBuild) {
     };
     const std::string admob_plugin = std::string(plugins::AdNetwork::kPrefix) + "admob";
     const Case cases[] = {
-        {admob(), {.store = "play"}, Carrier::plugin, nullptr},
-        {admob(), {.store = "amazon"}, Carrier::plugin, nullptr},
-        {admob(), {.store = "itunes"}, Carrier::plugin, nullptr},
-        {admob(), {.store = "itunes", .native = false}, Carrier::none, nullptr},
-        {admob(), {.store = "play", .native = false}, Carrier::none, nullptr},
-        {admob(), {.store = "windows", .native = false}, Carrier::kestro_win, "lib_kestro_win"},
-        {admob(), {.store = "zorvane"}, Carrier::none, nullptr},
-        {chartboost(), {.store = "windows"}, Carrier::kestro_win, "lib_kestro_win"},
-        {chartboost(), {.store = "itunes"}, Carrier::plugin, nullptr},
-        {fyber(), {.store = "itunes"}, Carrier::kestro_lib, "kestroLib"},
-        {fyber(), {.store = "itunes", .native = false}, Carrier::none, nullptr},
-        {fyber(), {.store = "amazon"}, Carrier::plugin, nullptr},
-        {fyber(), {.store = "windows"}, Carrier::kestro_win, "lib_kestro_win"},
-        {appodeal(), {.store = "play", .native = false}, Carrier::binding, nullptr},
-        {appodeal(), {.store = "windows"}, Carrier::binding, nullptr},
-        {appodeal(), {.store = "zorvane", .native = false}, Carrier::binding, nullptr},
-        {profile("avocarrot"), {.store = "itunes"}, Carrier::none, nullptr},
-        {profile("avocarrot"), {.store = "amazon"}, Carrier::plugin, nullptr},
-        {profile("onemobile"), {.store = "itunes"}, Carrier::none, nullptr},
-        {profile("startapp"), {.store = "play"}, Carrier::plugin, nullptr},
-        {profile("kidoz"), {.store = "itunes"}, Carrier::plugin, nullptr},
-        {profile("vungle"), {.store = "windows"}, Carrier::none, nullptr},
-        {profile("superawesome"), {.store = "play", .native = false}, Carrier::none, nullptr},
+        {admob(), {.store = "play"}, Carrier::Plugin, nullptr},
+        {admob(), {.store = "amazon"}, Carrier::Plugin, nullptr},
+        {admob(), {.store = "itunes"}, Carrier::Plugin, nullptr},
+        {admob(), {.store = "itunes", .native = false}, Carrier::None, nullptr},
+        {admob(), {.store = "play", .native = false}, Carrier::None, nullptr},
+        {admob(), {.store = "windows", .native = false}, Carrier::KestroWin, "lib_kestro_win"},
+        {admob(), {.store = "zorvane"}, Carrier::None, nullptr},
+        {chartboost(), {.store = "windows"}, Carrier::KestroWin, "lib_kestro_win"},
+        {chartboost(), {.store = "itunes"}, Carrier::Plugin, nullptr},
+        {fyber(), {.store = "itunes"}, Carrier::KestroLib, "kestroLib"},
+        {fyber(), {.store = "itunes", .native = false}, Carrier::None, nullptr},
+        {fyber(), {.store = "amazon"}, Carrier::Plugin, nullptr},
+        {fyber(), {.store = "windows"}, Carrier::KestroWin, "lib_kestro_win"},
+        {appodeal(), {.store = "play", .native = false}, Carrier::Binding, nullptr},
+        {appodeal(), {.store = "windows"}, Carrier::Binding, nullptr},
+        {appodeal(), {.store = "zorvane", .native = false}, Carrier::Binding, nullptr},
+        {profile("avocarrot"), {.store = "itunes"}, Carrier::None, nullptr},
+        {profile("avocarrot"), {.store = "amazon"}, Carrier::Plugin, nullptr},
+        {profile("onemobile"), {.store = "itunes"}, Carrier::None, nullptr},
+        {profile("startapp"), {.store = "play"}, Carrier::Plugin, nullptr},
+        {profile("kidoz"), {.store = "itunes"}, Carrier::Plugin, nullptr},
+        {profile("vungle"), {.store = "windows"}, Carrier::None, nullptr},
+        {profile("superawesome"), {.store = "play", .native = false}, Carrier::None, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.p.key + " on " + c.b.store + (c.b.native ? " native" : ""));
         Adapter& a = make(c.p, c.b);
         EXPECT_EQ(a.carrier(), c.carrier);
-        EXPECT_EQ(a.plugin() != nullptr, c.carrier == Carrier::plugin);
-        EXPECT_EQ(a.binding() != nullptr, c.carrier == Carrier::binding);
+        EXPECT_EQ(a.plugin() != nullptr, c.carrier == Carrier::Plugin);
+        EXPECT_EQ(a.binding() != nullptr, c.carrier == Carrier::Binding);
         EXPECT_EQ(game::G().kestroLib, c.kestro_lib ? lib(c.kestro_lib) : nullptr);
-        EXPECT_EQ(a.has_carrier(), c.carrier != Carrier::none);
+        EXPECT_EQ(a.has_carrier(), c.carrier != Carrier::None);
         if (a.plugin()) {
             ASSERT_EQ(a.plugin()->calls("SetDebugMode").size(), 1u);
             EXPECT_EQ(a.plugin()->calls("SetDebugMode")[0].args, json::array({false}));
@@ -220,8 +220,8 @@ TEST_F(AdapterFrame, DebugOutputNeverShowsTheNetworksIds) {
         const bool zone_list = key == "adcolony" || key == "vungle";
         a.init(zone_list ? json{{"pid", "secret-app"}, {"sid", {"secret-zone-1", "secret-zone-2"}}} : secret);
         using game::lib_ads::Op;
-        for (auto op : {Op::load_interstitial, Op::show_interstitial, Op::load_video, Op::show_video,
-                        Op::load_rewarded_video, Op::show_rewarded_video, Op::load_banner})
+        for (auto op : {Op::LoadInterstitial, Op::ShowInterstitial, Op::LoadVideo, Op::ShowVideo,
+                        Op::LoadRewardedVideo, Op::ShowRewardedVideo, Op::LoadBanner})
             a.run(op, secret);
         a.is_rewarded_video_ready(secret);
         harness->advance(16000);

@@ -1,4 +1,4 @@
-#include "game/lib_ads/provider.hpp"
+#include "game/lib_ads/provider_table.hpp"
 
 #include "game/lib_ads/adapters/lib_ads_adcolony.hpp"
 #include "game/lib_ads/adapters/lib_ads_admob.hpp"
