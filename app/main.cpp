@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
             // The rig needs the game's records and sound service, not the rest of start-up.
             auto& g = game::make_globals(e);
             g.kestro_settings = game::settings::build(start.constants, e.system());
-            g.session = {{"sound", true}, {"music", false}};
+            g.session = {.music = false, .sound = true};
             game::sounds::start();
             e.scenes().register_scene("characters", [&e] { return app::make_characters_demo(e); });
             e.scenes().go_to("characters");

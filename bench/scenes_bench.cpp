@@ -109,8 +109,8 @@ public:
     }
     // From the reception: a department (any takes the patient under the developer switch), its three
     // stages and the ride down with the cure.
-    bool one_patient(const game::scene_reception::Department& d) {
-        if (!tap("button_" + std::string(d.name)) || !reach("scene_lift")) return false;
+    bool one_patient(const game::departments::Department& d) {
+        if (!tap(d.button()) || !reach("scene_lift")) return false;
         const std::string stage = game::scene_lift::first_stage(d.id);
         if (!reach(stage)) return false;
         return through_stages(stage.substr(0, stage.size() - 1));
@@ -123,7 +123,7 @@ public:
     bool start() {
         game::main::start(h_.engine(), {.seed = 20261226});
         // The developer switch that enables each stage's next button from the start: the road, not the minigames.
-        game::G().kestro_settings["fast_forward"] = true;
+        game::G().kestro_settings.fast_forward = true;
         return reach("menu") && tap("start_button") && reach("scene_reception");
     }
 
@@ -184,7 +184,7 @@ void bench_scenes() {
             std::printf("scene_draw: software surface (no offscreen OpenGL context)\n");
         else
             std::printf("scene_draw: %s renderer on an offscreen context\n", h.engine().renderer_name().c_str());
-        for (const auto& d : game::scene_reception::departments())
+        for (const auto& d : game::departments::reception())
             if (ok) ok = road.one_patient(d);
         if (ok) ok = road.boat();
         if (!ok) std::printf("scenes: the road stopped in %s, %s\n", h.current_scene().c_str(), road.stuck.c_str());
@@ -210,7 +210,7 @@ void bench_scenes() {
         Road road(h, false);
         auto t = Clock::now();
         bool ok = road.start();
-        const auto& all = game::scene_reception::departments();
+        const auto& all = game::departments::reception();
         for (size_t i = 0; ok && h.engine().now() < 3600 * 1000; ++i) ok = road.one_patient(all[i % all.size()]);
         if (!ok) std::printf("sim_hour: the road stopped in %s at %lld ms, %s\n", h.current_scene().c_str(),
                              static_cast<long long>(h.engine().now()), road.stuck.c_str());

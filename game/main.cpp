@@ -18,6 +18,7 @@
 #include "game/hub/menu.hpp"
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
+#include "game/lib_ads/lib_ads_kestro_client.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/stages/stage_template.hpp"
 
@@ -39,44 +40,39 @@ int64_t now_seconds() { return static_cast<int64_t>(std::floor(G().engine.clock(
 }  // namespace
 
 std::string start_banner() {
-    const std::string store = setting_string("targetPlatform");
-    return "Xxxxxxxxxxxxx " + setting_string("appName") + " " + setting_string("app_version") + "." +
-           store.substr(0, 1) + " - " + G().engine.system().build + " xxxxxxxxxxxxxX";
+    const std::string store = game::setting().targetPlatform.value_or("");
+    return "Xxxxxxxxxxxxx " + game::setting().appName.value_or("") + " " + game::setting().app_version.value_or("") +
+           "." + store.substr(0, 1) + " - " + G().engine.system().build + " xxxxxxxxxxxxxX";
 }
 
 void load_session() {
     auto& g = G();
-    const std::string file = setting_string("session_data_file", "session.dat");
-    g.session = json();
-    if (utils::fileExists(file)) {
-        if (auto t = utils::loadTable(file); t && t->is_object()) g.session = std::move(*t);
+    const std::string file = game::setting().session_data_file.value_or("session.dat");
+    std::optional<json> stored;
+    if (utils::fileExists(file)) stored = utils::loadTable(file);
+    if (stored && stored->is_object()) {
+        g.session = session::decode(*stored);
         // Readers take a field of the wrong type for an absent one; the file is kept aside before a save.
-        for (const auto& [key, number] : {std::pair{"music", false}, {"sound", false}, {"notifications", false},
-                                          {"restored", false}, {"patient_count", true}, {"first_run", true}}) {
-            const auto it = g.session.is_object() ? g.session.find(key) : g.session.end();
-            if (it == g.session.end() || (number ? it->is_number() : it->is_boolean())) continue;
-            utils::refuse_stored(file, std::string("a value of the wrong type for ") + key);
-            break;
-        }
-    }
-    if (!g.session.is_object()) {
-        g.session = {{"music", true},
-                     {"sound", true},
-                     {"patient_count", 0},
-                     {"notifications", setting_bool("push_notifications")},
-                     {"restored", false}};
+        if (auto key = session::mistyped(g.session))
+            utils::refuse_stored(file, "a value of the wrong type for " + *key);
+    } else {
+        g.session = {.music = true,
+                     .sound = true,
+                     .patient_count = 0,
+                     .notifications = game::setting().push_notifications.value_or(false),
+                     .restored = false};
         utils::saveSession();
     }
-    if (auto it = g.session.find("first_run"); it == g.session.end() || !it->is_number()) {
-        g.session["first_run"] = now_seconds();
+    if (!g.session.first_run) {
+        g.session.first_run = static_cast<double>(now_seconds());
         utils::saveSession();
     }
-    if (setting_bool("debug")) utils::print_r(g.session);
+    if (game::setting().debug.value_or(false)) utils::print_r(session::encode(g.session));
 }
 
 bool onKeyEvent(const std::string& keyName, const std::string& phase) {
     auto& g = G();
-    if (g.run.KEY_EVENT_BLOCKED) {
+    if (lib_ads_kestro_client::keys_blocked(g.engine)) {
         debug_raw("MAIN: KEY_EVENT_BLOCKED");
         return false;
     }
@@ -108,11 +104,11 @@ void start(engine::Engine& e, const StartOptions& o) {
         debug("MAIN", "removed " + std::to_string(n) + " stale temporary files");
     load_session();
     g.run.app_reopened = true;
-    if (setting_bool("showAds")) {
+    if (game::setting().showAds.value_or(false)) {
         analytics::init_google_analytics();
         analytics::init_firebase_analytics();
     }
-    if (setting_bool("push_notifications")) {
+    if (game::setting().push_notifications.value_or(false)) {
         lib_notification::init();
     }
     lib_ads_v2::load();
@@ -130,7 +126,7 @@ void start(engine::Engine& e, const StartOptions& o) {
     shaders::define_effect(e, shaders::shader_flag::definition());
     shaders::define_effect(e, shaders::shader_water::definition());
     shaders::define_effect(e, shaders::shader_flag_h::definition());
-    if (setting_bool("debug")) {
+    if (game::setting().debug.value_or(false)) {
         tq_object_browser::load();
     }
     e.scenes().go_to("menu", g.effect_next, g.effect_time);

@@ -76,10 +76,6 @@ bool Audio::stop(int channel) {
     return true;
 }
 
-void Audio::stop_all() {
-    for (int c = 1; c <= kChannelCount; ++c) stop(c);
-}
-
 bool Audio::pause(int channel) {
     if (!valid(channel) || !backend_->occupied(channel)) return false;
     if (!backend_->paused(channel)) backend_->pause(channel);

@@ -59,7 +59,6 @@ public:
     PlayResult play(SoundHandle sound, PlayOptions options = {});
 
     bool stop(int channel);
-    void stop_all();
     bool pause(int channel);   // true when the channel holds a playback
     bool resume(int channel);  // true when the channel holds a playback
     bool fade_out(int channel, int ms);  // ends the playback as stopped; 0 ms or less stops at once

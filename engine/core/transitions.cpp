@@ -168,10 +168,6 @@ void Transitions::cancel_object(const DisplayObject* obj) {
     cancel_where([obj](const Tween& t) { return t.has_obj && t.obj.lock().get() == obj; });
 }
 
-void Transitions::cancel_tag(const std::string& tag) {
-    cancel_where([&tag](const Tween& t) { return t.p.tag == tag; });
-}
-
 bool Transitions::pause(TransitionHandle h) {
     Tween* t = find(h.id);
     if (!t || t->dead || t->paused) return false;
@@ -193,16 +189,6 @@ void Transitions::cancel_all() {
         for (auto& t : *list) t->dead = true;
     any_dead_ = true;
     if (!updating_) erase_dead();
-}
-
-void Transitions::pause_all() {
-    for (auto* list : {&tweens_, &added_})
-        for (auto& t : *list) pause(TransitionHandle{t->id});
-}
-
-void Transitions::resume_all() {
-    for (auto* list : {&tweens_, &added_})
-        for (auto& t : *list) resume(TransitionHandle{t->id});
 }
 
 void Transitions::begin(Tween& t) {

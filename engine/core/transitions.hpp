@@ -42,12 +42,9 @@ public:
     TransitionHandle run(TweenParams p);
     bool cancel(TransitionHandle h);
     void cancel_object(const DisplayObject* obj);
-    void cancel_tag(const std::string& tag);
     bool pause(TransitionHandle h);
     bool resume(TransitionHandle h);
     void cancel_all();
-    void pause_all();
-    void resume_all();
     bool exists(TransitionHandle h) const {
         const Tween* t = find(h.id);
         return t && !t->dead;

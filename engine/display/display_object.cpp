@@ -120,7 +120,6 @@ static bool erase_id(V& v, uint64_t id) {
 }
 
 bool DisplayObject::remove_touch(uint64_t id) { return erase_id(touch_, id); }
-bool DisplayObject::remove_tap(uint64_t id) { return erase_id(tap_, id); }
 
 bool DisplayObject::deliver(TouchEvent& ev) {
     auto list = ev.name == "tap" ? tap_ : touch_;  // copy: listeners may change the list
@@ -140,12 +139,6 @@ bool DisplayObject::deliver(TouchEvent& ev) {
 uint64_t DisplayObject::add_listener(const std::string& event, EventListener fn) {
     listeners_[event].emplace_back(next_listener_, std::move(fn));
     return next_listener_++;
-}
-
-bool DisplayObject::remove_listener(uint64_t id) {
-    for (auto& [n, v] : listeners_)
-        if (erase_id(v, id)) return true;
-    return false;
 }
 
 bool DisplayObject::has_listener(const std::string& event) const {

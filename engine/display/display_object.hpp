@@ -92,7 +92,6 @@ public:
     uint64_t add_touch(TouchListener fn);
     uint64_t add_tap(TouchListener fn);
     bool remove_touch(uint64_t id);
-    bool remove_tap(uint64_t id);
     bool has_touch() const { return !touch_.empty(); }
     bool has_tap() const { return !tap_.empty(); }
     // Deliver a touch or tap event to this object's own listeners only.
@@ -100,7 +99,6 @@ public:
 
     // Other named events of the object ("sprite", "collision", "preCollision" ...).
     uint64_t add_listener(const std::string& event, EventListener fn);
-    bool remove_listener(uint64_t id);
     bool dispatch(const Event& ev);
     bool has_listener(const std::string& event) const;
 

@@ -21,19 +21,6 @@ void Text::set_text(std::string t) {
     cache_.reset();
 }
 
-void Text::set_style(TextStyle s) {
-    if (s == style_) return;
-    style_ = std::move(s);
-    measured_ = false;
-    cache_.reset();
-}
-
-void Text::set_font_size(double size) {
-    TextStyle s = style_;
-    s.size = size;
-    set_style(s);
-}
-
 void Text::measure() const {
     if (measured_) return;
     size_ = res_ ? res_->measure_text(text_, style_) : Vec2{style_.size * 0.6 * static_cast<double>(text_.size()), style_.size};

@@ -16,8 +16,6 @@ public:
     const std::string& text() const { return text_; }
     void set_text(std::string t);
     const TextStyle& style() const { return style_; }
-    void set_style(TextStyle s);
-    void set_font_size(double size);
     Color color{1, 1, 1, 1};
     void setFillColor(double r, double g, double b, double a = 1) { color = {r, g, b, a}; }
 

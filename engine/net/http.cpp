@@ -280,7 +280,6 @@ bool Http::launch(Transfer& transfer) {
 #endif
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (ca_file_) curl_easy_setopt(e, CURLOPT_CAINFO, ca_file_->c_str());
     if (req.timeout_ms > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeout_ms));
     if (req.max_body_bytes <= static_cast<size_t>(std::numeric_limits<curl_off_t>::max()))
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.max_body_bytes));
@@ -467,7 +466,5 @@ void Http::set_dispatch(std::function<void(const std::function<void()>&)> guard)
 void Http::add_connect_to(std::string host, int port, std::string target_host, int target_port) {
     connect_to_.push_back(host + ":" + std::to_string(port) + ":" + target_host + ":" + std::to_string(target_port));
 }
-
-void Http::set_ca_file(fs::path file) { ca_file_ = std::move(file); }
 
 }  // namespace engine

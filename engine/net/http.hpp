@@ -63,7 +63,6 @@ public:
     void set_dispatch(std::function<void(const std::function<void()>&)> guard);
     // Sends requests for host:port to target_host:target_port, keeping the URL's host name.
     void add_connect_to(std::string host, int port, std::string target_host, int target_port);
-    void set_ca_file(std::filesystem::path file);
     // Tests: refuse (as a transport error) every request for a host that is neither on this machine nor
     // aliased to it with add_connect_to, so nothing, not even a name lookup, leaves the machine.
     void set_loopback_only(bool on) { loopback_only_ = on; }
@@ -93,7 +92,6 @@ private:
     std::deque<std::unique_ptr<Transfer>> queued_;       // waiting for a free place
     std::vector<Ready> ready_;
     std::vector<std::string> connect_to_;
-    std::optional<std::filesystem::path> ca_file_;
     std::function<void(const std::function<void()>&)> guard_;
     bool polling_ = false;
     bool loopback_only_ = false;

@@ -378,13 +378,6 @@ void Body::applyAngularImpulse(double impulse) {
     if (body_ && finite(impulse)) body_->ApplyAngularImpulse(static_cast<float>(impulse), true);
 }
 
-void Body::applyForce(double fx, double fy, double px, double py) {
-    if (!body_ || !finite(fx) || !finite(fy) || !finite(px) || !finite(py)) return;
-    double s = owner_->scale_;
-    body_->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
-                      b2Vec2(static_cast<float>(px / s), static_cast<float>(py / s)), true);
-}
-
 void Body::setBodyType(const std::string& type) {
     if (!body_) return;
     auto t = parse_type(type);
@@ -403,11 +396,6 @@ void Body::setBodyType(const std::string& type) {
 
 std::string Body::bodyType() const { return body_ ? type_name(body_->GetType()) : ""; }
 
-void Body::setSensor(bool sensor) {
-    if (!body_) return;
-    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(sensor);
-}
-
 bool Body::isSensor() const {
     if (!body_) return false;
     for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
@@ -415,31 +403,9 @@ bool Body::isSensor() const {
     return true;
 }
 
-void Body::setAwake(bool awake) {
-    if (body_) body_->SetAwake(awake);
-}
-
-bool Body::isAwake() const { return body_ && body_->IsAwake(); }
-
-void Body::setGravityScale(double scale) {
-    if (body_ && finite(scale)) body_->SetGravityScale(static_cast<float>(scale));
-}
-
 double Body::gravityScale() const { return body_ ? body_->GetGravityScale() : 0; }
 
-void Body::setFixedRotation(bool fixed) {
-    if (!body_) return;
-    std::weak_ptr<Body> self = owner_->find(id_);
-    owner_->when_unlocked([self, fixed] {
-        if (auto b = self.lock(); b && b->body_) b->body_->SetFixedRotation(fixed);
-    });
-}
-
 bool Body::isFixedRotation() const { return body_ && body_->IsFixedRotation(); }
-
-void Body::setBullet(bool bullet) {
-    if (body_) body_->SetBullet(bullet);
-}
 
 bool Body::isBullet() const { return body_ && body_->IsBullet(); }
 

@@ -75,22 +75,15 @@ public:
     Vec2 getLinearVelocity() const;
     void setAngularVelocity(double degrees_per_second);
     double angularVelocity() const;
-    // At a point in content coordinates. A force acts during the next step only.
+    // At a point in content coordinates.
     void applyLinearImpulse(double ix, double iy, double px, double py);
     void applyAngularImpulse(double impulse);
-    void applyForce(double fx, double fy, double px, double py);
 
     void setBodyType(const std::string& type);
     std::string bodyType() const;
-    void setSensor(bool sensor);
     bool isSensor() const;
-    void setAwake(bool awake);
-    bool isAwake() const;
-    void setGravityScale(double scale);
     double gravityScale() const;
-    void setFixedRotation(bool fixed);
     bool isFixedRotation() const;
-    void setBullet(bool bullet);
     bool isBullet() const;
     double mass() const;  // kg
 

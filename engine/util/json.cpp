@@ -86,12 +86,6 @@ std::optional<std::string> json_string(const json& object, std::string_view key)
     return v->get<std::string>();
 }
 
-std::optional<bool> json_bool(const json& object, std::string_view key) {
-    const json* v = field(object, key);
-    if (!v || !v->is_boolean()) return std::nullopt;
-    return v->get<bool>();
-}
-
 std::optional<int64_t> json_int(const json& object, std::string_view key) {
     const json* v = field(object, key);
     if (!v) return std::nullopt;

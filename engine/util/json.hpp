@@ -23,7 +23,6 @@ std::string dump_json(const nlohmann::json& value);
 // Field readers: nullopt when value is not an object, lacks the key or holds another type.
 std::optional<double> json_number(const nlohmann::json& object, std::string_view key);
 std::optional<std::string> json_string(const nlohmann::json& object, std::string_view key);
-std::optional<bool> json_bool(const nlohmann::json& object, std::string_view key);
 // A number with a whole value in int64 range (3.0 counts, 3.5 and 1e300 do not).
 std::optional<int64_t> json_int(const nlohmann::json& object, std::string_view key);
 

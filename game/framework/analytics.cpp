@@ -61,50 +61,51 @@ std::string firebase_prep_string(const nlohmann::json& value, size_t max_bytes) 
 }
 
 bool init_google_analytics() {
-    if (!game::setting_bool("showAds")) return false;
-    std::string id = game::setting_string("gaId");
-    if (id.empty() || !game::setting_bool("google_analytics")) return false;
+    if (!game::setting().showAds.value_or(false)) return false;
+    std::string id = game::setting().gaId.value_or("");
+    if (id.empty() || !game::setting().google_analytics.value_or(false)) return false;
     game::debug(kTag, "init_google_analytics");
     auto* ga = start<plugins::GoogleAnalytics>(plugins::GoogleAnalytics::kName);
     if (!ga) return false;
-    ga->init(game::setting_string("appName"), id);
+    ga->init(game::setting().appName.value_or(""), id);
     services().google = ga;
     return true;
 }
 
 bool init_firebase_analytics() {
-    if (!game::setting_bool("showAds") || !game::setting_bool("google_firebase")) return false;
+    if (!game::setting().showAds.value_or(false) || !game::setting().google_firebase.value_or(false)) return false;
     game::debug(kTag, "init_firebase");
-    if (game::G().engine.system().environment == "simulator" || !game::setting_bool("nativeBuild")) return false;
+    if (game::G().engine.system().environment == "simulator" || !game::setting().nativeBuild.value_or(false))
+        return false;
     auto* fb = start<plugins::FirebaseAnalytics>(plugins::FirebaseAnalytics::kName);
     if (!fb) return false;
     fb->init();
-    fb->set_debug_mode(game::setting_bool("debug"));
+    fb->set_debug_mode(game::setting().debug.value_or(false));
     services().firebase = fb;
     return true;
 }
 
 bool init_gameanalytics() {
-    std::string game_key = game::setting_string("gameanalytics_game_key");
-    std::string secret_key = game::setting_string("gameanalytics_secret_key");
+    std::string game_key = game::setting().gameanalytics_game_key.value_or("");
+    std::string secret_key = game::setting().gameanalytics_secret_key.value_or("");
     if (game_key.empty() || secret_key.empty()) return false;
     auto* ga = start<plugins::GameAnalytics>(plugins::GameAnalytics::kName);
     if (!ga) return false;
-    ga->set_debug(game::setting_bool("debug"));
+    ga->set_debug(game::setting().debug.value_or(false));
     ga->set_run_in_simulator(true);
     ga->report_scene_changes();
     ga->report_system_info();
     ga->report_errors();
-    if (game::setting_string("targetPlatform") == "itunes" &&
-        game::setting_bool("ios_use_vendor_identifier_for_gameanalytics"))
+    if (game::setting().targetPlatform.value_or("") == "itunes" &&
+        game::setting().ios_use_vendor_identifier_for_gameanalytics.value_or(false))
         ga->use_vendor_identifier();
-    ga->init(game_key, secret_key, game::setting_string("app_version"));
+    ga->init(game_key, secret_key, game::setting().app_version.value_or(""));
     services().gameanalytics = ga;
     return true;
 }
 
 bool logEvent(const nlohmann::json& category, const nlohmann::json& action, const nlohmann::json& label) {
-    if (!game::setting_bool("showAds") || category.is_null() || action.is_null()) return false;
+    if (!game::setting().showAds.value_or(false) || category.is_null() || action.is_null()) return false;
     const std::string cat = as_text(category);
     game::debug(kTag, "logEvent analytics category : " + cat + " " + as_text(action) + " " + as_text(label));
     Services& s = services();
@@ -136,7 +137,7 @@ bool logEvent(const nlohmann::json& category, const nlohmann::json& action, cons
 }
 
 bool logScreen(const nlohmann::json& name) {
-    if (!game::setting_bool("showAds") || name.is_null()) return false;
+    if (!game::setting().showAds.value_or(false) || name.is_null()) return false;
     const std::string text = as_text(name);
     game::debug(kTag, "logScreen analytics screen_name : " + text);
     Services& s = services();

@@ -90,7 +90,7 @@ void Console::info() {
         {"device_name", d.name},
         {"device_id", d.device_id},
         {"api_level", std::to_string(d.api_level)},
-        {"app_name", game::setting_string("appName")},
+        {"app_name", game::setting().appName.value_or("")},
         {"app_version", d.app_version_string},
         {"build", d.build},
         {"target_store", d.target_store},

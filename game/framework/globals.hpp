@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "game/framework/session.hpp"
+#include "game/framework/settings.hpp"
 
 namespace game::lib_ads_v2 { class LibAds; }
 namespace game::lib_ads_utils { class LibAdsUtils; }
@@ -36,7 +38,7 @@ Owned<T> make_owned(Args&&... args) {
 template <typename T>
 Owned<T> no_service() { return Owned<T>(nullptr, [](T*) {}); }
 
-// The patient being treated, carried from the reception (or the boat rescue) through the stages to the lift.
+// The patient being treated, drawn at the reception (or by the boat rescue).
 struct Patient {
     int id = 1;                    // character 1..8
     int body_id = 1;
@@ -44,14 +46,9 @@ struct Patient {
     bool operator==(const Patient&) const = default;
 };
 
-// What the scenes hand each other during a run, in memory only; all unset at start.
+// What the hub keeps between visits during a run, in memory only; all unset at start.
 struct RunRecords {
     bool app_reopened = false;
-    std::optional<Patient> patient_data;
-    nlohmann::json patient_image;       // null when unset
-    std::optional<std::string> patient_hair_color;
-    bool back_pressed = false;
-    std::optional<int> last_disease_id;
     nlohmann::json current_weather;     // null when unset
     // Reception visits since the last call; unset before the first visit.
     std::optional<int> last_call_before;
@@ -60,15 +57,6 @@ struct RunRecords {
     std::optional<int> last_patient_id;
     std::optional<std::vector<int>> diseases_to_select;
     std::optional<int> patient_cnt;
-    // Set by the house-ad provider while its full-screen view is up; the key handler then leaves keys alone.
-    bool KEY_EVENT_BLOCKED = false;
-    // lib_gdpr_notice: the notice starts on the first load of the run only.
-    bool gdpr_notice_loaded = false;
-    // lib_coins: the count in memory, and the amount text's extra downward offset in units.
-    int coins = 0;
-    double coins_text_nudge = 0;
-    // lib_interface: the name of the navigation button released last; nothing in the game reads it.
-    std::string last_button_pressed;
     // utils: the reception allows the rate dialog from its second visit in a process on.
     bool showRateDialog = false;
     // parental_gate: the setting `parental_gate` as it stood when the gate was first asked.
@@ -98,9 +86,9 @@ struct Globals {
     engine::Engine& engine;
 
     // The settings record: built in code at start; a key that is not set is absent and the reader's default applies.
-    nlohmann::json kestro_settings = nlohmann::json::object();
-    // The saved player record; null until start-up loads or makes it.
-    nlohmann::json session;
+    settings::Settings kestro_settings;
+    // The saved player record; no fields until start-up loads or makes it.
+    session::Session session;
     // Set by start-up: the image suffix and the scene-change effects (ms).
     std::string suffix;
     std::string effect_next = "crossFade";
@@ -137,11 +125,8 @@ bool has_globals();
 Globals& make_globals(engine::Engine& e);
 void drop_globals();
 
-// Settings helpers: typed reads with the reader's default.
-bool setting_bool(const std::string& key, bool def = false);
-std::string setting_string(const std::string& key, const std::string& def = "");
-double setting_number(const std::string& key, double def = 0);
-bool setting_set(const std::string& key);
+// The settings record; one with no key set before start-up and after shutdown.
+const settings::Settings& setting();
 
 // One debug line: "TAG (seconds): text", printed only when the setting `debug` is true.
 void debug(const std::string& tag, const std::string& text);

@@ -140,7 +140,7 @@ LibGpgs& load() {
 
 bool init() {
     auto& m = load();
-    const std::string store = game::setting_string("targetPlatform");
+    const std::string store = game::setting().targetPlatform.value_or("");
     if (store != "play") {
         say("GPGS not available for current platform: " + store);
         return false;
@@ -155,7 +155,7 @@ bool init() {
         return false;
     }
     m.initializing = true;
-    if (game::setting_bool("debug")) p->set_debug(true);
+    if (game::setting().debug.value_or(false)) p->set_debug(true);
     expect(p->init(), "on_init", m.owner.bind([&m](const json& a) {
         if (is_error(a)) {
             say("Initialization error (" + error_message(a) + ")");

@@ -24,11 +24,11 @@ bool on_device() { return game::G().engine.system().environment != "simulator"; 
 
 // The Android builds that carry the maker's plug-ins.
 bool uses_plugin() {
-    const std::string store = game::setting_string("targetPlatform");
-    return (store == "play" || store == "amazon") && game::setting_bool("nativeBuild");
+    const std::string store = game::setting().targetPlatform.value_or("");
+    return (store == "play" || store == "amazon") && game::setting().nativeBuild.value_or(false);
 }
 
-bool uses_platform_service() { return game::setting_string("targetPlatform") == "itunes"; }
+bool uses_platform_service() { return game::setting().targetPlatform.value_or("") == "itunes"; }
 
 plugins::KestroNotifications* plugin() {
     if (!uses_plugin() || !on_device()) return nullptr;
@@ -52,9 +52,8 @@ std::string as_text(const json& v) {
 }
 
 json reminder_texts() {
-    const json& s = game::G().kestro_settings;
-    auto it = s.find("notifications");
-    return it != s.end() && it->is_array() ? *it : json::array();
+    const auto& reminders = game::setting().notifications;
+    return reminders && reminders->is_array() ? *reminders : json::array();
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ LibNotification& load() {
     return *g.lib_notification;
 }
 
-double day_length() { return game::setting_bool("debug") ? kDebugDaySeconds : kDaySeconds; }
+double day_length() { return game::setting().debug.value_or(false) ? kDebugDaySeconds : kDaySeconds; }
 
 std::string joined_text(const std::vector<std::string>& alerts, size_t i) {
     if (i == 0 || i > alerts.size()) return {};
@@ -89,7 +88,7 @@ std::string joined_text(const std::vector<std::string>& alerts, size_t i) {
 
 bool init() {
     auto& m = load();
-    if (m.initialized || !utils::session_bool("notifications", false) || !on_device()) {
+    if (m.initialized || !game::G().session.notifications.value_or(false) || !on_device()) {
         game::debug(kTag, "Local notifications disabled. Running in simulator!");
         return false;
     }

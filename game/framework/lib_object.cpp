@@ -21,13 +21,7 @@ void say(const std::string& text) { game::debug(kTag, text); }
 
 engine::Engine* engine_or_null() { return game::has_globals() ? &game::G().engine : nullptr; }
 
-bool session_sound_on() {
-    if (!game::has_globals()) return false;
-    const auto& s = game::G().session;
-    if (!s.is_object()) return true;
-    auto it = s.find("sound");
-    return it == s.end() || !it->is_boolean() || it->get<bool>();
-}
+bool session_sound_on() { return game::has_globals() && game::G().session.sound.value_or(true); }
 
 // Per run, as the handles in it are.
 struct Pieces {

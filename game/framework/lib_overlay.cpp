@@ -29,8 +29,8 @@ std::vector<engine::Bounds> bars(const engine::ScreenFit& fit, double dw, double
 
 void load() {
     auto& e = game::G().engine;
-    const double dw = game::setting_number("design_game_width", engine::kDesignWidth);
-    const double dh = game::setting_number("design_game_height", engine::kDesignHeight);
+    const double dw = game::setting().design_game_width.value_or(engine::kDesignWidth);
+    const double dh = game::setting().design_game_height.value_or(engine::kDesignHeight);
     for (const engine::Bounds& b : bars(e.screen(), dw, dh)) {
         auto r = engine::Rect::make(b.xMax - b.xMin, b.yMax - b.yMin);
         r->x = (b.xMin + b.xMax) / 2;

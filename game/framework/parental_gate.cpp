@@ -10,7 +10,7 @@ namespace game::parental_gate {
 
 void show_dialog(const Options& options) {
     auto& g = game::G();
-    if (!g.run.parental_gate_on) g.run.parental_gate_on = game::setting_bool("parental_gate");
+    if (!g.run.parental_gate_on) g.run.parental_gate_on = game::setting().parental_gate.value_or(false);
     if (!*g.run.parental_gate_on) {
         if (options.success_callback) options.success_callback();
         return;

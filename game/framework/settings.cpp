@@ -1,6 +1,9 @@
 #include "game/framework/settings.hpp"
 
+#include <utility>
+
 #include "game/framework/globals.hpp"
+#include "game/framework/record_codec.hpp"
 
 namespace game::settings {
 
@@ -35,6 +38,72 @@ constexpr Reminder kReminders[] = {
 
 }  // namespace
 
+// Every field with its key, so the two directions of the codec cannot drift apart.
+template <typename F>
+void each_field(Settings& s, F&& f) {
+    f("app_version", s.app_version);
+    f("targetPlatform", s.targetPlatform);
+    f("nativeBuild", s.nativeBuild);
+    f("debug", s.debug);
+    f("showAds", s.showAds);
+    f("ads_free", s.ads_free);
+    f("force_show_rewarded", s.force_show_rewarded);
+    f("child_directed", s.child_directed);
+    f("dff", s.dff);
+    f("coppa", s.coppa);
+    f("ads_test_mode", s.ads_test_mode);
+    f("debug_osd", s.debug_osd);
+    f("simulateAds", s.simulateAds);
+    f("fast_forward", s.fast_forward);
+    f("orientation", s.orientation);
+    f("push_notifications", s.push_notifications);
+    f("google_analytics", s.google_analytics);
+    f("google_firebase", s.google_firebase);
+    f("network_mode", s.network_mode);
+    f("rateDialog", s.rateDialog);
+    f("rate_after_days", s.rate_after_days);
+    f("rate_after_first_run", s.rate_after_first_run);
+    f("ads_offset", s.ads_offset);
+    f("banners_disabled", s.banners_disabled);
+    f("game_services_enabled", s.game_services_enabled);
+    f("parental_gate", s.parental_gate);
+    f("ads_provider_mode", s.ads_provider_mode);
+    f("crosspromo_version", s.crosspromo_version);
+    f("session_data_file", s.session_data_file);
+    f("sku", s.sku);
+    f("appName", s.appName);
+    f("appLongName", s.appLongName);
+    f("more_games_app_id", s.more_games_app_id);
+    f("attachment_filename", s.attachment_filename);
+    f("appURL", s.appURL);
+    f("shortAndroidURL", s.shortAndroidURL);
+    f("shortAmazonURL", s.shortAmazonURL);
+    f("shortIOSURL", s.shortIOSURL);
+    f("shortURL", s.shortURL);
+    f("rate_dialog_title", s.rate_dialog_title);
+    f("rate_dialog_message", s.rate_dialog_message);
+    f("ReviewURL", s.ReviewURL);
+    f("gaId", s.gaId);
+    f("notifications", s.notifications);
+    f("design_game_width", s.design_game_width);
+    f("design_game_height", s.design_game_height);
+    f("preload_time_banner", s.preload_time_banner);
+    f("preload_time_interstitial", s.preload_time_interstitial);
+    f("preload_time_video", s.preload_time_video);
+    f("preload_time_panel", s.preload_time_panel);
+    f("crosspromo_rotate_time", s.crosspromo_rotate_time);
+    f("gdpr_request", s.gdpr_request);
+    f("lib_ads_logging_disabled", s.lib_ads_logging_disabled);
+    f("ios_use_vendor_identifier_for_gameanalytics", s.ios_use_vendor_identifier_for_gameanalytics);
+    f("gameanalytics_game_key", s.gameanalytics_game_key);
+    f("gameanalytics_secret_key", s.gameanalytics_secret_key);
+    f("kestro_xp_host", s.kestro_xp_host);
+    f("kestro_xp_placeholder_id", s.kestro_xp_placeholder_id);
+    f("ads_settings_host", s.ads_settings_host);
+    f("inmobi_account_id", s.inmobi_account_id);
+    f("mobvista_app_key", s.mobvista_app_key);
+}
+
 BuildConstants build_constants() {
     BuildConstants c;
     c.targetPlatform = MEDLINGS_STORE;
@@ -44,88 +113,89 @@ BuildConstants build_constants() {
 }
 
 // The device no longer changes any key: every device, Android 4.4 included, talks https to the maker's server.
-json build(const BuildConstants& c, [[maybe_unused]] const engine::DeviceProfile& device) {
-    json s = json::object();
+Settings build(const BuildConstants& c, [[maybe_unused]] const engine::DeviceProfile& device) {
+    Settings s;
     const std::string& store = c.targetPlatform;
     const bool play = store == "play", itunes = store == "itunes", amazon = store == "amazon";
 
-    s["app_version"] = c.app_version;
-    s["targetPlatform"] = store;
-    s["nativeBuild"] = c.nativeBuild;
-    s["debug"] = c.debug;
+    s.app_version = c.app_version;
+    s.targetPlatform = store;
+    s.nativeBuild = c.nativeBuild;
+    s.debug = c.debug;
 
-    if (play) s["showAds"] = true;
-    if (itunes || amazon) s["showAds"] = false;
+    if (play) s.showAds = true;
+    if (itunes || amazon) s.showAds = false;
 
-    s["force_show_rewarded"] = false;
-    s["child_directed"] = true;
-    s["dff"] = false;
-    const bool ads_free = !(s.contains("showAds") && s["showAds"].get<bool>());
-    s["ads_free"] = ads_free;
-    s["coppa"] = false;
-    s["ads_test_mode"] = c.debug;
-    s["debug_osd"] = c.debug;
-    s["simulateAds"] = c.debug;
-    s["fast_forward"] = false;
-    s["orientation"] = "portrait";
-    s["push_notifications"] = false;
-    s["google_analytics"] = false;
-    s["google_firebase"] = (amazon || itunes) ? false : c.nativeBuild;
-    s["network_mode"] = "https://";
-    s["rateDialog"] = true;
-    s["rate_after_days"] = 1;
-    s["rate_after_first_run"] = 600;
+    s.force_show_rewarded = false;
+    s.child_directed = true;
+    s.dff = false;
+    const bool ads_free = !s.showAds.value_or(false);
+    s.ads_free = ads_free;
+    s.coppa = false;
+    s.ads_test_mode = c.debug;
+    s.debug_osd = c.debug;
+    s.simulateAds = c.debug;
+    s.fast_forward = false;
+    s.orientation = "portrait";
+    s.push_notifications = false;
+    s.google_analytics = false;
+    s.google_firebase = (amazon || itunes) ? false : c.nativeBuild;
+    s.network_mode = "https://";
+    s.rateDialog = true;
+    s.rate_after_days = 1;
+    s.rate_after_first_run = 600;
 
     if (play || itunes || amazon) {
-        s["ads_offset"] = 0;
-        s["banners_disabled"] = true;
-        s["game_services_enabled"] = false;
+        s.ads_offset = 0;
+        s.banners_disabled = true;
+        s.game_services_enabled = false;
     }
     if (play) {
-        s["ads_provider_mode"] = "config";
-        s["crosspromo_version"] = "v2";
+        s.ads_provider_mode = "config";
+        s.crosspromo_version = "v2";
     }
     if (itunes && ads_free) {
-        s["parental_gate"] = true;
-        s["rate_after_first_run"] = 3600;
+        s.parental_gate = true;
+        s.rate_after_first_run = 3600;
     }
     if (ads_free) {
-        s["ads_offset"] = 0;
-        if (!s["force_show_rewarded"].get<bool>()) s.erase("ads_provider_mode");
+        s.ads_offset = 0;
+        if (!*s.force_show_rewarded) s.ads_provider_mode.reset();
     }
 
-    s["session_data_file"] = "session.dat";
-    s["sku"] = "com.kestro.medlings3";
-    s["appName"] = "Medlings 3";
-    s["appLongName"] = s["appName"];
-    s["more_games_app_id"] = "medlings3";
-    s["attachment_filename"] = "image.jpg";
-    s["appURL"] = kMakerSite;
-    const std::string sku = s["sku"];
-    const std::string google_page = kGooglePlayPage + sku;
-    const std::string amazon_page = kAmazonPage + sku;
-    s["shortAndroidURL"] = google_page;
-    s["shortAmazonURL"] = amazon_page;
-    s["shortIOSURL"] = kAppStorePage;
-    s["shortURL"] = itunes ? std::string(kAppStorePage) : amazon ? amazon_page : google_page;
-    const std::string app_name = s["appName"];
-    s["rate_dialog_title"] = "Rate " + app_name;
-    s["rate_dialog_message"] = "If you enjoy using " + app_name +
-                               ", would you mind taking a moment to rate it? It wouldn't take more than a minute. "
-                               "Thanks for your support!";
+    s.session_data_file = "session.dat";
+    s.sku = "com.kestro.medlings3";
+    s.appName = "Medlings 3";
+    s.appLongName = s.appName;
+    s.more_games_app_id = "medlings3";
+    s.attachment_filename = "image.jpg";
+    s.appURL = kMakerSite;
+    const std::string google_page = kGooglePlayPage + *s.sku;
+    const std::string amazon_page = kAmazonPage + *s.sku;
+    s.shortAndroidURL = google_page;
+    s.shortAmazonURL = amazon_page;
+    s.shortIOSURL = kAppStorePage;
+    s.shortURL = itunes ? std::string(kAppStorePage) : amazon ? amazon_page : google_page;
+    s.rate_dialog_title = "Rate " + *s.appName;
+    s.rate_dialog_message = "If you enjoy using " + *s.appName +
+                            ", would you mind taking a moment to rate it? It wouldn't take more than a minute. "
+                            "Thanks for your support!";
 
-    if (play) s["ReviewURL"] = google_page;
-    if (itunes) s["ReviewURL"] = kAppStorePage;
-    if (amazon) s["ReviewURL"] = amazon_page;
-    if (play || itunes || amazon) s["gaId"] = "";
+    if (play) s.ReviewURL = google_page;
+    if (itunes) s.ReviewURL = kAppStorePage;
+    if (amazon) s.ReviewURL = amazon_page;
+    if (play || itunes || amazon) s.gaId = "";
 
     json reminders = json::array();
     for (const Reminder& r : kReminders)
         reminders.push_back({{"alert", r.alert}, {"badge", 1}, {"category", r.category}, {"custom", {{"msg", "bar"}}}});
-    s["notifications"] = std::move(reminders);
+    s.notifications = std::move(reminders);
     return s;
 }
 
-std::string privacy_url() { return game::setting_string("appURL", kMakerSite) + "privacy-policy"; }
+json encode(const Settings& settings) { return record_codec::encode(settings); }
+Settings decode(const json& record) { return record_codec::decode<Settings>(record); }
+
+std::string privacy_url() { return game::setting().appURL.value_or(kMakerSite) + "privacy-policy"; }
 
 }  // namespace game::settings

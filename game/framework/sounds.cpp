@@ -76,20 +76,7 @@ constexpr Exception kExceptions[] = {
     {"bubble_bath_08", "bathroom_bubble_02", 0.7},
 };
 
-constexpr int kMusicFadeOutMs = 1000, kMusicFadeInMs = 3000, kSuccessDelayMs = 200;
-
-bool session_switch(const char* key) {
-    const auto& s = game::G().session;
-    if (!s.is_object()) return true;
-    auto it = s.find(key);
-    return it == s.end() || !it->is_boolean() || it->get<bool>();
-}
-
-void store_switch(const char* key, bool value) {
-    auto& s = game::G().session;
-    if (!s.is_object()) s = nlohmann::json::object();
-    s[key] = value;
-}
+constexpr int kMusicFadeOutMs = 1000, kMusicFadeInMs = 3000;
 
 }  // namespace
 
@@ -103,8 +90,8 @@ std::map<std::string, SoundDef> catalogue(const std::string& suffix) {
 Sounds::Sounds(engine::Engine& e) : engine_(e), owner_(e) {
     const std::string suffix = utils::get_sfx_suffix();
     sounds_def = catalogue(suffix);
-    sound_ = session_switch("sound");
-    music_ = session_switch("music");
+    sound_ = game::G().session.sound.value_or(true);
+    music_ = game::G().session.music.value_or(true);
     auto& audio = engine_.audio();
     audio.reserve_channels(2);
     audio.set_master_volume(1);
@@ -135,7 +122,7 @@ std::optional<int> Sounds::play_sound(const std::string& name, std::optional<dou
     if (!sounds.count(name)) load_sound(name);
     auto loaded = sounds.find(name);
     if (loaded == sounds.end()) {
-        if (game::setting_bool("debug") && game::setting_bool("debug_osd"))
+        if (game::setting().debug.value_or(false) && game::setting().debug_osd.value_or(false))
             osd::show({.text = "MISSING SOUND: " + name,
                        .size = 8,
                        .color = {1, 0, 0},
@@ -191,14 +178,10 @@ std::optional<int> Sounds::bgMusic(const std::string& name, double volume) {
     return ch;
 }
 
-void Sounds::play_success() {
-    owner_.after(kSuccessDelayMs, [this] { play_sound("well_done"); });
-}
-
 bool Sounds::toggleSound(bool state) {
     sound_ = state;
     buttonSound();
-    store_switch("sound", sound_);
+    game::G().session.sound = sound_;
     utils::saveSession();
     return sound_;
 }
@@ -212,7 +195,7 @@ bool Sounds::toggleMusic(bool state) {
         if (channels.bgMusic) audio.pause(*channels.bgMusic);
         music_ = false;
     }
-    store_switch("music", music_);
+    game::G().session.music = music_;
     utils::saveSession();
     return music_;
 }

@@ -154,8 +154,8 @@ Value runtime(engine::Engine& e) {
                               {"count", t.count}, {"paused", t.paused}, {"remaining", t.remaining}});
         out.emplace_back("_timers", of_json(timers));
         if (game::has_globals()) {
-            out.emplace_back("kestro_settings", of_json(game::G().kestro_settings));
-            out.emplace_back("session", of_json(game::G().session));
+            out.emplace_back("kestro_settings", of_json(settings::encode(game::G().kestro_settings)));
+            out.emplace_back("session", of_json(session::encode(game::G().session)));
         }
         return out;
     });

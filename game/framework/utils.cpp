@@ -88,13 +88,6 @@ void refuse(const fs::path& p) {
     refused.ever.insert(p);
 }
 
-const json* session_field(const std::string& key) {
-    const json& s = game::G().session;
-    if (!s.is_object()) return nullptr;
-    auto it = s.find(key);
-    return it == s.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 std::optional<std::string> read_stored(const fs::path& path, const std::string& name) {
@@ -196,22 +189,14 @@ std::optional<json> loadTable(const std::string& name, engine::BaseDir directory
     return value;
 }
 
-void saveSession() { saveTable(game::G().session, game::setting_string("session_data_file", "session.dat")); }
-
-bool session_bool(const std::string& key, bool def) {
-    const json* v = session_field(key);
-    return v && v->is_boolean() ? v->get<bool>() : def;
-}
-
-double session_number(const std::string& key, double def) {
-    const json* v = session_field(key);
-    return v && v->is_number() ? v->get<double>() : def;
+void saveSession() {
+    saveTable(session::encode(game::G().session), game::setting().session_data_file.value_or("session.dat"));
 }
 
 json copy_table(const json& value) { return value; }
 
 void print_r(const json& value, const std::string& label) {
-    if (!game::setting_bool("debug")) return;
+    if (!game::setting().debug.value_or(false)) return;
     const std::string prefix = label.empty() ? "" : label + "    ";
     if (is_table(value)) print_entries(value, prefix);
     else game::debug_raw(prefix + as_text(value));
@@ -219,7 +204,7 @@ void print_r(const json& value, const std::string& label) {
 
 double calcY(double y) {
     double r = y + game::G().engine.screen().screenOriginY;
-    if (game::setting_bool("showAds")) r += game::setting_number("ads_offset", 50);
+    if (game::setting().showAds.value_or(false)) r += game::setting().ads_offset.value_or(50);
     return r;
 }
 
@@ -233,7 +218,7 @@ Suffix getSuffix(double pixels_per_unit) {
 
 Suffix getSuffix() { return getSuffix(game::G().engine.screen().scale); }
 
-std::string get_sfx_suffix() { return game::setting_string("targetPlatform") == "itunes" ? ".caf" : ".ogg"; }
+std::string get_sfx_suffix() { return game::setting().targetPlatform.value_or("") == "itunes" ? ".caf" : ".ogg"; }
 
 std::array<double, 4> rgb2unit(const json& colour) {
     std::array<double, 4> out{1, 1, 1, 1};
@@ -272,7 +257,7 @@ void handleErrors(bool stop) {
 
 bool unhandled_error(const std::string& message, const std::string& trace) {
     logEvent("errors", "errorMessage: " + message, "stackTrace: " + trace);
-    if (!game::setting_bool("debug")) return true;
+    if (!game::setting().debug.value_or(false)) return true;
     auto& g = game::G();
     if (g.console) {
         const console::Rgb red{1, 0, 0};
@@ -319,8 +304,8 @@ void answer_rate_dialog(int index, const std::string& url) {
 bool rateDialog() {
     auto& g = game::G();
     database::new_();
-    if (!g.run.showRateDialog || !game::setting_bool("rateDialog")) return false;
-    const std::string url = game::setting_string("ReviewURL");
+    if (!g.run.showRateDialog || !game::setting().rateDialog.value_or(false)) return false;
+    const std::string url = game::setting().ReviewURL.value_or("");
     if (url.empty()) {
         game::debug(kTag, "rateDialog: no store page");
         return false;
@@ -330,12 +315,11 @@ bool rateDialog() {
 
     // Once per installation, the first visit long enough after the first start may ask at once.
     bool first_run_due = false;
-    const double after_first_run = game::setting_number("rate_after_first_run", NAN);
-    if (!std::isnan(after_first_run) && session_number("first_day_rate", 0) != 1 &&
-        static_cast<double>(now) - session_number("first_run", static_cast<double>(now)) > after_first_run &&
-        g.session.is_object()) {
+    const double after_first_run = game::setting().rate_after_first_run.value_or(NAN);
+    if (!std::isnan(after_first_run) && g.session.first_day_rate.value_or(0) != 1 &&
+        static_cast<double>(now) - g.session.first_run.value_or(static_cast<double>(now)) > after_first_run) {
         first_run_due = true;
-        g.session["first_day_rate"] = 1;
+        g.session.first_day_rate = 1;
         saveSession();
     }
 
@@ -343,10 +327,12 @@ bool rateDialog() {
     const json& date = record.rate_dialog_first_show_date;
     if (!choice.is_number() || choice.get<double>() != 1) return false;
     const bool days_due =
-        date.is_number() && date.get<double>() + 86400 * game::setting_number("rate_after_days", 1) <= static_cast<double>(now);
+        date.is_number() &&
+        date.get<double>() + 86400 * game::setting().rate_after_days.value_or(1) <= static_cast<double>(now);
     if (!days_due && !first_run_due) return false;
-    g.engine.alerts().show(game::setting_string("rate_dialog_title"), game::setting_string("rate_dialog_message"),
-                           {"Rate", "Remind me later"}, [url](int index) { answer_rate_dialog(index, url); });
+    g.engine.alerts().show(game::setting().rate_dialog_title.value_or(""),
+                           game::setting().rate_dialog_message.value_or(""), {"Rate", "Remind me later"},
+                           [url](int index) { answer_rate_dialog(index, url); });
     return true;
 }
 

@@ -34,6 +34,13 @@ int clamped(double v) {
 
 engine::Particles& particles() { return eng().service<engine::Particles>(); }
 
+// The count in memory, for the run.
+struct Wallet {
+    explicit Wallet(engine::Engine&) {}
+    int coins = 0;
+};
+int& coins() { return eng().service<Wallet>().coins; }
+
 }  // namespace
 
 int clamp_count(const nlohmann::json& value) { return value.is_number() ? clamped(value.get<double>()) : 0; }
@@ -41,46 +48,38 @@ int clamp_count(const nlohmann::json& value) { return value.is_number() ? clampe
 // ---- store
 
 int _load_coins() {
-    auto& g = game::G();
     if (utils::fileExists(kFilename)) {
         auto table = utils::loadTable(kFilename);
-        g.run.coins = 0;
+        coins() = 0;
         if (table && table->is_object())
             if (auto it = table->find("coins"); it != table->end()) {
-                g.run.coins = clamp_count(*it);
+                coins() = clamp_count(*it);
                 if (!it->is_number()) utils::refuse_stored(kFilename, "the coins are not a number");
             }
-        say("loaded " + std::to_string(g.run.coins) + " coins");
+        say("loaded " + std::to_string(coins()) + " coins");
     } else {
-        g.run.coins = kStartingCoins;
+        coins() = kStartingCoins;
         _save_coins();
     }
-    return g.run.coins;
+    return coins();
 }
 
 void _save_coins() {
-    if (!utils::saveTable({{"coins", game::G().run.coins}}, kFilename)) say("could not save coins");
+    if (!utils::saveTable({{"coins", coins()}}, kFilename)) say("could not save coins");
 }
 
-int get_coins() { return game::G().run.coins; }
+int get_coins() { return coins(); }
 
 int set_coins(std::optional<double> count) {
-    game::G().run.coins = clamped(count.value_or(0));
+    coins() = clamped(count.value_or(0));
     _save_coins();
-    return game::G().run.coins;
+    return coins();
 }
 
 int give_coins(int count) {
-    auto& g = game::G();
-    g.run.coins = clamped(static_cast<double>(g.run.coins) + count);
+    coins() = clamped(static_cast<double>(coins()) + count);
     _save_coins();
-    return g.run.coins;
-}
-
-void init() {
-    _load_coins();
-    const auto& device = eng().system();
-    if (device.environment != "simulator") game::G().run.coins_text_nudge = device.platform == "android" ? 2 : 4;
+    return coins();
 }
 
 // ---- counter
@@ -110,7 +109,7 @@ CoinsDisplayPtr new_coins_display(CoinsOptions options) {
     amount->anchorX = 1;
     amount->anchorY = 0.5;
     amount->x = -18;
-    amount->y = -2 + game::G().run.coins_text_nudge;
+    amount->y = -2;
     back->insert(amount);
     d->items["coin_ammount"] = amount;
 

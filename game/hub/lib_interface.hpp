@@ -20,7 +20,7 @@ namespace game::lib_interface {
 struct ButtonStyle {
     // True: the entry's action is called; false: the entry's scene is opened with effect_back.
     bool has_callback = true;
-    std::string name;  // written to last_button_pressed on release
+    std::string name;
     std::string default_image, over_image;  // in "images/interface/"
     double image_width = 0, image_height = 0;
     std::string ref_point;  // the corner placed at x, y: "BottomLeft" or "BottomRight"
@@ -80,8 +80,6 @@ public:
     void disable_button(const std::string& key);
     // Shows it again; it works at once unless its feedback is still running.
     void enable_button(const std::string& key);
-    // The standard press bounce on the button, without an action.
-    void bounce(const std::string& key);
 
     const std::vector<NavigationEntry>& entries() const { return entries_; }
 
@@ -109,7 +107,7 @@ struct BoardType {
 };
 void to_json(nlohmann::json& j, const BoardType& b);
 
-// The board table by type: "respiration", "throat", "cardio", "lice", "infection", "boat".
+// The board table by type: one board per department, under its name.
 const std::map<std::string, BoardType>& boards();
 
 struct ScoreboardOptions {
@@ -131,13 +129,6 @@ struct ShowOptions {
 struct HideOptions {
     std::function<void()> callback;
     int callback_delay = 250;  // ms from the end of the swing-out to the callback
-};
-
-struct TryShowOptions {
-    std::function<void()> callback;
-    int show_delay = 0, dim_delay = 0;
-    std::function<bool()> condition;  // absent: shown at once
-    int try_delay = 500;              // ms between tests
 };
 
 // The clipboard: layers "back" (the dark background `bg`, then the close button `hide_button`) and "front"
@@ -173,9 +164,7 @@ public:
     // A board that is down calls the callback at once; during another hide the callback is kept for the
     // end of that hide, unless that hide has one of its own.
     void hide(HideOptions options = {});
-    void try_show(TryShowOptions options = {});
     void dim(bool flag, int delay = 0);
-    void _dump_values() const;
 
 private:
     friend std::shared_ptr<Scoreboard> new_scoreboard(std::optional<ScoreboardOptions> options);

@@ -6,6 +6,7 @@
 #include "engine/display/shapes.hpp"
 #include "engine/input/screen.hpp"
 #include "game/framework/utils.hpp"
+#include "game/hub/departments.hpp"
 #include "game/hub/lib_interface_parts.hpp"
 
 namespace game::lib_interface {
@@ -35,10 +36,11 @@ void to_json(nlohmann::json& j, const BoardType& b) {
 }
 
 const std::map<std::string, BoardType>& boards() {
-    static const std::map<std::string, BoardType> table = {
-        {"respiration", board(1)}, {"throat", board(2)}, {"cardio", board(3)},
-        {"lice", board(4)},        {"infection", board(5)}, {"boat", board(6)},
-    };
+    static const std::map<std::string, BoardType> table = [] {
+        std::map<std::string, BoardType> t;
+        for (const departments::Department& d : departments::all()) t.emplace(d.name, board(d.id));
+        return t;
+    }();
     return table;
 }
 
@@ -289,21 +291,6 @@ void Scoreboard::end_hide() {
     }
 }
 
-void Scoreboard::try_show(TryShowOptions o) {
-    if (destroyed()) return;
-    cancel_timer();
-    dim(true, o.dim_delay);
-    if (!o.condition || o.condition()) {
-        show({.callback = o.callback, .show_delay = o.show_delay, .dim_delay = o.dim_delay});
-        return;
-    }
-    const int wait = o.try_delay;
-    timer = owner.timer(wait, [this, o = std::move(o)](const engine::TimerEvent&) {
-        timer = {};
-        try_show(o);
-    });
-}
-
 void Scoreboard::attach_background_touch() {
     auto bg = background();
     if (!bg || bg_listener_) return;
@@ -336,16 +323,6 @@ void Scoreboard::close_pressed() {
     auto feedback = ui_effects::press_feedback();
     feedback.callback = owner.bind([this] { hide(); });
     ui_effects::bounce(b, feedback);
-}
-
-void Scoreboard::_dump_values() const {
-    const std::string dashes(19, '-');
-    say(dashes);
-    for (int n = 1; n <= steps; ++n) {
-        auto it = values.find(n);
-        say("value " + std::to_string(n) + ": " + (it == values.end() ? "none" : it->second ? "true" : "false"));
-    }
-    say(dashes);
 }
 
 }  // namespace game::lib_interface

@@ -57,7 +57,7 @@ struct CrossPromo {
 };
 
 CrossPromo choose_crosspromo() {
-    if (game::setting_string("crosspromo_version") == "v2")
+    if (game::setting().crosspromo_version.value_or("") == "v2")
         return {lib_crosspromo_v2::lib_version,
                 [](const std::shared_ptr<engine::Group>& parent, std::function<void(const json&)> callback, double) {
                     lib_crosspromo_v2::init(
@@ -388,7 +388,7 @@ void add_music_toggle(State& s) {
                                 .onHeight = 55,
                                 .offWidth = 55,
                                 .offHeight = 55,
-                                .state = utils::session_bool("music", true),
+                                .state = game::G().session.music.value_or(true),
                                 .callback = [](toggle::Toggle& t) {
                                     button_sound();
                                     auto o = ui_effects::press_feedback();
@@ -438,7 +438,7 @@ void Menu::create() {
     state_ = std::make_unique<State>(owner);
     State& s = *state_;
     s.promo = promo_;
-    const bool zorvane = game::setting_string("targetPlatform") == "zorvane";
+    const bool zorvane = game::setting().targetPlatform.value_or("") == "zorvane";
 
     for (auto* group : {&s.background, &s.ambient, &s.interface, &s.cross}) {
         *group = engine::Group::make();
@@ -502,8 +502,9 @@ Ambient ambient_event(int roll) {
 }
 
 std::string version_text() {
-    std::string text = "v." + game::setting_string("app_version") + game::setting_string("targetPlatform").substr(0, 1);
-    if (game::setting_bool("debug")) text += " - " + eng().system().build;
+    std::string text =
+        "v." + game::setting().app_version.value_or("") + game::setting().targetPlatform.value_or("").substr(0, 1);
+    if (game::setting().debug.value_or(false)) text += " - " + eng().system().build;
     return text;
 }
 

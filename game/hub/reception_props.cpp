@@ -8,6 +8,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/ui_effects.hpp"
+#include "game/hub/departments.hpp"
 #include "game/hub/lib_ambulance.hpp"
 #include "game/images/sheet_modules.hpp"
 
@@ -199,7 +200,8 @@ bool Computer::on_touch(engine::TouchEvent& ev) {
     if (ev.phase == "began" && is_on) {
         auto& g = game::G();
         g.run.current_weather = nullptr;
-        engine_.scenes().go_to("game_boat_1", g.effect_next, g.effect_time);
+        engine_.scenes().go_to(std::string(departments::find(departments::kBoatRescue)->first_stage()), g.effect_next,
+                               g.effect_time);
     }
     return true;
 }
@@ -211,7 +213,7 @@ bool decide_call(const ScenePtr& scene) {
     if (!g.run.last_call_before) g.run.last_call_before = 0;
     const bool should_ring = *g.run.last_call_before > 2 || random_range(1, 100) < 30;
     bool start = true;
-    if (!game::setting_bool("fast_forward")) {
+    if (!game::setting().fast_forward.value_or(false)) {
         if (should_ring) {
             g.run.last_call_before = 0;
         } else {

@@ -11,6 +11,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "game/framework/utils.hpp"
+#include "game/hub/departments.hpp"
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/lib_coins.hpp"
 #include "game/hub/scene_reception.hpp"
@@ -68,26 +69,21 @@ std::string scene_left() {
 
 }  // namespace
 
-const std::array<std::string_view, 5>& first_stages() {
-    static const std::array<std::string_view, 5> table = {"game_respiration_1", "game_throat_1", "game_cardio_1",
-                                                           "game_lice_1", "game_infection_1"};
-    return table;
-}
-
 std::string first_stage(std::optional<int> department) {
     const int id = department.value_or(1);
-    if (id < 1 || id > static_cast<int>(first_stages().size())) {
+    const departments::Department* d = departments::find(id);
+    if (!d || !d->bubble) {
         say("no department " + std::to_string(id));
-        return std::string(first_stages()[0]);
+        d = &departments::reception().front();
     }
-    return std::string(first_stages()[id - 1]);
+    return std::string(d->first_stage());
 }
 
-std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded) {
+std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded, game::Visit& visit) {
     say("new_scene_lift()");
     auto& g = game::G();
     auto& e = g.engine;
-    auto so = std::shared_ptr<SceneLift>(new SceneLift(e));
+    auto so = std::shared_ptr<SceneLift>(new SceneLift(e, visit));
     so->is_loaded_ = std::move(is_loaded);
     const auto& fit = e.screen();
 
@@ -110,7 +106,7 @@ std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded) {
     put(*so, "door_right", middle, image("lift_door_2.png", 180, 496, kDoorRightShut, 180));
     put(*so, "lift_2", middle, image("lift_2.png", fit.actualContentWidth, 50, 160, -92));
 
-    const game::Patient rider = g.run.patient_data.value_or(game::Patient{});
+    const game::Patient rider = visit.patient.value_or(game::Patient{});
     auto patient = lib_characters::new_character({.id = rider.id, .body_id = rider.body_id});
     if (patient) {
         patient->x = 160;
@@ -127,6 +123,8 @@ std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded) {
     so->weather = weather::new_weather(
         {.scene = so, .background = "background", .shade_index = 1, .debug_tag = "SCENE LIFT"});
 
+    so->after_back = visit.left_by_back;
+    visit.left_by_back = false;
     if (scene_left() == kReception) {
         so->lift_animation("up");
         so->weather->set(g.run.current_weather);
@@ -140,7 +138,6 @@ std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded) {
         so->weather->change();
         g.run.current_weather = so->weather->record();
     }
-    g.run.back_pressed = false;
 
     so->on_destroy = [](lib_object::BaseObject& o) {
         say("Destroy scene lift");
@@ -178,7 +175,7 @@ void SceneLift::ride_up() {
                 if (!is_loaded_ || !is_loaded_()) return;
                 auto& g = game::G();
                 if (g.lib_ads) g.lib_ads->show_interstitial("change_scene");
-                g.engine.scenes().go_to(first_stage(g.run.last_disease_id), g.effect_next, g.effect_time);
+                game::go_to(first_stage(visit_.department), visit_, g.effect_next, g.effect_time);
             }});
     }});
 }
@@ -189,14 +186,12 @@ void SceneLift::ride_down() {
     if (!left || !right || !moving) return;
     auto& g = game::G();
     auto patient = item<lib_characters::Character>(*this, "patient");
-    after_back = g.run.back_pressed;
     const bool cure = !after_back;
     const int wait = cure ? kWaitAfterCureMs : kWaitAfterBackMs;
     if (cure) {
         if (patient) patient->mouth_expression("smile");
-        const json count = g.session.is_object() && g.session.contains("patient_count") ? g.session["patient_count"]
-                                                                                       : json();
-        g.session["patient_count"] = std::min(kMaxPatientCount, lib_coins::clamp_count(count) + 1);
+        const int count = lib_coins::clamp_count(g.session.patient_count.value_or(0));
+        g.session.patient_count = std::min(kMaxPatientCount, count + 1);
         utils::saveSession();
     }
     moving->y = kUpY;
@@ -235,7 +230,7 @@ public:
         particles.startAutoUpdate();
         tear_down();
         // The lift's work ends with it, and tear_down ends the lift before this scene goes.
-        scene_ = new_scene_lift([this] { return is_loaded; });
+        scene_ = new_scene_lift([this] { return is_loaded; }, visit);
         view->insert(scene_);
     }
 

@@ -1,11 +1,10 @@
 #pragma once
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "game/framework/game_scene.hpp"
 #include "game/framework/lib_object.hpp"
 #include "game/hub/weather.hpp"
 
@@ -14,9 +13,7 @@
 // through its back button), lets one coin fly into the counter and returns to the reception.
 namespace game::scene_lift {
 
-// The first stage of each department, by id from 1.
-const std::array<std::string_view, 5>& first_stages();
-// Department 1's when unset or unknown.
+// The first stage of the department; department 1's when unset or unknown.
 std::string first_stage(std::optional<int> department);
 
 // y of the riding part: at the floor, and up out of sight (the content centre minus 800).
@@ -32,16 +29,17 @@ public:
     void lift_animation(const std::string& direction);
 
 private:
-    friend std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded);
-    explicit SceneLift(engine::Engine& e) : BaseObject(e) {}
+    friend std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded, game::Visit& visit);
+    SceneLift(engine::Engine& e, game::Visit& visit) : BaseObject(e), visit_(visit) {}
     void ride_up();
     void ride_down();
     std::function<bool()> is_loaded_;
+    game::Visit& visit_;  // the scene's, which outlives this object
 };
 
-// is_loaded: the scene's flag, read before each timed scene change. The direction comes from the scene
-// that is being left.
-std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded);
+// is_loaded: the scene's flag, read before each timed scene change. The visit's patient rides along; the
+// direction comes from the scene that is being left, and up it opens the visit's department.
+std::shared_ptr<SceneLift> new_scene_lift(std::function<bool()> is_loaded, game::Visit& visit);
 
 void register_scene();
 

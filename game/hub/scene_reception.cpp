@@ -24,8 +24,9 @@ namespace game::scene_reception {
 
 namespace {
 
-using nlohmann::json;
+using departments::Department;
 using lib_characters::Character;
+using nlohmann::json;
 
 constexpr const char* kFolder = "images/reception/";
 constexpr const char* kBubbleFolder = "images/interface/bubbles/";
@@ -87,22 +88,11 @@ void rate_dialog_step() {
 
 }  // namespace
 
-const std::array<Department, 5>& departments() {
-    static const std::array<Department, 5> table = {{
-        {1, "respiration", -5, -10},
-        {2, "throat", -2, -8},
-        {3, "cardio", -3, 1},
-        {4, "lice", -3, -5},
-        {5, "infection", -2, -8},
-    }};
-    return table;
-}
-
 int select_disease() {
     auto& bag = game::G().run.diseases_to_select;
     if (!bag || bag->empty()) {
         bag.emplace();
-        for (const Department& d : departments()) bag->insert(bag->end(), {d.id, d.id});
+        for (const Department& d : departments::reception()) bag->insert(bag->end(), {d.id, d.id});
     }
     const int at = eng().random().range(1, static_cast<int>(bag->size())) - 1;
     const int id = (*bag)[at];
@@ -110,20 +100,18 @@ int select_disease() {
     return id;
 }
 
-int draw_disease() {
+const Department& draw_disease() {
     auto& g = game::G();
-    int id = 0;
-    if (g.run.app_reopened) {
+    const bool first_visit = g.run.app_reopened;
+    if (first_visit) {
         g.run.app_reopened = false;
         say("app_reopened ");
-        do id = select_disease();
-        while (id == 3);
-    } else {
-        id = select_disease();
     }
-    say("selected disease " + std::to_string(id));
-    g.run.last_disease_id = id;
-    return id;
+    const Department* d = nullptr;
+    do d = departments::find(select_disease());
+    while (!d || !d->bubble || (first_visit && !d->on_first_visit));
+    say("selected disease " + std::to_string(d->id));
+    return *d;
 }
 
 int draw_patient() {
@@ -139,10 +127,8 @@ int draw_patient() {
 // ---- speech bubble
 
 std::shared_ptr<Dialog> new_dialog(int department) {
-    const Department* dep = nullptr;
-    for (const Department& d : departments())
-        if (d.id == department) dep = &d;
-    if (!dep) {
+    const Department* dep = departments::find(department);
+    if (!dep || !dep->bubble) {
         say("new_dialog: no department " + std::to_string(department));
         return nullptr;
     }
@@ -152,7 +138,7 @@ std::shared_ptr<Dialog> new_dialog(int department) {
     d->insert(cloud);
     d->items["cloud"] = cloud;
     auto icon = image(std::string(kBubbleFolder) + "bubble_" + std::string(dep->name) + ".png", bubble_w, bubble_h,
-                      dep->bubble_x, dep->bubble_y);
+                      dep->bubble->x, dep->bubble->y);
     icon->name = "bubble_" + std::string(dep->name);
     d->insert(icon);
     d->items["icon"] = icon;
@@ -314,10 +300,10 @@ void add_props(const std::shared_ptr<SceneReception>& so) {
 
 void add_department_buttons(const std::shared_ptr<SceneReception>& so) {
     const std::string f = kFolder;
-    for (const Department& d : departments()) {
+    for (const Department& d : departments::reception()) {
         const std::string name(d.name);
         auto button = engine::Button::make(
-            eng(), {.id = "button_" + name,
+            eng(), {.id = d.button(),
                     .x = 160 - 60 * (2.5 - d.id) - 30,
                     .y = 380,
                     .width = 56,
@@ -326,7 +312,7 @@ void add_department_buttons(const std::shared_ptr<SceneReception>& so) {
                     .overFile = f + name + "_on.png",
                     .onRelease = so->owner.bind(
                         [s = so.get(), id = d.id](const engine::ButtonEvent&) { s->department_pressed(id); })});
-        put(*so, "button_" + name, "interface", button);
+        put(*so, d.button(), "interface", button);
     }
 }
 
@@ -336,12 +322,11 @@ void add_counter(SceneReception& so) {
     counter->x = 160;
     counter->y = 440;
     put(so, "counter", "interface", counter);
-    counter->set_value(g.session.is_object() && g.session.contains("patient_count") ? g.session["patient_count"]
-                                                                                     : json());
+    counter->set_value(g.session.patient_count.value_or(0));
 }
 
 // The patient stands, sad, or lies on the bed with a doctor by; returns the doctor, if any.
-std::shared_ptr<Character> place_patient(SceneReception& so, Character& patient) {
+std::shared_ptr<Character> place_patient(SceneReception& so, Character& patient, game::Visit& visit) {
     auto& g = game::G();
     auto& e = g.engine;
     std::shared_ptr<Character> doctor;
@@ -354,7 +339,7 @@ std::shared_ptr<Character> place_patient(SceneReception& so, Character& patient)
         so.items["bed"] = b.bed;
         if (b.doctor) {
             so.items["doctor"] = b.doctor;
-            g.run.patient_data->doctor_id = b.doctor->id;
+            visit.patient->doctor_id = b.doctor->id;
             doctor = b.doctor;
         }
     }
@@ -398,10 +383,10 @@ void on_destroy(lib_object::BaseObject& o) {
 
 }  // namespace
 
-std::shared_ptr<SceneReception> new_scene_reception() {
+std::shared_ptr<SceneReception> new_scene_reception(game::Visit& visit) {
     say("new_scene_reception()");
     auto& g = game::G();
-    auto so = std::shared_ptr<SceneReception>(new SceneReception(g.engine));
+    auto so = std::shared_ptr<SceneReception>(new SceneReception(g.engine, visit));
     add_weather(so, add_room(so));
     add_props(so);
     add_department_buttons(so);
@@ -409,15 +394,16 @@ std::shared_ptr<SceneReception> new_scene_reception() {
 
     rate_dialog_step();
     const int patient_id = draw_patient();
-    const int disease = draw_disease();
+    const int disease = draw_disease().id;
+    visit = {.department = disease};
 
     auto patient = lib_characters::new_character({.id = patient_id});
     if (!patient) return so;
     patient->x = 105;
     patient->y = 363;
     put(*so, "patient", "middle", patient);
-    g.run.patient_data = game::Patient{.id = patient->id, .body_id = patient->body_id};
-    auto doctor = place_patient(*so, *patient);
+    visit.patient = game::Patient{.id = patient->id, .body_id = patient->body_id};
+    auto doctor = place_patient(*so, *patient, visit);
 
     reception_props::start_drive_by(so, true);
     add_bubble(*so, disease, doctor ? *doctor : *patient, doctor != nullptr);
@@ -439,11 +425,11 @@ void SceneReception::back_button_pressed() {
 void SceneReception::department_pressed(int id) {
     if (destroyed()) return;
     auto& g = game::G();
-    if (game::setting_bool("fast_forward")) {
-        g.run.last_disease_id = id;
-        return go("scene_lift", g.effect_next, g.effect_time);
+    if (game::setting().fast_forward.value_or(false)) visit_.department = id;
+    if (visit_.department == id) {
+        game::go_to("scene_lift", visit_, g.effect_next, g.effect_time);
+        return;
     }
-    if (g.run.last_disease_id && *g.run.last_disease_id == id) return go("scene_lift", g.effect_next, g.effect_time);
     refuse();
 }
 
@@ -476,7 +462,7 @@ public:
         particles.cleanUp();
         particles.startAutoUpdate();
         tear_down();
-        scene_ = new_scene_reception();
+        scene_ = new_scene_reception(visit);
         view->insert(scene_);
         // tear_down ends the navigation with the scene object, so its action never outlives this scene.
         nav_ = lib_interface::new_navigation(std::vector<lib_interface::NavigationEntry>{

@@ -1,12 +1,12 @@
 #pragma once
-#include <array>
 #include <memory>
-#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/display/image.hpp"
+#include "game/framework/game_scene.hpp"
 #include "game/framework/lib_object.hpp"
+#include "game/hub/departments.hpp"
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/weather.hpp"
 
@@ -16,22 +16,14 @@
 // ringing laptop and radio, the seagull, the clouds, the sea and the weather.
 namespace game::scene_reception {
 
-// A department: its id everywhere in the game, the word its art is named by, and where its icon sits in
-// the speech bubble (units from the bubble's centre).
-struct Department {
-    int id;
-    std::string_view name;
-    double bubble_x, bubble_y;
-};
 inline constexpr double bubble_w = 71, bubble_h = 68;
-const std::array<Department, 5>& departments();
 
-// The department bag: filled with every id twice (1, 1, 2, 2 ... 5, 5) when unset or empty; one entry is
-// drawn at random and taken out.
+// The department bag: filled with the id of every department the reception asks for twice (1, 1, 2, 2 ...
+// 5, 5) when unset or empty; one entry is drawn at random and taken out.
 int select_disease();
-// The visit's department into `last_disease_id`. On the first visit since start (`app_reopened`, which it
-// clears) it draws again for as long as it draws 3; every id drawn is used up.
-int draw_disease();
+// The visit's department. On the first visit since start (`app_reopened`, which it clears) it draws again
+// for as long as it draws one the first visit may not ask for; every id drawn is used up.
+const departments::Department& draw_disease();
 // The visit's patient into `last_patient_id`: a character id from 1 to 8, never the previous one.
 int draw_patient();
 
@@ -82,11 +74,13 @@ public:
     void department_pressed(int id);
 
 private:
-    friend std::shared_ptr<SceneReception> new_scene_reception();
-    explicit SceneReception(engine::Engine& e) : BaseObject(e) {}
+    friend std::shared_ptr<SceneReception> new_scene_reception(game::Visit& visit);
+    SceneReception(engine::Engine& e, game::Visit& visit) : BaseObject(e), visit_(visit) {}
     void refuse();
+    game::Visit& visit_;  // the scene's, which outlives this object
 };
-std::shared_ptr<SceneReception> new_scene_reception();
+// Draws the patient and the department into the visit, which the lift is handed once the child chooses.
+std::shared_ptr<SceneReception> new_scene_reception(game::Visit& visit);
 
 void register_scene();
 

@@ -83,17 +83,26 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
 std::string common_query(engine::Engine& e, const Common& c, const std::string& app_id) {
     const auto& sys = e.system();
     std::string q =
-        "?o=" + engine::url_encode(game::setting_string("orientation", "portrait")) +
-        "&s=" + engine::url_encode(game::setting_string("targetPlatform")) + "&aaid=" + engine::url_encode(c.aaid) +
-        "&w=" + engine::query_number(c.W) + "&h=" + engine::query_number(c.H) + "&a=" + engine::url_encode(app_id) +
-        "&q=" + engine::url_encode(c.suffix) +
-        "&app_version=" + engine::url_encode(game::setting_string("app_version")) +
+        "?o=" + engine::url_encode(game::setting().orientation.value_or("portrait")) +
+        "&s=" + engine::url_encode(game::setting().targetPlatform.value_or("")) +
+        "&aaid=" + engine::url_encode(c.aaid) + "&w=" + engine::query_number(c.W) + "&h=" + engine::query_number(c.H) +
+        "&a=" + engine::url_encode(app_id) + "&q=" + engine::url_encode(c.suffix) +
+        "&app_version=" + engine::url_encode(game::setting().app_version.value_or("")) +
         "&app_version_string=" + engine::url_encode(sys.app_version_string) + "&build=" + engine::url_encode(sys.build);
     if (sys.platform == "android") q += "&api=" + std::to_string(sys.api_level);
     return q;
 }
 
+// For the run: whether a creative is up.
+struct KeyBlock {
+    explicit KeyBlock(engine::Engine&) {}
+    bool on = false;
+};
+
 }  // namespace
+
+bool keys_blocked(engine::Engine& e) { return e.service<KeyBlock>().on; }
+void block_keys(engine::Engine& e, bool on) { e.service<KeyBlock>().on = on; }
 
 std::string cipher(std::string_view text, std::string_view key) {
     auto out = engine::aes256cbc_encrypt_base64(text, key);
@@ -103,11 +112,11 @@ std::string cipher(std::string_view text, std::string_view key) {
 
 std::shared_ptr<Common> make_common(engine::Engine& e, std::string adid) {
     auto c = std::make_shared<Common>();
-    c->adid = adid.empty() ? game::setting_string("kestro_xp_placeholder_id", kPlaceholderId) : std::move(adid);
-    c->network_mode = game::setting_string("network_mode", "https://");
-    c->service_address = c->network_mode + game::setting_string("kestro_xp_host", kHost) + kPath;
+    c->adid = adid.empty() ? game::setting().kestro_xp_placeholder_id.value_or(kPlaceholderId) : std::move(adid);
+    c->network_mode = game::setting().network_mode.value_or("https://");
+    c->service_address = c->network_mode + game::setting().kestro_xp_host.value_or(kHost) + kPath;
     c->aaid = cipher(c->adid, c->adid);
-    c->referrer = cipher(c->adid + game::setting_string("sku"), c->adid);
+    c->referrer = cipher(c->adid + game::setting().sku.value_or(""), c->adid);
     c->suffix = utils::getSuffix().suffix;
     c->W = e.screen().actualContentWidth;
     c->H = e.screen().actualContentHeight;
@@ -311,7 +320,7 @@ void Interstitial::show_creative() {
     if (view) {
         view->destroy();
         view.reset();
-        game::G().run.KEY_EVENT_BLOCKED = false;
+        block_keys(engine_, false);
     }
     const std::string name = template_name();
     std::optional<json> tpl;
@@ -320,7 +329,7 @@ void Interstitial::show_creative() {
     auto made = lib_ads_kestro_view::new_creative_view(creative_data, *tpl);
     if (!made) return notify("display_error", {{"info", "Creative creation error"}});
     view = made;
-    game::G().run.KEY_EVENT_BLOCKED = true;
+    block_keys(engine_, true);
     view->on_close = owner_.bind([this](bool action) { on_view_closed(action); });
     view->obj->x = engine::kContentWidth / 2;
     view->obj->y = engine::kContentHeight / 2;
@@ -330,7 +339,7 @@ void Interstitial::show_creative() {
 }
 
 void Interstitial::on_view_closed(bool action) {
-    game::G().run.KEY_EVENT_BLOCKED = false;
+    block_keys(engine_, false);
     if (action) notify("clicked");
     notify("closed");
     view.reset();
@@ -355,7 +364,7 @@ void check_referrer(const std::shared_ptr<const Common>& common) {
 }
 
 std::string get_packages_string() {
-    if (!game::setting_bool("nativeBuild")) return {};
+    if (!game::setting().nativeBuild.value_or(false)) return {};
     auto* lib = game::G().engine.service<plugins::Registry>().require<plugins::KestroLib>(plugins::KestroLib::kName);
     auto packages = lib ? lib->Packages("get") : std::nullopt;
     if (!packages) return {};

@@ -41,6 +41,11 @@ inline constexpr size_t kMaxDocumentBytes = 256 * 1024;
 inline constexpr size_t kMaxImageBytes = 4 * 1024 * 1024;
 inline constexpr size_t kMaxReportBytes = 16 * 1024;
 
+// While a creative covers the screen the key handler leaves keys alone, so back cannot reach the scene
+// beneath it.
+bool keys_blocked(engine::Engine& e);
+void block_keys(engine::Engine& e, bool on);
+
 // What a run fixes once, when the house-ad provider is first made. The advertising id is the cipher's
 // key and is never printed.
 struct Common {

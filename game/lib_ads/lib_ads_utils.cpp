@@ -32,7 +32,7 @@ std::map<std::string, std::vector<std::string>> test_devices() {
 }
 
 bool android_store() {
-    const std::string store = game::setting_string("targetPlatform");
+    const std::string store = game::setting().targetPlatform.value_or("");
     return store == "play" || store == "amazon";
 }
 
@@ -41,8 +41,8 @@ bool android_store() {
 LibAdsUtils::LibAdsUtils()
     : TEST_DEVICES(test_devices()),
       use_android_plugins(android_store()),
-      gdpr_request(game::setting_bool("debug") && game::setting_bool("gdpr_request", false)),
-      logging_disabled_(game::setting_bool("lib_ads_logging_disabled", false)) {}
+      gdpr_request(game::setting().debug.value_or(false) && game::setting().gdpr_request.value_or(false)),
+      logging_disabled_(game::setting().lib_ads_logging_disabled.value_or(false)) {}
 
 void LibAdsUtils::log(const nlohmann::json& params) {
     if (logging_disabled_) return;
@@ -57,7 +57,7 @@ void LibAdsUtils::log(const nlohmann::json& params) {
 }
 
 std::optional<std::vector<std::string>> LibAdsUtils::get_test_devices(std::optional<std::string> store) const {
-    std::string name = store.value_or(game::setting_string("targetPlatform"));
+    std::string name = store.value_or(game::setting().targetPlatform.value_or(""));
     if (name == "amazon") name = "play";
     auto it = TEST_DEVICES.find(name);
     if (it == TEST_DEVICES.end()) return std::nullopt;

@@ -59,25 +59,24 @@ bool validate_settings(json& doc, const std::string& store, const std::string& a
 LibAds::LibAds(engine::Engine& e) : engine_(e) {
     owner_.hold(*this);
     simulator_ = e.system().environment != "device";
-    config_.ads_test_mode = game::setting_bool("ads_test_mode");
-    config_.ads_provider_mode = game::setting_string("ads_provider_mode");
-    config_.banners_disabled = game::setting_bool("banners_disabled", false);
-    config_.force_show_rewarded = game::setting_bool("force_show_rewarded", false);
-    config_.change_scene_max_counter = static_cast<int>(game::setting_number("change_scene_max_counter", 7));
-    config_.preload_time_banner = game::setting_number("preload_time_banner", 1);
-    config_.preload_time_interstitial = game::setting_number("preload_time_interstitial", 17);
-    config_.preload_time_video = game::setting_number("preload_time_video", 20);
-    config_.preload_time_panel = game::setting_number("preload_time_panel", 5);
-    config_.orientation = game::setting_string("orientation");
-    config_.network_mode = game::setting_string("network_mode", "https://");
-    config_.debug = game::setting_bool("debug");
-    config_.nativeBuild = game::setting_bool("nativeBuild");
+    config_.ads_test_mode = game::setting().ads_test_mode.value_or(false);
+    config_.ads_provider_mode = game::setting().ads_provider_mode.value_or("");
+    config_.banners_disabled = game::setting().banners_disabled.value_or(false);
+    config_.force_show_rewarded = game::setting().force_show_rewarded.value_or(false);
+    config_.preload_time_banner = game::setting().preload_time_banner.value_or(1);
+    config_.preload_time_interstitial = game::setting().preload_time_interstitial.value_or(17);
+    config_.preload_time_video = game::setting().preload_time_video.value_or(20);
+    config_.preload_time_panel = game::setting().preload_time_panel.value_or(5);
+    config_.orientation = game::setting().orientation.value_or("");
+    config_.network_mode = game::setting().network_mode.value_or("https://");
+    config_.debug = game::setting().debug.value_or(false);
+    config_.nativeBuild = game::setting().nativeBuild.value_or(false);
 
     if (config_.nativeBuild && !simulator_) {
         native_utils_ = e.service<plugins::Registry>().require<plugins::NativeUtils>(plugins::NativeUtils::kName);
         if (native_utils_) native_utils_->SetDebugMode(config_.debug);
     }
-    if (game::setting_set("ads_provider_mode")) provider_mode_ = config_.ads_provider_mode;
+    if (game::setting().ads_provider_mode.has_value()) provider_mode_ = config_.ads_provider_mode;
     show_rewarded_ = config_.force_show_rewarded;
     preload_time_banner_ = config_.preload_time_banner;
     lib_ads::add_providers(table_);
@@ -85,7 +84,7 @@ LibAds::LibAds(engine::Engine& e) : engine_(e) {
     std::vector<std::string> keys;
     if (provider_mode_ == "config") {
         auto table = engine::parse_json(lib_ads_config::text());
-        const std::string store = game::setting_string("targetPlatform");
+        const std::string store = game::setting().targetPlatform.value_or("");
         const json* entry = nullptr;
         if (table && table->is_object())
             if (auto it = table->find(store); it != table->end() && it->is_object()) entry = &*it;
@@ -115,7 +114,7 @@ LibAds& load() {
 
 void LibAds::add_provider(const std::string& key, lib_ads::ProviderFactory make) { table_[key] = std::move(make); }
 
-bool LibAds::showAds() const { return game::setting_bool("showAds"); }
+bool LibAds::showAds() const { return game::setting().showAds.value_or(false); }
 
 bool LibAds::ads_on(const std::string& unit) const { return showAds() || (show_rewarded_ && unit == "video"); }
 
@@ -197,7 +196,7 @@ void LibAds::start_sequence() {
 
 
 void LibAds::on_ios_ads_event(const json& event) {
-    if (game::setting_string("targetPlatform") != "itunes") return;
+    if (game::setting().targetPlatform.value_or("") != "itunes") return;
     auto mode = event.is_object() ? event.find("mode") : event.end();
     const bool resume = !(event.is_object() && mode != event.end() && mode->is_boolean() && !mode->get<bool>());
     auto& audio = engine_.audio();
@@ -212,7 +211,7 @@ void LibAds::on_ios_ads_event(const json& event) {
         [this](const engine::TimerEvent&) {
             auto& a = engine_.audio();
             for (int ch = 1; ch <= engine::kChannelCount; ++ch) a.resume(ch);
-            if (!utils::session_bool("music", true) && game::G().sounds && game::G().sounds->channels.bgMusic)
+            if (!game::G().session.music.value_or(true) && game::G().sounds && game::G().sounds->channels.bgMusic)
                 a.pause(*game::G().sounds->channels.bgMusic);
             a.set_master_volume(1);
         },

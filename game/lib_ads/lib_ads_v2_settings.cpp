@@ -43,8 +43,8 @@ void LibAds::save_data_file() {
 }
 
 void LibAds::load_settings() {
-    const std::string store = game::setting_string("targetPlatform");
-    const std::string app = game::setting_string("more_games_app_id");
+    const std::string store = game::setting().targetPlatform.value_or("");
+    const std::string app = game::setting().more_games_app_id.value_or("");
     if (utils::fileExists(kSettingsFile)) {
         auto saved = utils::loadTable(kSettingsFile);
         if (saved && validate_settings(*saved, store, app)) {
@@ -69,8 +69,8 @@ bool LibAds::download_due() const {
 }
 
 std::string LibAds::settings_version() {
-    const std::string store = game::setting_string("targetPlatform");
-    if (!validate_settings(settings_, store, game::setting_string("more_games_app_id"))) return "0";
+    const std::string store = game::setting().targetPlatform.value_or("");
+    if (!validate_settings(settings_, store, game::setting().more_games_app_id.value_or(""))) return "0";
     const json& list = settings_["s"][store];
     if (list.empty()) return "0";
     auto v = list[0].find("v");
@@ -80,18 +80,19 @@ std::string LibAds::settings_version() {
 }
 
 void LibAds::get_remote_settings() {
-    const std::string store = game::setting_string("targetPlatform");
-    const std::string app = game::setting_string("more_games_app_id");
+    const std::string store = game::setting().targetPlatform.value_or("");
+    const std::string app = game::setting().more_games_app_id.value_or("");
     if (store.empty() || app.empty()) {
         debug("no store or app id: ad settings not requested");
         return;
     }
     const auto& sys = engine_.system();
-    std::string url = config_.network_mode + game::setting_string("ads_settings_host", kSettingsHost) + kSettingsPath +
+    std::string url = config_.network_mode + game::setting().ads_settings_host.value_or(kSettingsHost) + kSettingsPath +
                       "?app=" + engine::url_encode(app) + "&store=" + engine::url_encode(store) +
                       "&version=" + engine::url_encode(settings_version()) +
-                      "&app_version=" + engine::url_encode(game::setting_string("app_version")) +
-                      "&app_version_string=" + engine::url_encode(sys.app_version_string) + "&build=" + engine::url_encode(sys.build);
+                      "&app_version=" + engine::url_encode(game::setting().app_version.value_or("")) +
+                      "&app_version_string=" + engine::url_encode(sys.app_version_string) +
+                      "&build=" + engine::url_encode(sys.build);
     if (sys.platform == "android") url += "&api=" + std::to_string(sys.api_level);
     debug("requesting " + url);
     // A settings document is tens of kilobytes at most: a larger answer is refused, so its parse stays far below
@@ -110,8 +111,8 @@ void LibAds::on_remote_settings(const engine::HttpResponse& response) {
     data_["last_update"] = now_s();
     save_data_file();
     auto doc = engine::parse_json(response.body);
-    if (doc && validate_settings(*doc, game::setting_string("targetPlatform"),
-                                 game::setting_string("more_games_app_id"))) {
+    if (doc && validate_settings(*doc, game::setting().targetPlatform.value_or(""),
+                                 game::setting().more_games_app_id.value_or(""))) {
         if (utils::saveTable(*doc, kSettingsFile)) load_settings();
         else settings_ = std::move(*doc);
         debug("new ad settings received");
@@ -122,8 +123,8 @@ void LibAds::on_remote_settings(const engine::HttpResponse& response) {
 }
 
 void LibAds::on_settings_updated() {
-    if (!validate_settings(settings_, game::setting_string("targetPlatform"),
-                           game::setting_string("more_games_app_id"))) {
+    if (!validate_settings(settings_, game::setting().targetPlatform.value_or(""),
+                           game::setting().more_games_app_id.value_or(""))) {
         debug("the ad settings are not valid for this store: not applied");
         return;
     }
@@ -150,7 +151,7 @@ void LibAds::parse_settings() {
     providers_data_.clear();
     road_map_.clear();
     hook_names_.clear();
-    const std::string store = game::setting_string("targetPlatform");
+    const std::string store = game::setting().targetPlatform.value_or("");
 
     auto eu = settings_.find("eu");
     is_eu_ = eu != settings_.end() && text_of(*eu) == "1";

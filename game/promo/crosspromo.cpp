@@ -103,7 +103,7 @@ State& ensure_state() {
     return *g.crosspromo;
 }
 
-std::string network_mode() { return game::setting_string("network_mode", "https://"); }
+std::string network_mode() { return game::setting().network_mode.value_or("https://"); }
 
 std::string chosen_address(const json& record) {
     const std::string& suffix = game::G().suffix;
@@ -163,7 +163,7 @@ std::optional<json> read_list(const std::string& name, engine::BaseDir dir) {
 std::optional<json> stored_list() { return read_list(kListFile, engine::BaseDir::Documents); }
 
 std::optional<json> default_list() {
-    const std::string store = game::setting_string("targetPlatform");
+    const std::string store = game::setting().targetPlatform.value_or("");
     if (!engine::is_plain_name(store)) return std::nullopt;
     return read_list(std::string(kFolder) + "crossPromo_" + store + ".data", engine::BaseDir::Resource);
 }
@@ -429,8 +429,8 @@ void list_request(State& st) {
         version = file->value("version", json(0));
     }
     const std::string url = network_mode() + kServiceHost + kServicePath +
-                            "?store=" + lib_crosspromo_v2::query_value(game::setting_string("targetPlatform")) +
-                            "&app=" + lib_crosspromo_v2::query_value(game::setting_string("more_games_app_id")) +
+                            "?store=" + lib_crosspromo_v2::query_value(game::setting().targetPlatform.value_or("")) +
+                            "&app=" + lib_crosspromo_v2::query_value(game::setting().more_games_app_id.value_or("")) +
                             "&version=" + lib_crosspromo_v2::query_value(version);
     auto id = std::make_shared<uint64_t>(0);
     *id = eng().http().request({.url = url, .max_body_bytes = lib_crosspromo_v2::kMaxListAnswerBytes},
@@ -534,7 +534,7 @@ void openDownloadURL(const json& token) {
     const json& game = st->games[static_cast<size_t>(index - 1)];
     const std::string store_url = str(game, "url_store");
     if (store_url.empty()) return say("openDownloadURL: no store address for game " + token.dump());
-    const std::string store = game::setting_string("targetPlatform");
+    const std::string store = game::setting().targetPlatform.value_or("");
     utils::log({{"event_id", "crosspromo:" + text_of(game.value("app_id", json())) + ":" + store}});
     const std::string url = (store == "windows" ? "zune:" : "https://") + store_url;
     if (!eng().urls().open(url)) say("cannot open " + engine::printable(url));

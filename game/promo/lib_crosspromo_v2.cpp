@@ -112,7 +112,7 @@ State& ensure_state() {
 }
 
 double default_rotate() {
-    const double s = game::setting_number("crosspromo_rotate_time", kDefaultRotate);
+    const double s = game::setting().crosspromo_rotate_time.value_or(kDefaultRotate);
     return s > 0 && std::isfinite(s) ? std::clamp(s, kMinRotate, kMaxRotate) : kDefaultRotate;
 }
 
@@ -189,7 +189,7 @@ std::optional<json> stored_list(const State& st) { return read_list(st, kListFil
 
 const std::optional<json>& default_list(State& st) {
     if (!st.default_list) {
-        const std::string store = game::setting_string("targetPlatform");
+        const std::string store = game::setting().targetPlatform.value_or("");
         const std::string name = std::string(kFolder) + "crosspromo_" + store + ".json";
         st.default_list = engine::is_plain_name(store) ? read_list(st, name, engine::BaseDir::Resource) : std::nullopt;
     }
@@ -228,7 +228,7 @@ bool check_download(State& st) {
     return true;
 }
 
-std::string network_mode() { return game::setting_string("network_mode", "https://"); }
+std::string network_mode() { return game::setting().network_mode.value_or("https://"); }
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -483,11 +483,11 @@ void on_list(State& st, const engine::HttpResponse& r) {
 }
 
 void get_remote_data(State& st, const json& version) {
-    if (!game::setting_set("targetPlatform") || !game::setting_set("more_games_app_id"))
+    if (!game::setting().targetPlatform.has_value() || !game::setting().more_games_app_id.has_value())
         return say("no store or app id: nothing asked");
     const std::string url = network_mode() + kServiceHost + kServicePath +
-                            "?store=" + query_value(game::setting_string("targetPlatform")) +
-                            "&app=" + query_value(game::setting_string("more_games_app_id")) +
+                            "?store=" + query_value(game::setting().targetPlatform.value_or("")) +
+                            "&app=" + query_value(game::setting().more_games_app_id.value_or("")) +
                             "&version=" + query_value(version);
     if (st.list_request) eng().http().cancel(st.list_request);
     st.list_request = eng().http().request({.url = url, .max_body_bytes = kMaxListAnswerBytes},
@@ -520,8 +520,8 @@ void load_data(State& st) {
 }
 
 std::optional<std::set<std::string>> installed_packages() {
-    const std::string store = game::setting_string("targetPlatform");
-    if ((store != "play" && store != "amazon") || !game::setting_bool("nativeBuild")) return std::nullopt;
+    const std::string store = game::setting().targetPlatform.value_or("");
+    if ((store != "play" && store != "amazon") || !game::setting().nativeBuild.value_or(false)) return std::nullopt;
     auto* lib = eng().service<plugins::Registry>().require<plugins::KestroLib>(plugins::KestroLib::kName);
     if (!lib) return std::nullopt;
     auto packages = lib->Packages("get");
@@ -557,7 +557,7 @@ void init(const Options& options) {
 
 void openDownloadURL(const json& token) {
     if (!token.is_string() || token.get<std::string>().empty()) return say("openDownloadURL: no store address");
-    const std::string scheme = game::setting_string("targetPlatform") == "windows" ? "zune:" : "https://";
+    const std::string scheme = game::setting().targetPlatform.value_or("") == "windows" ? "zune:" : "https://";
     const std::string url = scheme + token.get<std::string>();
     say("openDownloadURL " + engine::printable(url));
     if (!eng().urls().open(url)) say("cannot open " + engine::printable(url));

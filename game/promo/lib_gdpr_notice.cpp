@@ -52,6 +52,7 @@ struct State : std::enable_shared_from_this<State> {
         owner.hold(*this);
     }
 
+    bool loaded = false;  // the first load of the run starts the notice
     bool active = false;
     uint64_t request = 0;
     lib_object::BaseObjectPtr notice;
@@ -82,17 +83,10 @@ void show_banner(State& st) {
     else if (auto* ads = game::G().lib_ads.get()) ads->show_banner();
 }
 
-std::string setting_text(const std::string& key) {
-    const json& s = game::G().kestro_settings;
-    auto it = s.find(key);
-    if (it == s.end() || it->is_null()) return {};
-    return it->is_string() ? it->get<std::string>() : engine::dump_json(*it);
-}
-
 std::string app_name() {
-    if (game::setting_set("more_games_app_id")) return setting_text("more_games_app_id");
-    if (game::setting_set("sku")) {
-        const std::string sku = setting_text("sku");
+    if (game::setting().more_games_app_id.has_value()) return game::setting().more_games_app_id.value_or("");
+    if (game::setting().sku.has_value()) {
+        const std::string sku = game::setting().sku.value_or("");
         const size_t dot = sku.rfind('.');
         if (dot == std::string::npos || dot + 1 == sku.size()) return sku;
         return sku.substr(dot + 1);
@@ -102,10 +96,10 @@ std::string app_name() {
 }
 
 std::string config_url() {
-    return game::setting_string("network_mode", "https://") + kServiceHost + kServicePath +
-           "?store=" + engine::url_encode(setting_text("targetPlatform")) + "&app=" + engine::url_encode(app_name()) +
-           "&bid=" + engine::url_encode(setting_text("sku")) +
-           "&fv=" + (game::setting_bool("showAds") ? "0" : "1");
+    return game::setting().network_mode.value_or("https://") + kServiceHost + kServicePath +
+           "?store=" + engine::url_encode(game::setting().targetPlatform.value_or("")) +
+           "&app=" + engine::url_encode(app_name()) + "&bid=" + engine::url_encode(game::setting().sku.value_or("")) +
+           "&fv=" + (game::setting().showAds.value_or(false) ? "0" : "1");
 }
 
 // A number, or a text that reads wholly as one.
@@ -305,9 +299,9 @@ void get_remote_data(State& st) {
 }  // namespace
 
 void load() {
-    auto& g = game::G();
-    if (g.run.gdpr_notice_loaded) return;
-    g.run.gdpr_notice_loaded = true;
+    State& st = ensure_state();
+    if (st.loaded) return;
+    st.loaded = true;
     init();
 }
 

@@ -18,7 +18,6 @@ namespace game::game_boat_1 {
 
 namespace {
 
-constexpr const char* kScene = "game_boat_1";
 constexpr const char* kFolder = "images/6_boat/";
 
 struct Strip {
@@ -136,6 +135,7 @@ void Game::build() {
     timers["start_delay"] = owner.timer(kStartDelay, [this](const engine::TimerEvent&) { start_run(); });
 
     const auto record = stage_template::new_patient_data();
+    visit.patient = record;
     patient = lib_characters::new_character({.id = record.id, .body_id = record.body_id});
     if (patient) {
         patient->name = "patient";

@@ -13,7 +13,6 @@ namespace game::game_boat_2 {
 
 namespace {
 
-constexpr const char* kScene = "game_boat_2";
 constexpr const char* kFolder = "images/6_boat/";
 constexpr const char* kSpitSequence = "images.6_boat.sprite.new_sprite.spit";
 constexpr double kTraceLeft = -90, kTraceY = -10;

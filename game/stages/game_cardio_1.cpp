@@ -88,7 +88,7 @@ std::shared_ptr<HeartRateMonitor> Game::new_heart_rate_monitor(const PieceOption
     place(*m, params);
     for (const auto& [key, file] : {std::pair{"monitor_on", "blood_pressure_metter_on.png"},
                                     std::pair{"monitor_off", "blood_pressure_metter_off.png"}}) {
-        auto img = picture(config().image_folder + file, 146, 194, key);
+        auto img = picture(config().image_folder() + file, 146, 194, key);
         m->layers.at("back")->insert(img);
         m->items[key] = img;
     }
@@ -103,11 +103,11 @@ std::shared_ptr<Cable> Game::new_cable(const PieceOptions& params) {
     c->name = "cable";
     place(*c, params);
     auto back = c->layers.at("back");
-    auto cable_b = picture(config().image_folder + "bloodpressure_cable.png", 44, 536, "cable_b");
+    auto cable_b = picture(config().image_folder() + "bloodpressure_cable.png", 44, 536, "cable_b");
     cable_b->anchorY = 0;
     back->insert(cable_b);
     c->items["cable_b"] = cable_b;
-    auto pad = picture(config().image_folder + "bloodpressure_pad_1.png", 58, 66, "pad");
+    auto pad = picture(config().image_folder() + "bloodpressure_pad_1.png", 58, 66, "pad");
     pad->rotation = -25;
     back->insert(pad);
     c->items["pad"] = pad;

@@ -11,7 +11,6 @@
 // result while the heartbeat turns fast, and the board swings in.
 namespace game::game_cardio_1 {
 
-inline constexpr const char* kScene = "game_cardio_1";
 inline constexpr int kFlyMs = 500, kTightenMs = 1000;  // from the drop until the measurement starts
 inline constexpr double kTopLimit = 100;                // the pad is never lifted to this y or above
 

@@ -19,7 +19,6 @@ namespace game::game_cardio_2 {
 
 namespace {
 
-constexpr const char* kScene = "game_cardio_2";
 constexpr const char* kSplashImage = "images/4_lice/white_splash.png";
 constexpr int kSplashMs = 325;
 
@@ -138,11 +137,11 @@ std::shared_ptr<Heart> Game::new_heart(const HeartOptions& options) {
     else insert(heart);
     auto back = heart->add_layer("back");
     auto front = heart->add_layer("front");
-    auto picture = engine::Image::make(eng().resources(), config().image_folder + "heart.png", 165, 235);
+    auto picture = engine::Image::make(eng().resources(), config().image_folder() + "heart.png", 165, 235);
     picture->name = "heart_picture";
     back->insert(picture);
     heart->items["heart"] = picture;
-    auto glow = engine::Image::make(eng().resources(), config().image_folder + "heart_glow.png", 165, 235);
+    auto glow = engine::Image::make(eng().resources(), config().image_folder() + "heart_glow.png", 165, 235);
     glow->name = "heart_glow";
     glow->alpha = 0.5;
     glow->isVisible = false;
@@ -157,8 +156,8 @@ std::shared_ptr<engine::Sprite> Game::new_enemy_sprite(std::optional<int> index)
     const int colour = index && *index >= 1 && *index <= 5 ? *index : rnd(1, 5);
     const std::string word = kColors[colour - 1];
     const std::string module = "images.3_cardio.germ_sprites." + word + ".";
-    auto sheet = engine::ImageSheet::make(eng().resources(), config().image_folder + "germ_sprites/" + word + "/" +
-                                                                 word + "_germ.png",
+    auto sheet = engine::ImageSheet::make(eng().resources(),
+                                          config().image_folder() + "germ_sprites/" + word + "/" + word + "_germ.png",
                                           images::getSpriteSheetData(module + word + "_germ"));
     auto seq = images::getAnimationSequences(module + "look");
     std::vector<engine::SequenceData> sequences = seq.list;

@@ -8,7 +8,6 @@ namespace game::game_cardio_3 {
 
 namespace {
 
-constexpr const char* kScene = "game_cardio_3";
 
 }  // namespace
 

@@ -10,7 +10,6 @@ namespace game::game_infection_1 {
 
 namespace {
 
-constexpr const char* kScene = "game_infection_1";
 constexpr const char* kFolder = "images/5_infection/";
 
 engine::Engine& eng() { return game::G().engine; }

@@ -18,7 +18,6 @@ namespace game::game_infection_2 {
 
 namespace {
 
-constexpr const char* kScene = "game_infection_2";
 constexpr const char* kFolder = "images/5_infection/";
 constexpr std::array<const char*, 4> kEnemyColours = {"blue", "cyan", "orange", "yellow"};
 constexpr std::array<const char*, 5> kBurstColours = {"blue", "cyan", "orange", "yellow", "white"};

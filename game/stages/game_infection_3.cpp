@@ -5,12 +5,6 @@
 
 namespace game::game_infection_3 {
 
-namespace {
-
-constexpr const char* kScene = "game_infection_3";
-
-}  // namespace
-
 std::string Game::colour_of(int slot) {
     if (slot < 1 || slot > static_cast<int>(kColours.size())) return {};
     return kColours[static_cast<size_t>(slot - 1)];

@@ -13,7 +13,6 @@ namespace game::game_lice_1 {
 
 namespace {
 
-constexpr const char* kScene = "game_lice_1";
 constexpr double kMiddleLine = 240;  // content half-height
 
 engine::Engine& eng() { return game::G().engine; }
@@ -53,7 +52,6 @@ engine::Vec2 Game::head_centre() const {
 }
 
 void Game::build() {
-    auto& g = game::G();
     const auto m = stage_template::measures();
     const int id = patient ? patient->id : 1;
     if (patient) {
@@ -62,9 +60,9 @@ void Game::build() {
         patient->set_scale(0.8);
         patient->mouth_expression("sad");
         const std::string& hair = patient->record().hair_color;
-        g.run.patient_hair_color = hair.empty() ? std::nullopt : std::optional<std::string>(hair);
+        visit.patient_hair_color = hair.empty() ? std::nullopt : std::optional<std::string>(hair);
     } else {
-        g.run.patient_hair_color.reset();
+        visit.patient_hair_color.reset();
     }
 
     auto front = layer("front");
@@ -77,7 +75,7 @@ void Game::build() {
     masking->x = group_at.x;
     masking->y = group_at.y;
 
-    auto sheet = engine::ImageSheet::make(eng().resources(), config().image_folder + "louse/sprite/louse_louse.png",
+    auto sheet = engine::ImageSheet::make(eng().resources(), config().image_folder() + "louse/sprite/louse_louse.png",
                                           images::getSpriteSheetData("images.4_lice.louse.sprite.louse_louse"));
     auto seq = images::getAnimationSequences("images.4_lice.louse.sprite.jump");
     std::vector<engine::SequenceData> sequences = seq.list;
@@ -103,7 +101,7 @@ void Game::build() {
     shade->x = home.x;
     shade->y = home.y + 45;
     shade->xScale = 4;
-    auto glass = engine::Image::make(eng().resources(), config().image_folder + "magnifying_glass.png", 219, 102);
+    auto glass = engine::Image::make(eng().resources(), config().image_folder() + "magnifying_glass.png", 219, 102);
     glass->name = "m_glass";
     glass->x = home.x;
     glass->y = home.y;
@@ -124,7 +122,7 @@ void Game::start_fleas() {
     auto& p = eng().service<engine::Particles>();
     const double patient_y = patient ? patient->y : stage_template::measures().bottom;
     const engine::ParticleTypeSettings t{
-        .imagePath = config().image_folder + "home_flea_particle.png",
+        .imagePath = config().image_folder() + "home_flea_particle.png",
         .imageWidth = 15,
         .imageHeight = 15,
         .velocityStart = 150,

@@ -20,7 +20,6 @@ namespace game::game_lice_2 {
 
 namespace {
 
-constexpr const char* kScene = "game_lice_2";
 constexpr const char* kFolder = "images/4_lice/";
 constexpr int kRhythm = 1800;  // ms
 constexpr int kStrips = 5;
@@ -145,7 +144,7 @@ void HospitalFleas::create() {
     layer("back")->insert(bg);
     items["bg"] = bg;
 
-    hair_color = game::G().run.patient_hair_color.value_or("a");
+    hair_color = visit.patient_hair_color.value_or("a");
     if (hair_color.empty()) hair_color = "a";
     for (int i = kStrips; i >= 1; --i) {
         const std::string n = std::to_string(i);

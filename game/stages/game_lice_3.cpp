@@ -13,7 +13,6 @@ namespace game::game_lice_3 {
 
 namespace {
 
-constexpr const char* kScene = "game_lice_3";
 constexpr const char* kFoam = "E_SHOWER_FOAM";
 constexpr const char* kSpark = "E_SHOWER_FOAM_SPARK";
 constexpr const char* kBubbles = "P_SHOWER_FOAM_1";

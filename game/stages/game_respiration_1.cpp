@@ -39,7 +39,7 @@ RespiratorPtr Game::new_respirator(const RespiratorOptions& params) {
     r->y = params.y;
     auto back = r->add_layer("back");
     auto front = r->add_layer("front");
-    const std::string folder = config().image_folder;
+    const std::string folder = config().image_folder();
 
     auto mask = picture(folder + "respirator_0.png", 150, 103, "resp0");
     back->insert(mask);
@@ -57,7 +57,7 @@ RespiratorPtr Game::new_respirator(const RespiratorOptions& params) {
 
 void Game::create_backdrop() {
     const auto m = stage_template::measures();
-    auto bg = picture(config().image_folder + "bg1.png", 360, 672, "bg");
+    auto bg = picture(config().image_folder() + "bg1.png", 360, 672, "bg");
     bg->anchorY = 1;
     bg->x = m.center_x;
     bg->y = m.bottom;

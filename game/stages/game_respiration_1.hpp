@@ -10,7 +10,6 @@
 // away and the board swings in.
 namespace game::game_respiration_1 {
 
-inline constexpr const char* kScene = "game_respiration_1";
 inline constexpr int kPushesNeeded = 5;
 
 struct RespiratorOptions {

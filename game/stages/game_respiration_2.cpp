@@ -18,7 +18,6 @@ namespace game::game_respiration_2 {
 
 namespace {
 
-constexpr const char* kScene = "game_respiration_2";
 constexpr const char* kFolder = "images/1_respiration/";
 constexpr double kWheelRest = 345;  // degrees the wheel is left at once every body is welded
 constexpr int kFlashMs = 40;

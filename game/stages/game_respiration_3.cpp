@@ -11,7 +11,6 @@ namespace game::game_respiration_3 {
 
 namespace {
 
-constexpr const char* kScene = "game_respiration_3";
 constexpr const char* kSheet = "images/1_respiration/inhaler/sprite/inhaler_inhalator.png";
 constexpr const char* kSheetModule = "images.1_respiration.inhaler.sprite.inhaler_inhalator";
 constexpr const char* kSequenceModule = "images.1_respiration.inhaler.sprite.spray";

@@ -89,7 +89,7 @@ SwabPtr Game::new_swab_stick(const SwabOptions& params) {
     s->y = params.y;
     s->add_layer("back");
     auto front = s->add_layer("front");
-    const std::string folder = config().image_folder;
+    const std::string folder = config().image_folder();
 
     auto shadow = picture(folder + "shadow.png", 59, 33, "shadow");
     shadow->anchorX = 0;
@@ -137,7 +137,7 @@ engine::Vec2 Game::sore_spot() const {
 
 void Game::build() {
     const auto m = stage_template::measures();
-    const std::string folder = config().image_folder;
+    const std::string folder = config().image_folder();
 
     auto chair = picture(folder + "low_chair.png", 277, 184, "chair");
     chair->x = m.center_x;

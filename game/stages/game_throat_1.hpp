@@ -11,7 +11,6 @@
 // swab and rubs its tip over the spot until the swab has taken enough, which fills the bar at the top.
 namespace game::game_throat_1 {
 
-inline constexpr const char* kScene = "game_throat_1";
 inline constexpr double kRub = 0.008;           // what one rub adds to the swab and the bar
 inline constexpr double kSpotRadius = 15;       // the tip counts within this distance of the spot's centre
 inline constexpr int kOpenDelayMs = 1000;       // until the patient opens the mouth

@@ -16,7 +16,6 @@
 // the board again, and the sore alone left wins. Runs on the minigame scene.
 namespace game::game_throat_2 {
 
-inline constexpr const char* kScene = "game_throat_2";
 inline constexpr double kSpeed = 23 * 0.55;  // units per frame
 
 class MinigameBubbles : public stage_template::StageGame {

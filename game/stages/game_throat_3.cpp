@@ -10,8 +10,6 @@ namespace game::game_throat_3 {
 
 namespace {
 
-constexpr const char* kScene = "game_throat_3";
-
 using sounds::sfx;
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "game/hub/departments.hpp"
 #include "game/stages/game_boat_1.hpp"
 #include "game/stages/game_boat_2.hpp"
 #include "game/stages/game_boat_3.hpp"
@@ -24,13 +27,6 @@ namespace game::stage_template {
 
 namespace {
 
-constexpr const char* kRespiration = "images/1_respiration/";
-constexpr const char* kThroat = "images/2_troat/";
-constexpr const char* kCardio = "images/3_cardio/";
-constexpr const char* kLice = "images/4_lice/";
-constexpr const char* kInfection = "images/5_infection/";
-constexpr const char* kBoat = "images/6_boat/";
-
 constexpr double kBarRaised = 0.01, kBarEmptied = 0.00001;
 
 const MaskRule kMaskFolderWide{.in_image_folder = true, .hd_scale_x = 0.5, .hd_scale_y = 1, .takes_offset = true};
@@ -38,93 +34,94 @@ const MaskRule kMaskPathWide{.in_image_folder = false, .hd_scale_x = 0.5, .hd_sc
 const MaskRule kMaskPathHalf{.in_image_folder = false, .hd_scale_x = 0.5, .hd_scale_y = 0.5};
 const MaskRule kMaskFolderNarrow{.in_image_folder = true, .hd_scale_x = 0.35, .hd_scale_y = 0.5};
 
+// Each row's department, step and next scene, from its place in its department's chain.
+std::vector<Stage> in_chains(std::vector<Stage> rows) {
+    for (Stage& s : rows) {
+        StageConfig& row = s.row;
+        row.department = departments::of_stage(row.scene);
+        if (!row.department) continue;
+        const auto& chain = row.department->stages;
+        const auto at = std::find(chain.begin(), chain.end(), row.scene);
+        row.step = static_cast<int>(at - chain.begin()) + 1;
+        row.next_scene = at + 1 == chain.end() ? std::string(kLift) : std::string(*(at + 1));
+    }
+    return rows;
+}
+
 }  // namespace
 
-// A new stage is its row here and its own module.
+// A new stage is its row here, its name in its department's chain and its own module.
 const std::vector<Stage>& stages() {
-    static const std::vector<Stage> table = {
-        {{.scene = "game_respiration_1", .image_folder = kRespiration, .board_type = "respiration", .step = 1,
-          .dim_delay = 500, .show_delay = 750, .next_scene = "game_respiration_2", .patient = PatientDefault{1, 1},
+    static const std::vector<Stage> table = in_chains({
+        {{.scene = "game_respiration_1", .dim_delay = 500, .show_delay = 750, .patient = PatientDefault{1, 1},
           .own_backdrop = true, .resets = {.on_destroy_end = true}},
          factory_of<game_respiration_1::Game>()},
-        {{.scene = "game_respiration_2", .image_folder = kRespiration, .board_type = "respiration", .step = 2,
-          .dim_delay = 750, .show_delay = 1000, .next_scene = "game_respiration_3", .photo = PhotoRule::Reads,
+        {{.scene = "game_respiration_2", .dim_delay = 750, .show_delay = 1000, .photo = PhotoRule::Reads,
           .own_backdrop = true, .debug_tag = "game_respiration_2 (", .next_waits_for_loaded = false,
           .enables_game = false, .sets_is_loaded = false, .reports_screen = false, .sparkle = {.rate = 50},
           .resets = {.hide_will_before_destroy = false},
           .physics = PhysicsWorld{.gravity = {0, 0}, .restore_gravity = true}},
          factory_of<game_respiration_2::Game>()},
-        {{.scene = "game_respiration_3", .image_folder = kRespiration, .board_type = "respiration", .step = 3,
-          .dim_delay = 250, .show_delay = 500, .next_scene = kLift, .patient = PatientDefault{2, 1},
+        {{.scene = "game_respiration_3", .dim_delay = 250, .show_delay = 500, .patient = PatientDefault{2, 1},
           .sparkle = {.keep_offscreen = true}, .resets = {.on_destroy_end = true}},
          factory_of<game_respiration_3::Game>()},
 
-        {{.scene = "game_throat_1", .image_folder = kThroat, .board_type = "throat", .step = 1, .dim_delay = 750,
-          .show_delay = 1000, .next_scene = "game_throat_2", .patient = PatientDefault{8, 1}, .bar_floor = kBarRaised},
+        {{.scene = "game_throat_1", .dim_delay = 750, .show_delay = 1000, .patient = PatientDefault{8, 1},
+          .bar_floor = kBarRaised},
          factory_of<game_throat_1::Game>()},
-        {{.scene = "game_throat_2", .image_folder = kThroat, .board_type = "throat", .step = 2, .dim_delay = 250,
-          .show_delay = 500, .next_scene = "game_throat_3", .photo = PhotoRule::Reads, .own_backdrop = true,
-          .debug_tag = "MINIGAME BUBBLES(", .next_waits_for_loaded = false, .enables_game = false,
+        {{.scene = "game_throat_2", .dim_delay = 250, .show_delay = 500, .photo = PhotoRule::Reads,
+          .own_backdrop = true, .debug_tag = "MINIGAME BUBBLES(", .next_waits_for_loaded = false, .enables_game = false,
           .sets_is_loaded = false, .reports_screen = false,
           .resets = {.hide_will_before_destroy = false, .hide_will_after_destroy = true}},
          factory_of<game_throat_2::MinigameBubbles>()},
-        {{.scene = "game_throat_3", .image_folder = kThroat, .board_type = "throat", .step = 3, .dim_delay = 750,
-          .show_delay = 1000, .next_scene = kLift, .patient = PatientDefault{1, 1},
+        {{.scene = "game_throat_3", .dim_delay = 750, .show_delay = 1000, .patient = PatientDefault{1, 1},
           .resets = {.destroy_event_first = false}},
          factory_of<game_throat_3::Game>()},
 
-        {{.scene = "game_cardio_1", .image_folder = kCardio, .board_type = "cardio", .step = 1, .dim_delay = 750,
-          .show_delay = 1000, .next_scene = "game_cardio_2", .patient = PatientDefault{1, 2}, .mask = kMaskFolderWide},
+        {{.scene = "game_cardio_1", .dim_delay = 750, .show_delay = 1000, .patient = PatientDefault{1, 2},
+          .mask = kMaskFolderWide},
          factory_of<game_cardio_1::Game>()},
-        {{.scene = "game_cardio_2", .image_folder = kCardio, .board_type = "cardio", .step = 2, .dim_delay = 750,
-          .show_delay = 2000, .next_scene = "game_cardio_3", .photo = PhotoRule::Reads, .own_backdrop = true,
-          .sparkle = {.rate = 50}, .mask = kMaskFolderNarrow, .resets = {.hide_will_before_destroy = true},
-          .bar_floor = kBarEmptied},
+        {{.scene = "game_cardio_2", .dim_delay = 750, .show_delay = 2000, .photo = PhotoRule::Reads,
+          .own_backdrop = true, .sparkle = {.rate = 50}, .mask = kMaskFolderNarrow,
+          .resets = {.hide_will_before_destroy = true}, .bar_floor = kBarEmptied},
          factory_of<game_cardio_2::Game>()},
-        {{.scene = "game_cardio_3", .image_folder = kCardio, .board_type = "cardio", .step = 3, .dim_delay = 250,
-          .show_delay = 500, .next_scene = kLift, .patient = PatientDefault{1, 1}},
+        {{.scene = "game_cardio_3", .dim_delay = 250, .show_delay = 500, .patient = PatientDefault{1, 1}},
          factory_of<game_cardio_3::Game>()},
 
-        {{.scene = "game_lice_1", .image_folder = kLice, .board_type = "lice", .step = 1, .dim_delay = 750,
-          .show_delay = 1000, .next_scene = "game_lice_2", .patient = PatientDefault{1, 1}, .mask = kMaskFolderWide},
+        {{.scene = "game_lice_1", .dim_delay = 750, .show_delay = 1000, .patient = PatientDefault{1, 1},
+          .mask = kMaskFolderWide},
          factory_of<game_lice_1::Game>()},
-        {{.scene = "game_lice_2", .image_folder = kLice, .board_type = "lice", .step = 2, .dim_delay = 750,
-          .show_delay = 1000, .next_scene = "game_lice_3", .photo = PhotoRule::Reads, .own_backdrop = true,
+        {{.scene = "game_lice_2", .dim_delay = 750, .show_delay = 1000, .photo = PhotoRule::Reads, .own_backdrop = true,
           .debug_tag = "HOSPITAL FLEAS(", .enables_game = false, .reports_screen = false,
           .sparkle = {.delay = 500, .keep_offscreen = true}, .mask = kMaskPathWide,
           .resets = {.hide_will_before_destroy = false}, .bar_floor = kBarRaised,
           .physics = PhysicsWorld{.gravity = {0, 9.8}}},
          factory_of<game_lice_2::HospitalFleas>()},
-        {{.scene = "game_lice_3", .image_folder = kLice, .board_type = "lice", .step = 3, .dim_delay = 250,
-          .show_delay = 500, .next_scene = kLift, .patient = PatientDefault{1, 1}, .sparkle = {.keep_offscreen = true}},
+        {{.scene = "game_lice_3", .dim_delay = 250, .show_delay = 500, .patient = PatientDefault{1, 1},
+          .sparkle = {.keep_offscreen = true}},
          factory_of<game_lice_3::Game>()},
 
-        {{.scene = "game_infection_1", .image_folder = kInfection, .board_type = "infection", .step = 1,
-          .dim_delay = 750, .show_delay = 1000, .next_scene = "game_infection_2", .patient = PatientDefault{1, 1},
+        {{.scene = "game_infection_1", .dim_delay = 750, .show_delay = 1000, .patient = PatientDefault{1, 1},
           .mask = kMaskPathHalf},
          factory_of<game_infection_1::Game>()},
-        {{.scene = "game_infection_2", .image_folder = kInfection, .board_type = "infection", .step = 2,
-          .dim_delay = 750, .show_delay = 1000, .next_scene = "game_infection_3", .photo = PhotoRule::Reads,
+        {{.scene = "game_infection_2", .dim_delay = 750, .show_delay = 1000, .photo = PhotoRule::Reads,
           .own_backdrop = true, .sparkle = {.rate = 50}, .mask = kMaskPathHalf,
           .resets = {.hide_will_after_destroy = true}, .bar_floor = kBarEmptied},
          factory_of<game_infection_2::Game>()},
-        {{.scene = "game_infection_3", .image_folder = kInfection, .board_type = "infection", .step = 3,
-          .dim_delay = 750, .show_delay = 1000, .next_scene = kLift, .patient = PatientDefault{1, 1}},
+        {{.scene = "game_infection_3", .dim_delay = 750, .show_delay = 1000, .patient = PatientDefault{1, 1}},
          factory_of<game_infection_3::Game>()},
 
-        {{.scene = "game_boat_1", .image_folder = kBoat, .board_type = "boat", .step = 1, .dim_delay = 750,
-          .show_delay = 1000, .next_scene = "game_boat_2", .photo = PhotoRule::Own, .back_scene = kReception,
-          .back_sets_back_pressed = false, .own_patient = true, .own_backdrop = true, .mask = kMaskPathHalf,
-          .resets = {.destroy_event_first = true, .hide_did_clean_up = true}, .bar_floor = kBarRaised},
+        {{.scene = "game_boat_1", .dim_delay = 750, .show_delay = 1000, .photo = PhotoRule::Own,
+          .back_scene = kReception, .back_sets_back_pressed = false, .own_patient = true, .own_backdrop = true,
+          .mask = kMaskPathHalf, .resets = {.destroy_event_first = true, .hide_did_clean_up = true},
+          .bar_floor = kBarRaised},
          factory_of<game_boat_1::Game>()},
-        {{.scene = "game_boat_2", .image_folder = kBoat, .board_type = "boat", .step = 2, .dim_delay = 1700,
-          .show_delay = 1950, .next_scene = "game_boat_3", .patient = PatientDefault{1, 1}, .own_backdrop = true,
-          .mask = kMaskFolderNarrow},
+        {{.scene = "game_boat_2", .dim_delay = 1700, .show_delay = 1950, .patient = PatientDefault{1, 1},
+          .own_backdrop = true, .mask = kMaskFolderNarrow},
          factory_of<game_boat_2::Game>()},
-        {{.scene = "game_boat_3", .image_folder = kBoat, .board_type = "boat", .step = 3, .dim_delay = 250,
-          .show_delay = 500, .next_scene = kLift, .patient = PatientDefault{1, 1}},
+        {{.scene = "game_boat_3", .dim_delay = 250, .show_delay = 500, .patient = PatientDefault{1, 1}},
          factory_of<game_boat_3::Game>()},
-    };
+    });
     return table;
 }
 

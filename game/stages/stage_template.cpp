@@ -76,7 +76,7 @@ std::shared_ptr<engine::Image> picture(const std::string& file, double w, double
 }
 
 void debug_print(const StageConfig& config, const std::string& text) {
-    if (!game::setting_bool("debug")) return;
+    if (!game::setting().debug.value_or(false)) return;
     const long secs = static_cast<long>(std::floor(eng().clock().wall_seconds()));
     const std::string tag = config.debug_tag.empty() ? config.scene + ": (" : config.debug_tag;
     game::debug_raw(tag + std::to_string(secs) + "): " + text);
@@ -119,20 +119,19 @@ std::shared_ptr<engine::ParticleEmitter> init_end_particles(const StageConfig& c
 }
 
 game::Patient new_patient_data() {
-    auto& g = game::G();
-    auto& r = g.engine.random();
+    auto& r = game::G().engine.random();
     const int id = r.range(1, 8);
     const int body_id = r.range(1, 4);
-    g.run.patient_data = game::Patient{.id = id, .body_id = body_id};
-    return *g.run.patient_data;
+    return {.id = id, .body_id = body_id};
 }
 
 // ---- the game object
 
 StageGame::StageGame() : BaseObject(game::G().engine) {}
 
-void StageGame::setup(const StageConfig& config, std::function<bool()> is_loaded, std::any p) {
+void StageGame::setup(const StageConfig& config, std::function<bool()> is_loaded, std::any p, game::Visit v) {
     config_ = &config;
+    visit = std::move(v);
     scene_name = config.scene;
     name = "stage_" + config.scene;
     is_loaded_ = std::move(is_loaded);
@@ -174,7 +173,7 @@ void StageGame::add_backdrop() {
 
 void StageGame::add_patient() {
     const PatientDefault def = config().patient.value_or(PatientDefault{});
-    const auto& record = game::G().run.patient_data;
+    const auto& record = visit.patient;
     const int id = record ? record->id : def.id;
     const int body_id = record ? record->body_id : def.body_id;
     patient = lib_characters::new_character({.id = id, .body_id = body_id});
@@ -190,17 +189,16 @@ void StageGame::add_patient() {
 }
 
 void StageGame::resolve_board_photo() {
-    auto& g = game::G();
     switch (config().photo) {
         case PhotoRule::Writes:
             if (patient && patient->record().photo) {
                 board_photo = patient->record().photo;
-                g.run.patient_image = {
+                visit.patient_image = {
                     {"image", board_photo->image}, {"width", board_photo->width}, {"height", board_photo->height}};
             }
             break;
         case PhotoRule::Reads:
-            board_photo = photo_of(g.run.patient_image);
+            board_photo = photo_of(visit.patient_image);
             break;
         case PhotoRule::Own:
             break;
@@ -214,7 +212,7 @@ void StageGame::add_interface(const std::shared_ptr<engine::Group>& into) {
 
     // The scoreboard and the navigation are this object's own and end with it, so their hooks may use it.
     scoreboard = lib_interface::new_scoreboard(lib_interface::ScoreboardOptions{
-        .type = config().board_type,
+        .type = config().board(),
         .patient_image = board_photo,
         .on_before_show = [this] {
             if (coins_display) coins_display->show(true);
@@ -249,7 +247,7 @@ void StageGame::add_interface(const std::shared_ptr<engine::Group>& into) {
     navigation->name = "navigation";
     parent.insert(navigation);
     items["navigation"] = navigation;
-    if (!game::setting_bool("fast_forward")) navigation->disable_button("next_button");
+    if (!game::setting().fast_forward.value_or(false)) navigation->disable_button("next_button");
 }
 
 void StageGame::win(std::optional<int> dim_delay, std::optional<int> show_delay) {
@@ -268,10 +266,10 @@ void StageGame::win(std::optional<int> dim_delay, std::optional<int> show_delay)
 void StageGame::next_button_pressed() {
     if (config().next_waits_for_loaded && !scene_is_loaded()) return;
     debug_print("next button pressed");
-    if (!game::setting_bool("fast_forward") && navigation) navigation->disable_button("next_button");
-    auto leave = [next = config().next_scene] {
+    if (!game::setting().fast_forward.value_or(false) && navigation) navigation->disable_button("next_button");
+    auto leave = [next = config().next_scene, visit = visit] {
         auto& g = game::G();
-        g.engine.scenes().go_to(next, g.effect_next, g.effect_time);
+        game::go_to(next, visit, g.effect_next, g.effect_time);
     };
     if (scoreboard) scoreboard->hide({.callback = leave});
     else leave();
@@ -280,8 +278,8 @@ void StageGame::next_button_pressed() {
 void StageGame::back_button_pressed() {
     debug_print("back button pressed");
     auto& g = game::G();
-    if (config().back_sets_back_pressed) g.run.back_pressed = true;
-    g.engine.scenes().go_to(config().back_scene, g.effect_next, g.effect_time);
+    if (config().back_sets_back_pressed) visit.left_by_back = true;
+    game::go_to(config().back_scene, visit, g.effect_next, g.effect_time);
 }
 
 void StageGame::enable(bool flag) {
@@ -334,7 +332,7 @@ void StageGame::reset_frame_delta() { engine_.service<FrameMarks>().marks[scene_
 void StageGame::apply_mask(engine::DisplayObject& object, const std::string& file, std::optional<double> offset_x) {
     object.mask.reset();
     const MaskRule rule = config().mask.value_or(MaskRule{});
-    const std::string path = (rule.in_image_folder ? config().image_folder : std::string()) + file;
+    const std::string path = (rule.in_image_folder ? config().image_folder() : std::string()) + file;
     const bool hd = game::G().suffix == "-hd";
     engine::Mask m;
     m.image = path + (hd ? "-hd.png" : ".png");
@@ -360,7 +358,7 @@ StageScene::~StageScene() = default;
 void StageScene::build_game() {
     reset_particles(true);
     destroy_game();
-    game_ = factory_ ? factory_(config_, owner.bind([this] { return is_loaded; })) : nullptr;
+    game_ = factory_ ? factory_(config_, owner.bind([this] { return is_loaded; }), visit) : nullptr;
     if (!game_) {
         debug_print(config_, "no game object");
         return;

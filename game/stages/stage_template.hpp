@@ -16,6 +16,7 @@
 #include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/lib_object.hpp"
+#include "game/hub/departments.hpp"
 #include "game/hub/lib_characters.hpp"
 #include "game/hub/lib_coins.hpp"
 #include "game/hub/lib_interface.hpp"
@@ -30,15 +31,15 @@ namespace game::stage_template {
 inline constexpr const char* kLift = "scene_lift";
 inline constexpr const char* kReception = "scene_reception";
 
-// The patient shown when `patient_data` is unset.
+// The patient shown when the visit has none.
 struct PatientDefault {
     int id = 1;
     int body_id = 1;
 };
 
 enum class PhotoRule {
-    Writes,  // `patient_image` := the patient's photo, which the board shows
-    Reads,   // the board shows `patient_image`, or the default photo when it is unset
+    Writes,  // the visit's `patient_image` := the patient's photo, which the board shows
+    Reads,   // the board shows the visit's `patient_image`, or the default photo when it is unset
     Own,     // the stage sets board_photo itself in build(); the default photo otherwise
 };
 
@@ -74,8 +75,9 @@ struct PhysicsWorld {
 // One stage's values. Delays in ms.
 struct StageConfig {
     std::string scene;         // scene name: debug tag, the game object's scene_name, removed once hidden
-    std::string image_folder;  // e.g. "images/1_respiration/"
-    std::string board_type;    // a key of lib_interface::boards()
+    // Its pictures' folder and its board. The table's rows, their step and next scene too, come from
+    // their department's chain of stages.
+    const departments::Department* department = nullptr;
     int step = 1;              // the board step ticked at the win; the ones before are ticked silently
     int dim_delay = 0, show_delay = 0;
     std::string next_scene;
@@ -83,7 +85,7 @@ struct StageConfig {
     PhotoRule photo = PhotoRule::Writes;
     std::string back_scene = kLift;
     bool back_sets_back_pressed = true;
-    bool own_patient = false;   // draws a new `patient_data` (new_patient_data) and shows that patient itself
+    bool own_patient = false;   // draws the visit's patient (new_patient_data) and shows that patient itself
     bool own_backdrop = false;  // draws its own background and no table
     std::string debug_tag;      // what precedes the seconds of a debug line; empty: scene + ": ("
     bool next_waits_for_loaded = true;
@@ -96,6 +98,9 @@ struct StageConfig {
     ExtraResets resets;
     std::optional<double> bar_floor;  // ambulance progress bar: what a filling below 0.01 becomes
     std::optional<PhysicsWorld> physics;
+
+    std::string image_folder() const { return department ? std::string(department->image_folder) : std::string(); }
+    std::string board() const { return department ? std::string(department->name) : std::string(); }
 };
 
 // The visible area, in content units.
@@ -117,7 +122,7 @@ void reset_particles(bool restart);
 // The particle type "ShineEnd" and the emitter "SparkleEmmiter" at the content centre, direction 180,
 // not drawn, not looping, with the type attached for 300 ms at the stage's rate.
 std::shared_ptr<engine::ParticleEmitter> init_end_particles(const StageConfig& config);
-// Replaces `patient_data` by a random patient: id 1..8, body_id 1..4, no doctor_id.
+// A random patient: id 1..8, body_id 1..4, no doctor_id.
 game::Patient new_patient_data();
 
 // Something a stage puts in its game object's items that the tail's enable(true) reaches.
@@ -130,9 +135,11 @@ public:
 class StageGame;
 using StageGamePtr = std::shared_ptr<StageGame>;
 
-// Makes the stage's game object: scene_name, params (an empty JSON object when none), then create().
+// Makes the stage's game object: scene_name, params (an empty JSON object when none), the visit it was handed,
+// then create().
 template <class T>
-std::shared_ptr<T> new_game(const StageConfig& config, std::function<bool()> is_loaded = {}, std::any params = {});
+std::shared_ptr<T> new_game(const StageConfig& config, std::function<bool()> is_loaded = {}, std::any params = {},
+                            game::Visit visit = {});
 
 // The game object, made only through new_game. Typed views of the shared items (also kept in `items` under
 // the same names): patient, scoreboard, coins_display, navigation; each may be null.
@@ -149,6 +156,8 @@ public:
     lib_interface::NavigationPtr navigation;
     // The photo the board shows; a PhotoRule::Own stage sets it in build().
     std::optional<lib_characters::Photo> board_photo;
+    // The visit, handed on to the scene the stage is left for.
+    game::Visit visit;
 
     // Null for a layer not made.
     std::shared_ptr<engine::Group> layer(const std::string& name) const;
@@ -187,7 +196,7 @@ public:
     // "images/bg.png" in "back" and "images/table.png" in "front", anchored at their bottom centre at the
     // bottom centre of the visible area.
     void add_backdrop();
-    // The patient of `patient_data` or the stage's default, blinking, in "middle"; the stage places it.
+    // The visit's patient or the stage's default, blinking, in "middle"; the stage places it.
     void add_patient();
     // Board photo by the stage's rule, scoreboard with its hooks and the silent earlier ticks, coin counter
     // (hidden) and navigation, in that order into the layer; the next button hidden unless `fast_forward`.
@@ -205,8 +214,9 @@ protected:
 
 private:
     template <class T>
-    friend std::shared_ptr<T> new_game(const StageConfig& config, std::function<bool()> is_loaded, std::any params);
-    void setup(const StageConfig& config, std::function<bool()> is_loaded, std::any params);
+    friend std::shared_ptr<T> new_game(const StageConfig& config, std::function<bool()> is_loaded, std::any params,
+                                       game::Visit visit);
+    void setup(const StageConfig& config, std::function<bool()> is_loaded, std::any params, game::Visit visit);
     void resolve_board_photo();
     void destroy_shared();
 
@@ -215,21 +225,23 @@ private:
 };
 
 template <class T>
-std::shared_ptr<T> new_game(const StageConfig& config, std::function<bool()> is_loaded, std::any params) {
+std::shared_ptr<T> new_game(const StageConfig& config, std::function<bool()> is_loaded, std::any params,
+                            game::Visit visit) {
     auto game = std::make_shared<T>();
     StageGame& base = *game;  // named through the base, so a stage may keep its overrides protected
-    base.setup(config, std::move(is_loaded), std::move(params));
+    base.setup(config, std::move(is_loaded), std::move(params), std::move(visit));
     base.create();
     return game;
 }
 
 // Makes a game object for a scene; is_loaded reads the scene's flag.
-using GameFactory = std::function<StageGamePtr(const StageConfig&, std::function<bool()> is_loaded)>;
+using GameFactory =
+    std::function<StageGamePtr(const StageConfig&, std::function<bool()> is_loaded, const game::Visit& visit)>;
 
 template <class T>
 GameFactory factory_of() {
-    return [](const StageConfig& config, std::function<bool()> is_loaded) -> StageGamePtr {
-        return new_game<T>(config, std::move(is_loaded));
+    return [](const StageConfig& config, std::function<bool()> is_loaded, const game::Visit& visit) -> StageGamePtr {
+        return new_game<T>(config, std::move(is_loaded), {}, visit);
     };
 }
 

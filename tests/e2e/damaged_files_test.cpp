@@ -275,7 +275,7 @@ TEST_P(DamagedFiles, TheGamePlaysOnAndKeepsEveryGoodFile) {
         const std::string before = snapshot(p);
 
         game::main::start(h.engine(), {.constants = {.targetPlatform = damaged.store}, .seed = 20261226});
-        game::G().kestro_settings["fast_forward"] = true;
+        game::G().kestro_settings.fast_forward = true;
         EXPECT_EQ(e2e::play_road(h), "");
         EXPECT_EQ(h.engine().errors_reported(), 0);
         // The road reads every file of the table: one that stands as a folder is noticed.

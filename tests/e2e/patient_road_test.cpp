@@ -13,8 +13,10 @@
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
 #include "game/main.hpp"
+#include "game/stages/stage_template.hpp"
 #include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/visit.hpp"
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
         game::main::start(h.engine(), {.seed = 20261226});
         auto& g = game::G();
         // The developer switch that enables each stage's next button from the start: the road, not the minigames.
-        g.kestro_settings["fast_forward"] = true;
+        g.kestro_settings.fast_forward = true;
 
         ASSERT_TRUE(reach(h, "menu"));
         ASSERT_TRUE(h.tap("start_button"));
@@ -61,8 +63,9 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
         const json coins_before = saved(h, "coins.dat", "coins");
         ASSERT_TRUE(count_before.is_number_integer());
         ASSERT_TRUE(coins_before.is_number_integer());
-        ASSERT_TRUE(g.run.last_disease_id);
-        const int department = *g.run.last_disease_id;
+        const game::Visit* asked = testsupport::visit_of(h, "scene_reception");
+        ASSERT_TRUE(asked && asked->department);
+        const int department = *asked->department;
         const int first_patient = shown_patient(h);
         ASSERT_NE(first_patient, 0);
 
@@ -86,7 +89,6 @@ TEST(PatientRoad, CuredByTheNextButtonsCountedOnlyThen) {
 
         EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + r.count_gain);
         EXPECT_EQ(saved(h, "coins.dat", "coins"), coins_before.get<int>() + r.coin_gain);
-        EXPECT_FALSE(g.run.back_pressed);
         const int second_patient = shown_patient(h);
         EXPECT_NE(second_patient, 0);
         EXPECT_NE(second_patient, first_patient);
@@ -107,7 +109,7 @@ TEST(PatientRoad, BoatRescueFromTheRingingLaptop) {
         testsupport::Harness h;
         game::main::start(h.engine(), {.seed = 7});
         auto& g = game::G();
-        g.kestro_settings["fast_forward"] = true;  // every reception visit rings
+        g.kestro_settings.fast_forward = true;  // every reception visit rings
         ASSERT_TRUE(reach(h, "menu"));
         ASSERT_TRUE(h.tap("start_button"));
         ASSERT_TRUE(reach(h, "scene_reception"));
@@ -116,16 +118,16 @@ TEST(PatientRoad, BoatRescueFromTheRingingLaptop) {
         ASSERT_TRUE(h.tap("computer"));
         ASSERT_TRUE(reach(h, "game_boat_1"));
         EXPECT_TRUE(g.run.current_weather.is_null());
-        ASSERT_TRUE(g.run.patient_data);
-        EXPECT_FALSE(g.run.patient_data->doctor_id);
-        const int body = g.run.patient_data->body_id;
+        auto* stage = dynamic_cast<game::stage_template::StageScene*>(h.engine().scenes().get("game_boat_1"));
+        ASSERT_TRUE(stage && stage->game() && stage->game()->visit.patient);
+        EXPECT_FALSE(stage->game()->visit.patient->doctor_id);
+        const int body = stage->game()->visit.patient->body_id;
         EXPECT_GE(body, 1);
         EXPECT_LE(body, 4);
 
         if (r.back) {
             ASSERT_TRUE(h.tap("back_button"));
             ASSERT_TRUE(reach(h, "scene_reception", 1000));
-            EXPECT_FALSE(g.run.back_pressed);
         } else {
             for (const char* next : {"game_boat_2", "game_boat_3", "scene_lift", "scene_reception"}) {
                 if (std::string(next) != "scene_reception") {
@@ -207,7 +209,6 @@ TEST(PatientRoad, BoatRescuePlayedThroughByTouch) {
     h.advance(500);
     EXPECT_EQ(saved(h, "session.dat", "patient_count"), count_before.get<int>() + 1);
     EXPECT_EQ(saved(h, "coins.dat", "coins"), coins_before.get<int>() + 1);
-    EXPECT_FALSE(g.run.back_pressed);
     game::drop_globals();
 }
 

@@ -5,6 +5,7 @@
 #include "game/hub/scene_lift.hpp"
 #include "game/hub/scene_reception.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/visit.hpp"
 
 namespace e2e {
 
@@ -18,8 +19,8 @@ inline bool reach(testsupport::Harness& h, const std::string& scene, int limit =
 }
 
 inline std::string department_button(int id) {
-    for (const auto& d : game::scene_reception::departments())
-        if (d.id == id) return "button_" + std::string(d.name);
+    for (const auto& d : game::departments::reception())
+        if (d.id == id) return d.button();
     return {};
 }
 
@@ -29,9 +30,9 @@ inline std::string department_button(int id) {
 inline std::string play_road(testsupport::Harness& h) {
     if (!reach(h, "menu")) return "menu";
     if (!h.tap("start_button") || !reach(h, "scene_reception")) return "scene_reception";
-    auto& g = game::G();
-    if (!g.run.last_disease_id) return "a department asked";
-    const int department = *g.run.last_disease_id;
+    const game::Visit* visit = testsupport::visit_of(h, "scene_reception");
+    if (!visit || !visit->department) return "a department asked";
+    const int department = *visit->department;
     if (!h.tap(department_button(department)) || !reach(h, "scene_lift")) return "scene_lift";
     const std::string stage = game::scene_lift::first_stage(department);
     if (!reach(h, stage)) return stage;

@@ -61,7 +61,7 @@ struct Counts {
 const std::vector<std::string>& targets() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n = {"start_button", "next_button", "next_button", "back_button", "computer"};
-        for (const auto& d : game::scene_reception::departments()) n.push_back("button_" + std::string(d.name));
+        for (const auto& d : game::departments::reception()) n.push_back(d.button());
         return n;
     }();
     return names;
@@ -71,7 +71,7 @@ TEST(Soak, AnHourOfRandomPlayLeaksNothingAndReportsNoError) {
     testsupport::Harness h({.seed = 42});
     auto& e = h.engine();
     game::main::start(e, {.seed = 42});
-    game::G().kestro_settings["fast_forward"] = true;  // next buttons at once, so the hour crosses every scene
+    game::G().kestro_settings.fast_forward = true;  // next buttons at once, so the hour crosses every scene
     engine::Random rng(4242);
 
     const int64_t total_ms = int64_t{soak_seconds()} * 1000;
@@ -117,7 +117,7 @@ TEST(Soak, AnHourOfRandomPlayLeaksNothingAndReportsNoError) {
         if (std::abs(played - total_ms / 2) < total_ms / 12) e.render();
     }
 
-    const int cured = static_cast<int>(game::utils::session_number("patient_count", 0));
+    const int cured = static_cast<int>(game::G().session.patient_count.value_or(0));
     std::printf("soak: %d simulated seconds (%llu frames), %d scene visits over %zu scenes, %d patients cured\n",
                 soak_seconds(), static_cast<unsigned long long>(e.frame()), visits, visited.size(), cured);
     EXPECT_EQ(e.errors_reported(), 0);

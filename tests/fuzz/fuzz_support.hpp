@@ -19,7 +19,7 @@ struct Run {
     Run() {
         auto& g = game::make_globals(engine);
         g.kestro_settings = game::settings::build({.targetPlatform = "play"}, engine.system());
-        g.kestro_settings["network_mode"] = "https://";
+        g.kestro_settings.network_mode = "https://";
     }
     ~Run() { game::drop_globals(); }
     void put(const std::string& name, std::string_view data) {

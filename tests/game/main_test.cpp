@@ -16,6 +16,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/settings.hpp"
 #include "game/framework/utils.hpp"
+#include "game/lib_ads/lib_ads_kestro_client.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/main.hpp"
 #include "tests/support/harness.hpp"
@@ -67,7 +68,7 @@ TEST(SessionBootstrap, FromWhatTheFileHolds) {
 
         const int64_t now = static_cast<int64_t>(std::floor(h.engine().clock().wall_seconds()));
         json expect = with(r.fresh ? kDefaults : r.kept, "first_run", r.first_run.value_or(now));
-        EXPECT_EQ(g.session, expect);
+        EXPECT_EQ(game::session::encode(g.session), expect);
         EXPECT_EQ(engine::parse_json(engine::read_file(file).value_or("")), std::optional<json>(expect));
         EXPECT_EQ(g.debug_state.table_writes, r.writes);
         game::drop_globals();
@@ -130,7 +131,7 @@ TEST(KeyHandler, ClaimsOnlyTheBackKey) {
         }
         ASSERT_EQ(e.scenes().current_name(), scene);
         e.system() = *engine::device_profile(r.device);
-        g.run.KEY_EVENT_BLOCKED = r.blocked;
+        game::lib_ads_kestro_client::block_keys(g.engine, r.blocked);
         g.debug_state.loading_img = r.loading ? engine::Group::make() : nullptr;
         g.debug_state.log.clear();
         told = 0;
@@ -147,7 +148,7 @@ TEST(Start, PublishesTheRunAndOpensTheMenu) {
     game::main::start(e, {.constants = {.targetPlatform = "play"}, .seed = 7});
     auto& g = game::G();
     EXPECT_EQ(game::main::start_banner(), "Xxxxxxxxxxxxx Medlings 3 1.13.p - " + e.system().build + " xxxxxxxxxxxxxX");
-    EXPECT_EQ(g.kestro_settings.value("targetPlatform", ""), "play");
+    EXPECT_EQ(g.kestro_settings.targetPlatform.value_or(""), "play");
     EXPECT_EQ(e.system().target_store, "play");
     EXPECT_TRUE(g.run.app_reopened);
     EXPECT_EQ(g.suffix, "");
@@ -155,7 +156,7 @@ TEST(Start, PublishesTheRunAndOpensTheMenu) {
     EXPECT_EQ(g.effect_back, "crossFade");
     EXPECT_EQ(g.effect_time, 100);
     ASSERT_NE(g.lib_ads, nullptr);
-    EXPECT_TRUE(g.session.contains("first_run"));
+    EXPECT_TRUE(g.session.first_run);
     EXPECT_TRUE(game::utils::fileExists("session.dat"));
     EXPECT_NE(g.sounds, nullptr);
     EXPECT_TRUE(e.service<engine::Particles>().autoUpdating());
@@ -180,8 +181,7 @@ TEST(Start, ReachesTheMenuWhateverTheSessionHolds) {
         game::main::start(h.engine(), {.constants = {.targetPlatform = "itunes", .debug = true}, .seed = 1});
         h.advance(200);
         EXPECT_EQ(h.current_scene(), "menu");
-        EXPECT_TRUE(game::G().session.is_object());
-        EXPECT_TRUE(game::G().session.at("first_run").is_number());
+        EXPECT_TRUE(game::G().session.first_run);
         game::drop_globals();
     }
 }

@@ -22,13 +22,13 @@ void ask_next(int department) {
 }
 
 std::string button_of(int department) {
-    for (const auto& d : game::scene_reception::departments())
-        if (d.id == department) return "button_" + std::string(d.name);
+    for (const auto& d : game::departments::reception())
+        if (d.id == department) return d.button();
     return {};
 }
 
 std::string name_of(int department) {
-    for (const auto& d : game::scene_reception::departments())
+    for (const auto& d : game::departments::reception())
         if (d.id == department) return std::string(d.name);
     return {};
 }
@@ -88,7 +88,7 @@ bool ArtTour::hub() {
         seagull = seagull || h_.find("menu_seagull");
         doctor = doctor || h_.find("menu_doctor");
     }
-    const auto& departments = game::scene_reception::departments();
+    const auto& departments = game::departments::reception();
     auto come_in = [&] {
         ask_next(departments.front().id);
         return tap("start_button") && reach("scene_reception");
@@ -118,7 +118,7 @@ bool ArtTour::hub() {
         const bool last = i + 1 == departments.size();
         ask_next(departments[last ? 0 : i + 1].id);
         // The last visit comes back to a ringing laptop.
-        if (last) game::G().kestro_settings["fast_forward"] = true;
+        if (last) game::G().kestro_settings.fast_forward = true;
         if (!tap("back_button") || !reach("scene_lift")) return false;
         settle(700);
         if (i == 0) at_("lift_down");
@@ -126,7 +126,7 @@ bool ArtTour::hub() {
     }
     settle(5100);
     at_("reception_call");
-    game::G().kestro_settings.erase("fast_forward");
+    game::G().kestro_settings.fast_forward.reset();
     return true;
 }
 

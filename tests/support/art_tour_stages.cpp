@@ -364,11 +364,11 @@ bool ArtTour::play_stages(const std::string& first) {
 // Every department is asked for by the setting `fast_forward`, which also makes the laptop ring; it is off
 // while a stage is made, so that, as a child meets it, the next button shows once the stage is won.
 bool ArtTour::stages() {
-    auto fast = [](bool on) { game::G().kestro_settings["fast_forward"] = on; };
-    for (const auto& d : game::scene_reception::departments()) {
+    auto fast = [](bool on) { game::G().kestro_settings.fast_forward = on; };
+    for (const auto& d : game::departments::reception()) {
         if (h_.current_scene() != "scene_reception" && !reach("scene_reception")) return false;
         fast(true);
-        if (!tap("button_" + std::string(d.name))) return false;
+        if (!tap(d.button())) return false;
         fast(false);
         if (!play_stages(game::scene_lift::first_stage(d.id))) return false;
         fast(true);
@@ -381,7 +381,7 @@ bool ArtTour::stages() {
         settle(250);
     }
     if (!play_stages("game_boat_1")) return false;
-    game::G().kestro_settings.erase("fast_forward");
+    game::G().kestro_settings.fast_forward.reset();
     return reach("scene_lift") && reach("scene_reception");
 }
 

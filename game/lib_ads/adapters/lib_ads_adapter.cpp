@@ -82,20 +82,26 @@ Arg param(std::string field) {
         return c.params.is_object() && c.params.contains(field) ? c.params[field] : json();
     };
 }
-Arg setting(std::string key) {
+Arg setting(Flag key) {
     return [key](const Ctx&) {
-        const json& s = game::G().kestro_settings;
-        return s.is_object() && s.contains(key) ? s[key] : json();
+        const auto& v = game::setting().*key;
+        return v ? json(*v) : json();
     };
 }
-Arg setting_or(std::string key, json fallback) {
+Arg setting_or(Flag key, json fallback) {
     return [key, fallback](const Ctx&) {
-        const json& s = game::G().kestro_settings;
-        return s.is_object() && s.contains(key) && !s[key].is_null() ? s[key] : fallback;
+        const auto& v = game::setting().*key;
+        return v ? json(*v) : fallback;
     };
 }
-Arg word(std::string key, json yes, json no) {
-    return [key, yes, no](const Ctx&) { return game::setting_bool(key) ? yes : no; };
+Arg setting_or(Text key, json fallback) {
+    return [key, fallback](const Ctx&) {
+        const auto& v = game::setting().*key;
+        return v ? json(*v) : fallback;
+    };
+}
+Arg word(Flag key, json yes, json no) {
+    return [key, yes, no](const Ctx&) { return (game::setting().*key).value_or(false) ? yes : no; };
 }
 Arg gdpr_consent() {
     return [](const Ctx&) { return json(lib_ads_utils::get().gdpr_consent); };
@@ -199,8 +205,8 @@ const std::vector<EventRow>& base_events() {
 }
 
 Carrier carrier_for(const CarrierRule& rule) {
-    const std::string store = game::setting_string("targetPlatform");
-    const bool native = !rule.needs_native || game::setting_bool("nativeBuild");
+    const std::string store = game::setting().targetPlatform.value_or("");
+    const bool native = !rule.needs_native || game::setting().nativeBuild.value_or(false);
     if (store == "itunes") return native ? rule.itunes : Carrier::None;
     if (store == "windows") return rule.windows;
     if (lib_ads_utils::get().use_android_plugins) return native ? rule.android : Carrier::None;
@@ -239,7 +245,7 @@ Adapter::Adapter(engine::Engine& engine, const Profile& profile)
             break;
     }
     if (plugin_ && profile_.debug_mode && plugin_->offers("SetDebugMode"))
-        plugin_->call("SetDebugMode", json::array({game::setting_bool("debug")}));
+        plugin_->call("SetDebugMode", json::array({game::setting().debug.value_or(false)}));
     if (profile_.test_devices) test_devices_ = lib_ads_utils::get().get_test_devices();
 }
 
@@ -263,11 +269,6 @@ bool Adapter::cancel_timer(const std::string& name) {
     engine_.timers().cancel(it->second);
     timers_.erase(it);
     return true;
-}
-
-void Adapter::cancel_timers() {
-    for (const auto& [name, handle] : timers_) engine_.timers().cancel(handle);
-    timers_.clear();
 }
 
 plugins::KestroLib* Adapter::native_lib() const {

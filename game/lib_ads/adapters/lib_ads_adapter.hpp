@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/owner.hpp"
+#include "game/framework/settings.hpp"
 #include "game/lib_ads/provider.hpp"
 
 namespace plugins {
@@ -58,9 +59,12 @@ namespace arg {
 Arg hook(std::string field);                       // the hook's field; unset when absent
 Arg hook_or(std::string field, json fallback);     // e.g. yAlign or "top"
 Arg param(std::string field);                      // an init param; unset when absent
-Arg setting(std::string key);                      // kestro_settings as it stands: true, false or unset
-Arg setting_or(std::string key, json fallback);    // e.g. ads_test_mode, false when unset
-Arg word(std::string key, json yes, json no);      // yes when the setting is true, else no (e.g. "test"/"production")
+using Flag = std::optional<bool> settings::Settings::*;
+using Text = std::optional<std::string> settings::Settings::*;
+Arg setting(Flag key);                    // kestro_settings as it stands: true, false or unset
+Arg setting_or(Flag key, json fallback);  // e.g. ads_test_mode, false when unset
+Arg setting_or(Text key, json fallback);
+Arg word(Flag key, json yes, json no);             // yes when the setting is true, else no (e.g. "test"/"production")
 Arg gdpr_consent();                                // lib_ads_utils' flags, read at the call
 Arg gdpr_request();
 Arg test_devices();                                // the list read when the adapter was made; unset without one
@@ -246,7 +250,6 @@ public:
     // only while this adapter lives.
     void start_timer(const std::string& name, int64_t ms, std::function<void(Adapter&)> fn);
     bool cancel_timer(const std::string& name);
-    void cancel_timers();
     bool timer_pending(const std::string& name) const { return timers_.count(name) != 0; }
     // Every field is present in the record (an empty text counts as present).
     static bool has(const json& record, const std::vector<std::string>& fields);

@@ -10,7 +10,7 @@ using lib_ads::Op;
 
 namespace {
 
-const Route set_test_mode = plugin_call("set_test_mode", {arg::setting_or("ads_test_mode", false)});
+const Route set_test_mode = plugin_call("set_test_mode", {arg::setting_or(&settings::Settings::ads_test_mode, false)});
 
 // The network is started with every zone at once: a text of zone ids becomes the list of its non-empty pieces.
 json zones(Adapter& a, const json& sid) {
@@ -34,7 +34,7 @@ void start(Adapter& a, const json& params) {
     utils::print_r(masked(with_zones["sid"]), "adcolony zones");
     a.call(plugin_call("init", {arg::param("pid"), arg::param("sid"), arg::gdpr_consent(), arg::gdpr_request()}),
            json::object(), with_zones);
-    if (game::setting_string("targetPlatform") != "itunes") a.call(set_test_mode, json::object());
+    if (game::setting().targetPlatform.value_or("") != "itunes") a.call(set_test_mode, json::object());
 }
 
 Profile make() {

@@ -11,13 +11,15 @@ namespace {
 
 // The plug-in takes the build's ad flags as they stand; the native library takes them as words.
 std::vector<Arg> with_flags(std::vector<Arg> args) {
-    for (const char* key : {"ads_test_mode", "child_directed", "dff"}) args.push_back(arg::setting(key));
+    for (arg::Flag key :
+         {&settings::Settings::ads_test_mode, &settings::Settings::child_directed, &settings::Settings::dff})
+        args.push_back(arg::setting(key));
     return args;
 }
 std::vector<Arg> with_words(std::vector<Arg> args, json no_child = nullptr) {
-    args.push_back(arg::word("ads_test_mode", "test", "production"));
-    args.push_back(arg::word("child_directed", "child_directed", no_child));
-    args.push_back(arg::word("dff", "dff", nullptr));
+    args.push_back(arg::word(&settings::Settings::ads_test_mode, "test", "production"));
+    args.push_back(arg::word(&settings::Settings::child_directed, "child_directed", no_child));
+    args.push_back(arg::word(&settings::Settings::dff, "dff", nullptr));
     return args;
 }
 std::vector<Arg> four_unset() { return {arg::unset(), arg::unset(), arg::unset(), arg::unset()}; }
@@ -33,7 +35,7 @@ void is_rewarded_video_ready_check_async(Adapter& a) {
 
 void pause_admob(Adapter& a, bool paused) {
     a.debug(std::string("pause_admob ") + (paused ? "true" : "false"));
-    if (!a.on_native_path() || game::setting_string("targetPlatform") == "itunes") return;
+    if (!a.on_native_path() || game::setting().targetPlatform.value_or("") == "itunes") return;
     a.call(Route{{}, {paused ? "on_pause" : "on_resume", {}}}, json::object());
 }
 
@@ -76,7 +78,7 @@ Profile make() {
                  .route = {{"load_banner", [&] {
                                 auto args = with_flags({pid});
                                 args.push_back(edge);
-                                args.push_back(arg::setting_or("orientation", "portrait"));
+                                args.push_back(arg::setting_or(&settings::Settings::orientation, "portrait"));
                                 return args;
                             }()},
                            {"load_banner", [&] {

@@ -14,7 +14,8 @@ Profile make() {
         .key = "applovin",
         .event = "ApplovinEvent",
         .init = {.routes = {plugin_call("init", {arg::gdpr_consent(), arg::gdpr_request()}),
-                            plugin_call("set_test_mode", {arg::setting_or("ads_test_mode", false)})}},
+                            plugin_call("set_test_mode",
+                                        {arg::setting_or(&settings::Settings::ads_test_mode, false)})}},
         .steps =
             {
                 {.op = Op::LoadInterstitial, .action = "interstitial_load", .route = plugin_call("load_interstitial", zone)},
@@ -29,7 +30,9 @@ Profile make() {
             },
         .events = {row::interstitial_displayed(), row::rewarded_preload(true), row::rewarded_preload(false),
                    row::rewarded_clicked()},
-        .unmapped = {{"interstitial", "opened"}, {"banner", "*"}, {"rewardedVideo", "show_video_aborted"},
+        .unmapped = {{"interstitial", "opened"},
+                     {"banner", "*"},
+                     {"rewardedVideo", "show_video_aborted"},
                      {"rewardedVideo", "left_app"}},
     };
 }

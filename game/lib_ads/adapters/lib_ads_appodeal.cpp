@@ -43,9 +43,8 @@ void start(Adapter& a, const json& params) {
     for (const auto& [flag, type] : {std::pair{"banner", "banner"}, {"interstitial", "interstitial"},
                                      {"rewarded_video", "rewardedVideo"}})
         if (params.value(flag, json(false)) == json(true)) types.push_back(type);
-    json options = {{"appKey", params["pid"]},
-                    {"testMode", game::setting_bool("ads_test_mode", false)},
-                    {"autoCache", true}};
+    json options = {
+        {"appKey", params["pid"]}, {"testMode", game::setting().ads_test_mode.value_or(false)}, {"autoCache", true}};
     if (!types.empty()) {
         utils::print_r(types, "supported ad types:");
         options["supportedAdTypes"] = types;

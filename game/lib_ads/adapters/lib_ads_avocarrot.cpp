@@ -12,7 +12,7 @@ Profile make() {
         .key = "avocarrot",
         .event = "AvocarrotEvent",
         .carrier = {.itunes = Carrier::None},
-        .init = {.routes = {plugin_call("init", {arg::setting_or("ads_test_mode", false)})}},
+        .init = {.routes = {plugin_call("init", {arg::setting_or(&settings::Settings::ads_test_mode, false)})}},
         .steps =
             {
                 step::plugin(Op::LoadInterstitial, "interstitial_load", "load_interstitial", {"pid"}),

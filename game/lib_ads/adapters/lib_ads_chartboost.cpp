@@ -11,7 +11,7 @@ using lib_ads::Op;
 namespace {
 
 bool native_outside_itunes(Adapter& a) {
-    return a.on_native_path() && game::setting_string("targetPlatform") != "itunes";
+    return a.on_native_path() && game::setting().targetPlatform.value_or("") != "itunes";
 }
 
 void on_pause(Adapter& a, bool paused) {

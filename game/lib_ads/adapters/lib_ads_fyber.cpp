@@ -10,7 +10,8 @@ namespace {
 Route same(const std::string& method, std::vector<Arg> args = {}) { return {{method, args}, {method, args}}; }
 
 Profile make() {
-    const std::vector<Arg> banner = {arg::hook_or("yAlign", "top"), arg::setting_or("orientation", "portrait")};
+    const std::vector<Arg> banner = {arg::hook_or("yAlign", "top"),
+                                     arg::setting_or(&settings::Settings::orientation, "portrait")};
     return {
         .key = "fyber",
         .event = "FyberEvent",

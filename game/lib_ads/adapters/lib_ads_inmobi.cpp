@@ -18,8 +18,8 @@ void start(Adapter& a, const json&) {
     if (!a.plugin()) return;
     const int request = lib_ads_utils::get().gdpr_request ? 1 : 0;
     a.debug("gdpr: " + std::to_string(request));
-    a.call(plugin_call("init", {arg::setting_or("inmobi_account_id", kAccountId), arg::gdpr_consent(),
-                                arg::value(request)}),
+    a.call(plugin_call("init", {arg::setting_or(&settings::Settings::inmobi_account_id, kAccountId),
+                                arg::gdpr_consent(), arg::value(request)}),
            json::object());
 }
 

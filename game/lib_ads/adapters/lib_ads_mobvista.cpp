@@ -16,7 +16,7 @@ Profile make() {
         .event = "MobvistaEvent",
         .dump_label = "MOBVISTA NATIVE ADS EVENT:",
         .init = {.ids = {"pid"},
-                 .routes = {plugin_call("init", {arg::param("pid"), arg::setting_or("mobvista_app_key", kAppKey),
+                 .routes = {plugin_call("init", {arg::param("pid"), arg::setting_or(&settings::Settings::mobvista_app_key, kAppKey),
                                                  arg::gdpr_consent(), arg::gdpr_request()})}},
         .steps =
             {

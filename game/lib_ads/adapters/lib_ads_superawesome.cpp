@@ -17,10 +17,11 @@ Profile make() {
     return {
         .key = "superawesome",
         .event = "SuperawesomeEvent",
-        .init = {.routes = {plugin_call("init"), plugin_call("set_test_mode", {arg::setting_or("ads_test_mode", false)})},
+        .init = {.routes = {plugin_call("init"),
+                            plugin_call("set_test_mode", {arg::setting_or(&settings::Settings::ads_test_mode, false)})},
                  .hook =
                      [](Adapter& a, const json&) {
-                         if (game::setting_bool("parental_gate"))
+                         if (game::setting().parental_gate.value_or(false))
                              a.call(plugin_call("set_parental_gate_mode", {arg::value(true)}), json::object());
                      }},
         // Every operation needs the hook's pid; the skippable video counts as an interstitial.
@@ -44,7 +45,9 @@ Profile make() {
             },
         .events = {row::interstitial_displayed(), row::rewarded_preload(true), row::rewarded_preload(false),
                    row::rewarded_clicked()},
-        .unmapped = {{"interstitial", "opened"}, {"banner", "*"}, {"rewardedVideo", "show_video_aborted"},
+        .unmapped = {{"interstitial", "opened"},
+                     {"banner", "*"},
+                     {"rewardedVideo", "show_video_aborted"},
                      {"rewardedVideo", "left_app"}},
     };
 }

@@ -17,8 +17,9 @@ Profile make() {
                  .initialized_by = Init::By::Ids,
                  .log_needs_ids = true,
                  .listen_needs_carrier = true,
-                 .routes = {plugin_call("init", {arg::param("pid"), arg::setting_or("ads_test_mode", false),
-                                                 arg::gdpr_consent(), arg::gdpr_request()})}},
+                 .routes = {plugin_call("init",
+                                        {arg::param("pid"), arg::setting_or(&settings::Settings::ads_test_mode, false),
+                                         arg::gdpr_consent(), arg::gdpr_request()})}},
         // Only videos: the skippable one stands for the interstitial.
         .steps =
             {
@@ -46,7 +47,10 @@ Profile make() {
             },
         .events =
             {
-                {.type = "interstitial", .status = "noads", .action = "preload", .success = false,
+                {.type = "interstitial",
+                 .status = "noads",
+                 .action = "preload",
+                 .success = false,
                  .analytics = "interstitial_noads"},
                 row::interstitial_displayed(),
                 {.type = "interstitial", .status = "finished", .action = "closed", .analytics = "interstitial_closed"},

@@ -42,7 +42,7 @@ HookFn load(std::string action, std::string type, std::string method) {
     return [action, type, method](Adapter& a, const json& hook) {
         a.log(action);
         if (!a.plugin() || !Adapter::has(hook, {"sid"})) return;
-        if (game::setting_string("targetPlatform") == "itunes") set_loaded_check_timer(a, true, type, hook["sid"]);
+        if (game::setting().targetPlatform.value_or("") == "itunes") set_loaded_check_timer(a, true, type, hook["sid"]);
         a.call(plugin_call(method, {arg::hook("sid")}), hook);
     };
 }

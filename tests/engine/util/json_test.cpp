@@ -62,9 +62,6 @@ TEST(Json, TypedReadersRefuseWhatTheyDoNotHold) {
     EXPECT_EQ(engine::json_number(o, "s"), std::nullopt);
     EXPECT_EQ(engine::json_string(o, "s"), "x");
     EXPECT_EQ(engine::json_string(o, "n"), std::nullopt);
-    EXPECT_EQ(engine::json_bool(o, "b"), false);
-    EXPECT_EQ(engine::json_bool(o, "z"), std::nullopt);
-    EXPECT_EQ(engine::json_bool(o, "missing"), std::nullopt);
 
     struct IntCase {
         const char* key;

@@ -29,7 +29,7 @@ struct Analytics : ::testing::Test {
     plugins::FirebaseAnalytics& fb = *reg.get<plugins::FirebaseAnalytics>(plugins::FirebaseAnalytics::kName);
     Analytics() {
         g.debug_state.keep_log = true;
-        g.kestro_settings = play_settings();
+        g.kestro_settings = game::settings::decode(play_settings());
     }
     ~Analytics() override { game::drop_globals(); }
     void start() {
@@ -49,8 +49,8 @@ std::vector<json> args(const plugins::StandIn& s, const std::string& method) {
 }  // namespace
 
 TEST_F(Analytics, BuildsWithoutAdsReportNothing) {
-    g.kestro_settings["showAds"] = false;
-    g.kestro_settings["debug"] = true;
+    g.kestro_settings.showAds = false;
+    g.kestro_settings.debug = true;
     EXPECT_FALSE(game::analytics::init_google_analytics());
     EXPECT_FALSE(game::analytics::init_firebase_analytics());
     EXPECT_FALSE(game::analytics::logEvent("errors", "a", "b"));
@@ -78,8 +78,9 @@ TEST_F(Analytics, ServicesStartOnlyWhereTheSettingsAndDeviceAllow) {
     for (const Case& c : cases) {
         Harness run{{.profile = c.profile}};
         game::Globals& rg = game::make_globals(run.engine());
-        rg.kestro_settings = play_settings();
-        rg.kestro_settings.merge_patch(c.settings);
+        json patched = play_settings();
+        patched.merge_patch(c.settings);
+        rg.kestro_settings = game::settings::decode(patched);
         EXPECT_EQ(game::analytics::init_google_analytics(), c.google) << c.what;
         EXPECT_EQ(game::analytics::init_firebase_analytics(), c.firebase) << c.what;
         auto& r = run.engine().service<plugins::Registry>();
@@ -146,7 +147,7 @@ TEST_F(Analytics, EventsReachEveryRunningServiceInItsForm) {
 
 TEST_F(Analytics, ScreensAndDebugLines) {
     start();
-    g.kestro_settings["debug"] = true;
+    g.kestro_settings.debug = true;
     EXPECT_TRUE(game::analytics::logScreen("scene_reception"));
     EXPECT_FALSE(game::analytics::logScreen(nullptr));
     EXPECT_EQ(args(ga, "log_screen"), (std::vector<json>{{{"name", "scene_reception"}}}));
@@ -168,8 +169,8 @@ TEST_F(Analytics, DesignEventsNeedGameAnalyticsAndAnEventId) {
     auto& gan = *reg.get<plugins::GameAnalytics>(plugins::GameAnalytics::kName);
     EXPECT_FALSE(game::analytics::init_gameanalytics());
     EXPECT_FALSE(game::analytics::log({{"event_id", "server_request:crosspromo:data"}}));
-    g.kestro_settings["gameanalytics_game_key"] = "gk";
-    g.kestro_settings["gameanalytics_secret_key"] = "sk";
+    g.kestro_settings.gameanalytics_game_key = "gk";
+    g.kestro_settings.gameanalytics_secret_key = "sk";
     ASSERT_TRUE(game::analytics::init_gameanalytics());
     EXPECT_EQ(args(gan, "init"), (std::vector<json>{{{"game_key", "gk"}, {"secret_key", "sk"}, {"build", "1.13"}}}));
     EXPECT_TRUE(gan.calls("use_vendor_identifier").empty());

@@ -25,7 +25,8 @@ struct Errors : ::testing::Test {
     plugins::FirebaseAnalytics& fb =
         *h.engine().service<plugins::Registry>().get<plugins::FirebaseAnalytics>(plugins::FirebaseAnalytics::kName);
     Errors() {
-        g.kestro_settings = {{"showAds", true}, {"google_firebase", true}, {"nativeBuild", true}, {"debug", false}};
+        g.kestro_settings = game::settings::decode(
+            {{"showAds", true}, {"google_firebase", true}, {"nativeBuild", true}, {"debug", false}});
         game::analytics::init_firebase_analytics();
         game::utils::handleErrors();
     }
@@ -55,13 +56,13 @@ TEST_F(Errors, ReleaseBuildsReportEveryErrorAndPlayOn) {
 }
 
 TEST_F(Errors, BuildsWithoutAdsSwallowUnreported) {
-    g.kestro_settings["showAds"] = false;
+    g.kestro_settings.showAds = false;
     EXPECT_TRUE(game::utils::unhandled_error("boom", "here"));
     EXPECT_EQ(reports(), 0u);
 }
 
 TEST_F(Errors, DebugBuildsSwallowTheFirstTenAndCountDownOnTheConsole) {
-    g.kestro_settings["debug"] = true;
+    g.kestro_settings.debug = true;
     for (int i = 1; i <= 12; ++i) {
         const std::string message = "boom " + std::to_string(i);
         const bool handled = game::utils::unhandled_error(message, "trace " + std::to_string(i));

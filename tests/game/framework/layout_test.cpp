@@ -73,7 +73,7 @@ TEST(Layout, CalcYReservesTheBannerOnlyWhenAdsShow) {
     struct Row { const char* store; bool drop_offset; double expect; };
     for (const Row& r : std::vector<Row>{{"play", false, 10}, {"play", true, 60}, {"itunes", true, 10}, {"windows", true, 10}}) {
         g.kestro_settings = game::settings::build({.targetPlatform = r.store}, h.engine().system());
-        if (r.drop_offset) g.kestro_settings.erase("ads_offset");
+        if (r.drop_offset) g.kestro_settings.ads_offset.reset();
         EXPECT_EQ(game::utils::calcY(10), r.expect) << r.store << " " << r.drop_offset;
     }
     game::drop_globals();

@@ -30,7 +30,7 @@ struct Game {
         : h({.profile = profile}) {
         auto& g = game::make_globals(h.engine());
         g.kestro_settings = game::settings::build(c, h.engine().system());
-        g.session = {{"notifications", notifications}};
+        g.session = {.notifications = notifications};
         g.debug_state.keep_log = true;
     }
     ~Game() { game::drop_globals(); }
@@ -50,7 +50,7 @@ struct Game {
     testsupport::Harness h;
 };
 
-const json& reminders() { return game::G().kestro_settings["notifications"]; }
+const json& reminders() { return *game::G().kestro_settings.notifications; }
 
 const json* reminder_with(const std::string& alert) {
     for (const auto& r : reminders())

@@ -21,9 +21,9 @@ class LibObjectTest : public ::testing::Test {
 protected:
     LibObjectTest() {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings["debug"] = true;
+        g.kestro_settings.debug = true;
         g.debug_state.keep_log = true;
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
         game::sounds::start();
     }
     ~LibObjectTest() override { game::drop_globals(); }
@@ -346,7 +346,7 @@ TEST_F(LibObjectTest, PlaySoundVolumesAndSilence) {
 
     auto o = new_object();
     EXPECT_FALSE(o->play_sound("not_in_the_catalogue"));
-    game::G().session["sound"] = false;
+    game::G().session.sound = false;
     mixer().clear_calls();
     EXPECT_FALSE(o->play_sound("popup"));
     EXPECT_TRUE(mixer().calls().empty());

@@ -21,7 +21,7 @@ struct Records : ::testing::Test {
     game::Globals& g = game::make_globals(h.engine());
     Records() {
         g.debug_state.keep_log = true;
-        g.kestro_settings["debug"] = true;
+        g.kestro_settings.debug = true;
     }
     ~Records() override { game::drop_globals(); }
     void write(const std::string& name, const std::string& content) {
@@ -122,7 +122,7 @@ TEST_F(Records, LoadReadsHandWrittenFiles) {
 }
 
 TEST_F(Records, MissingFilesAndRefusedNames) {
-    g.kestro_settings["debug"] = false;
+    g.kestro_settings.debug = false;
     EXPECT_EQ(game::load_save::Load("absent.data"), std::nullopt);
     EXPECT_EQ(g.debug_state.log, std::vector<std::string>{"No data to load yet."});
     EXPECT_FALSE(game::load_save::Save(json{{"a", 1}}, "../escape.data"));

@@ -15,7 +15,7 @@ struct Gate : ::testing::Test {
     Harness h;
     game::Globals& g = game::make_globals(h.engine());
     int successes = 0, failures = 0;
-    Gate() { g.kestro_settings = {{"parental_gate", true}}; }
+    Gate() { g.kestro_settings = game::settings::decode({{"parental_gate", true}}); }
     ~Gate() override { game::drop_globals(); }
     game::parental_gate::Options counting() {
         return {.success_callback = [this] { ++successes; }, .fail_callback = [this] { ++failures; }};
@@ -39,13 +39,13 @@ struct Gate : ::testing::Test {
 };
 
 TEST_F(Gate, OffLetsEverythingThroughAtOnce) {
-    g.kestro_settings["parental_gate"] = false;
+    g.kestro_settings.parental_gate = false;
     game::parental_gate::show_dialog(counting());
     EXPECT_EQ(successes, 1);
     EXPECT_FALSE(h.engine().alerts().is_open());
     game::parental_gate::show_dialog();
     // The setting is read once, at the gate's first use.
-    g.kestro_settings["parental_gate"] = true;
+    g.kestro_settings.parental_gate = true;
     game::parental_gate::show_dialog(counting());
     EXPECT_EQ(successes, 2);
     EXPECT_EQ(failures, 0);

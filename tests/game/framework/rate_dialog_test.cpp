@@ -64,27 +64,29 @@ TEST(RateDialogRule, AsksWhenDue) {
         auto& run = r.h;
         auto& rg = r.g;
         const int64_t t = r.t;
-        rg.kestro_settings.merge_patch(c.settings_patch);
+        json patched = game::settings::encode(rg.kestro_settings);
+        patched.merge_patch(c.settings_patch);
+        rg.kestro_settings = game::settings::decode(patched);
         rg.run.showRateDialog = c.allowed;
-        rg.session = {{"music", true}};
-        if (c.first_run_ago) rg.session["first_run"] = t - *c.first_run_ago;
-        if (c.first_day_rate) rg.session["first_day_rate"] = *c.first_day_rate;
+        rg.session = {.music = true};
+        if (c.first_run_ago) rg.session.first_run = static_cast<double>(t - *c.first_run_ago);
+        if (c.first_day_rate) rg.session.first_day_rate = *c.first_day_rate;
         if (c.choice) game::database::setRateDialog(*c.choice, t - c.answered_ago);
 
         EXPECT_EQ(game::utils::rateDialog(), c.shown) << c.what;
         EXPECT_EQ(run.engine().alerts().is_open(), c.shown) << c.what;
         EXPECT_TRUE(game::utils::fileExists("options.data")) << c.what;
         if (c.first_day_rate_used) {
-            EXPECT_EQ(rg.session.value("first_day_rate", 0), 1) << c.what;
+            EXPECT_EQ(rg.session.first_day_rate, 1) << c.what;
             EXPECT_EQ(game::utils::loadTable("session.dat").value_or(json::object()).value("first_day_rate", 0), 1)
                 << c.what;
         } else {
-            EXPECT_EQ(rg.session.value("first_day_rate", 0), c.first_day_rate.value_or(0)) << c.what;
+            EXPECT_EQ(rg.session.first_day_rate.value_or(0), c.first_day_rate.value_or(0)) << c.what;
         }
         if (c.shown) {
             const auto info = run.engine().alerts().open().back();
             EXPECT_EQ(info.title, "Rate Medlings 3");
-            EXPECT_EQ(info.message, rg.kestro_settings["rate_dialog_message"].get<std::string>());
+            EXPECT_EQ(info.message, rg.kestro_settings.rate_dialog_message.value_or(""));
             EXPECT_EQ(info.buttons, (std::vector<std::string>{"Rate", "Remind me later"}));
         }
     }
@@ -93,7 +95,7 @@ TEST(RateDialogRule, AsksWhenDue) {
 TEST(RateDialogRule, UnreadableOptionsShowNothing) {
     StoreRun r;
     std::filesystem::create_directory(r.h.engine().dirs().documents / "options.data");
-    r.g.session = {{"first_run", r.t - 9 * kDay}, {"first_day_rate", 1}};
+    r.g.session = {.first_run = static_cast<double>(r.t - 9 * kDay), .first_day_rate = 1};
     EXPECT_FALSE(game::utils::rateDialog());
     EXPECT_FALSE(r.h.engine().alerts().is_open());
 }
@@ -118,7 +120,7 @@ TEST(RateDialogRule, AnswersAreStored) {
         auto& run = r.h;
         auto& rg = r.g;
         const int64_t t = r.t;
-        rg.session = {{"first_run", t - 10}};
+        rg.session = {.first_run = static_cast<double>(t - 10)};
         game::database::setRateDialog(1, t - 2 * kDay);
         ASSERT_TRUE(game::utils::rateDialog()) << c.what;
         for (int press : c.presses) {
@@ -136,7 +138,7 @@ TEST(RateDialogRule, AnswersAreStored) {
         const auto& opened = run.engine().urls().opened();
         EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.what;
         if (c.opened && !opened.empty()) {
-            EXPECT_EQ(opened[0], rg.kestro_settings["ReviewURL"].get<std::string>()) << c.what;
+            EXPECT_EQ(opened[0], rg.kestro_settings.ReviewURL.value_or("")) << c.what;
         }
         const auto rec = game::database::getRateDialog();
         if (c.choice.is_null()) {
@@ -151,7 +153,7 @@ TEST(RateDialogRule, AnswersAreStored) {
 
 TEST(RateDialogRule, NeverAgainOnceRated) {
     StoreRun r;
-    r.g.session = {{"first_run", r.t - 10}};
+    r.g.session = {.first_run = static_cast<double>(r.t - 10)};
     game::database::setRateDialog(1, r.t - kDay);
     ASSERT_TRUE(game::utils::rateDialog());
     ASSERT_TRUE(r.h.answer_alert(1));

@@ -59,9 +59,8 @@ const json kCommon = {
 
 // Read by some module, set by none: each reader applies its own default.
 const std::vector<std::string> kNeverSet = {
-    "design_game_width", "design_game_height", "change_scene_max_counter", "preload_time_banner",
-    "crosspromo_rotate_time", "gdpr_request", "lib_ads_logging_disabled", "gameanalytics_game_key",
-    "gameanalytics_secret_key"};
+    "design_game_width", "design_game_height",       "preload_time_banner",    "crosspromo_rotate_time",
+    "gdpr_request",      "lib_ads_logging_disabled", "gameanalytics_game_key", "gameanalytics_secret_key"};
 
 TEST(Settings, RecordPerStoreDebugAndApiLevel) {
     for (const StoreRow& row : store_rows()) {
@@ -70,8 +69,8 @@ TEST(Settings, RecordPerStoreDebugAndApiLevel) {
                 SCOPED_TRACE(row.store + " debug=" + std::to_string(debug) + " api=" + std::to_string(api));
                 engine::DeviceProfile dev = *engine::device_profile("android");
                 dev.api_level = api;
-                const json s =
-                    game::settings::build({.targetPlatform = row.store, .nativeBuild = true, .debug = debug}, dev);
+                const json s = game::settings::encode(
+                    game::settings::build({.targetPlatform = row.store, .nativeBuild = true, .debug = debug}, dev));
                 EXPECT_EQ(s.value("targetPlatform", ""), row.store);
                 for (const auto& [k, v] : row.expect.items()) EXPECT_EQ(s.value(k, json()), v) << k;
                 for (const auto& k : row.absent) EXPECT_FALSE(s.contains(k)) << k;
@@ -84,14 +83,29 @@ TEST(Settings, RecordPerStoreDebugAndApiLevel) {
     }
 }
 
+// The record as the object browser shows it reads back the same, keys no field names included; a value of the
+// wrong type for its field is kept, and the field reads as unset.
+TEST(Settings, TheCodecReadsBackWhatItWrites) {
+    for (const char* store : {"play", "itunes", "amazon", "windows"}) {
+        SCOPED_TRACE(store);
+        const json s = game::settings::encode(game::settings::build({.targetPlatform = store}, {}));
+        EXPECT_EQ(game::settings::encode(game::settings::decode(s)), s);
+    }
+    const json odd = {{"showAds", "yes"}, {"inmobi_account_id", "acc"}, {"someone_elses", 3}};
+    const auto read = game::settings::decode(odd);
+    EXPECT_FALSE(read.showAds);
+    EXPECT_EQ(read.inmobi_account_id, "acc");
+    EXPECT_EQ(game::settings::encode(read), odd);
+}
+
 TEST(Settings, StorePagesCarryTheSku) {
     const auto dev = *engine::device_profile("android");
     for (const char* store : {"play", "amazon"}) {
-        const json s = game::settings::build({.targetPlatform = store}, dev);
+        const json s = game::settings::encode(game::settings::build({.targetPlatform = store}, dev));
         const std::string url = s.value("ReviewURL", "");
         EXPECT_TRUE(url.starts_with("https://") && url.ends_with("com.kestro.medlings3")) << store << ": " << url;
     }
-    const json s = game::settings::build({.targetPlatform = "itunes"}, dev);
+    const json s = game::settings::encode(game::settings::build({.targetPlatform = "itunes"}, dev));
     EXPECT_TRUE(s.value("ReviewURL", "").starts_with("https://"));
 }
 
@@ -100,13 +114,14 @@ TEST(Settings, FirebaseFollowsNativeBuildOutsideAppleAndAmazon) {
     struct Row { const char* store; bool native; bool firebase; };
     for (const Row& r : std::vector<Row>{{"play", false, false}, {"windows", false, false}, {"play", true, true},
                                          {"itunes", true, false}, {"amazon", true, false}}) {
-        const json s = game::settings::build({.targetPlatform = r.store, .nativeBuild = r.native}, dev);
+        const json s =
+            game::settings::encode(game::settings::build({.targetPlatform = r.store, .nativeBuild = r.native}, dev));
         EXPECT_EQ(s.value("google_firebase", json()), json(r.firebase)) << r.store << " native=" << r.native;
     }
 }
 
 TEST(Settings, ReminderTextsExactly) {
-    const json s = game::settings::build({}, *engine::device_profile("desktop"));
+    const json s = game::settings::encode(game::settings::build({}, *engine::device_profile("desktop")));
     struct Row { const char* alert; int category; };
     const std::vector<Row> expect = {
         {"Come and help these poor patients.", 1},

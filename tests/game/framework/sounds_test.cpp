@@ -21,11 +21,11 @@ class SoundsTest : public ::testing::Test {
 protected:
     SoundsTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
     }
     ~SoundsTest() override { game::drop_globals(); }
 
-    game::sounds::Sounds& start(nlohmann::json session = {{"sound", true}, {"music", true}}) {
+    game::sounds::Sounds& start(game::session::Session session = {.music = true, .sound = true}) {
         game::G().session = std::move(session);
         return game::sounds::start();
     }
@@ -65,7 +65,7 @@ TEST_F(SoundsTest, CatalogueFilesAndVolumes) {
         EXPECT_EQ(def.at(c.name).filename, c.file);
         EXPECT_DOUBLE_EQ(def.at(c.name).volume, c.volume) << c.name;
     }
-    game::G().kestro_settings["targetPlatform"] = "itunes";
+    game::G().kestro_settings.targetPlatform = "itunes";
     EXPECT_EQ(start().sounds_def.at("popup").filename, "sounds/popup.caf");
 }
 
@@ -99,7 +99,7 @@ TEST_F(SoundsTest, ExtraOptionsReachThePlayback) {
 }
 
 TEST_F(SoundsTest, EffectsOffPlaysNothing) {
-    auto& s = start({{"sound", false}, {"music", true}});
+    auto& s = start({.music = true, .sound = false});
     mixer().clear_calls();
     EXPECT_FALSE(s.buttonSound());
     EXPECT_EQ(s.play_sound("popup", std::nullopt, 0, 2), 2);
@@ -152,8 +152,8 @@ TEST_F(SoundsTest, UnknownMusicKeepsTheCurrentOne) {
 }
 
 TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
-    game::G().kestro_settings["session_data_file"] = "session.dat";
-    auto& s = start({{"sound", true}, {"music", false}});
+    game::G().kestro_settings.session_data_file = "session.dat";
+    auto& s = start({.music = false, .sound = true});
     const auto ch = s.bgMusic("bg_music", 0.4);
     ASSERT_TRUE(ch);
     EXPECT_TRUE(audio().is_paused(*ch));
@@ -171,7 +171,7 @@ TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
         if (music) {
             EXPECT_EQ(audio().is_playing(*ch), c.state);
         }
-        EXPECT_EQ(game::G().session[c.key], c.state);
+        EXPECT_EQ(music ? game::G().session.music : game::G().session.sound, c.state);
         engine::file_writer().flush();
         const auto saved = engine::parse_json(engine::read_file(file).value_or(""));  // also when nothing changed
         ASSERT_TRUE(saved && saved->is_object());
@@ -181,31 +181,13 @@ TEST_F(SoundsTest, MusicOffStartsPausedAndToggleResumesAndSaves) {
 }
 
 TEST_F(SoundsTest, MissingSoundNoticeInDebugOsd) {
-    game::G().kestro_settings["debug"] = true;
-    game::G().kestro_settings["debug_osd"] = true;
+    game::G().kestro_settings.debug = true;
+    game::G().kestro_settings.debug_osd = true;
     auto& s = start();
     s.play_sound("not_in_the_catalogue");
     EXPECT_EQ(game::osd::pending_count(), 1u);
     h.frames(2);
     EXPECT_EQ(game::osd::live_count(), 1u);
-}
-
-TEST_F(SoundsTest, SuccessPlaysWellDoneLater) {
-    auto& s = start();
-    s.play_success();
-    h.advance(150);
-    EXPECT_EQ(count("play"), 0);
-    h.advance(100);
-    ASSERT_EQ(count("play"), 1);
-    EXPECT_NE(mixer().calls().back().path.find("all_well_done.ogg"), std::string::npos);
-
-    // A service replaced before the delay takes its pending success with it.
-    const size_t timers = h.engine().timers().size();
-    start().play_success();
-    start();
-    EXPECT_EQ(h.engine().timers().size(), timers);
-    h.advance(300);
-    EXPECT_EQ(count("play"), 1);
 }
 
 TEST_F(SoundsTest, DestroyStopsAndReleasesEverything) {

@@ -18,7 +18,7 @@ class UiEffectsTest : public ::testing::Test {
 protected:
     UiEffectsTest() {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings["debug"] = true;
+        g.kestro_settings.debug = true;
         g.debug_state.keep_log = true;
         obj = engine::Rect::make(40, 20);
         h.engine().stage()->insert(obj);

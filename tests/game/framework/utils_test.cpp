@@ -212,15 +212,6 @@ TEST_F(UtilsFiles, ASaveThatFailsOnTheDiskIsToldOnceAndTriedAgain) {
     for (const auto& name : listing()) EXPECT_FALSE(engine::is_stale_temporary(name)) << name;
 }
 
-TEST_F(UtilsFiles, SessionFieldsOfTheWrongTypeReadAsAbsent) {
-    game::G().session = {{"music", "yes"}, {"sound", false}, {"patient_count", true}};
-    EXPECT_TRUE(game::utils::session_bool("music", true));
-    EXPECT_FALSE(game::utils::session_bool("sound", true));
-    EXPECT_EQ(game::utils::session_number("patient_count", 0), 0);
-    game::G().session = json::array();
-    EXPECT_TRUE(game::utils::session_bool("music", true));
-}
-
 TEST_F(UtilsFiles, CopyTableIsDeep) {
     const json src = {{"hooks", {{"play_button", {{"p", "house"}}}}}};
     json copy = game::utils::copy_table(src);
@@ -236,7 +227,7 @@ TEST_F(UtilsFiles, PrintRNestsByFourBlanks) {
     game::utils::print_r({{"list", {"p", 2.5}}});
     EXPECT_EQ(game::G().debug_state.log, (std::vector<std::string>{"[list] => {", "    [1] => p", "    [2] => 2.5", "}"}));
     game::G().debug_state.log.clear();
-    game::G().kestro_settings["debug"] = false;
+    game::G().kestro_settings.debug = false;
     game::utils::print_r({{"a", 1}}, "X");
     EXPECT_TRUE(game::G().debug_state.log.empty());
 }

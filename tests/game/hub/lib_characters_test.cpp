@@ -21,7 +21,7 @@ class CharactersTest : public ::testing::Test {
 protected:
     CharactersTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", false}};
+        g.session = {.music = false, .sound = true};
         game::sounds::start();
         mixer().clear_calls();
     }
@@ -193,13 +193,10 @@ TEST_F(CharactersTest, SpareInterfaceBuilds) {
     ASSERT_TRUE(h.tap("debug_sh"));
     EXPECT_TRUE(game::lib_object::transition_of(*c->groups.at("head_1_group")));
     c->tremble(true);
-    c->look_at(c->items.at("body"));
     c->mute(false);
     c->init_particles();
     h.advance(100);
     c->tremble(false);
-    c->look_at(nullptr);
-    c->destroy_particles();
     c->destroy();
 }
 

@@ -21,7 +21,7 @@ class CoinsTest : public ::testing::Test {
 protected:
     CoinsTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
         game::sounds::start();
         layer = engine::Group::make();
         h.engine().stage()->insert(layer);

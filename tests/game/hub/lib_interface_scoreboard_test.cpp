@@ -20,8 +20,8 @@ class ScoreboardTest : public ::testing::Test {
 protected:
     ScoreboardTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
-        g.kestro_settings["debug"] = true;
+        g.session = {.music = true, .sound = true};
+        g.kestro_settings.debug = true;
         g.debug_state.keep_log = true;
         game::sounds::start();
         board = game::lib_interface::new_scoreboard(game::lib_interface::ScoreboardOptions{
@@ -249,19 +249,6 @@ TEST_F(ScoreboardTest, DestroyingItStopsEveryPendingStep) {
         h.advance(2000);
         EXPECT_EQ(called, before);
     }
-}
-
-TEST_F(ScoreboardTest, TryShowWaitsForItsCondition) {
-    bool ready = false;
-    int called = 0;
-    board->try_show({.callback = [&] { ++called; }, .condition = [&] { return ready; }});
-    EXPECT_TRUE(board->is_dimmed);
-    h.advance(1200);
-    EXPECT_FALSE(board->is_displayed);
-    ready = true;
-    h.advance(1200);
-    EXPECT_TRUE(board->is_displayed);
-    EXPECT_EQ(called, 1);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class NavigationTest : public ::testing::Test {
 protected:
     NavigationTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
         game::sounds::start();
         nav = game::lib_interface::new_navigation(std::vector<game::lib_interface::NavigationEntry>{
             {.key = "back_button", .action = [this] { ++backs; }},
@@ -75,7 +75,6 @@ TEST_F(NavigationTest, TheActionRunsWhenThe300MsFeedbackEnds) {
             tap("back_button");
         }
         EXPECT_EQ(clicks(), clicks_before + 1);
-        EXPECT_EQ(game::G().run.last_button_pressed, "back_button");
         EXPECT_FALSE(nav->is_enabled("back_button"));
         h.advance(250);
         EXPECT_EQ(backs, 0);
@@ -92,7 +91,6 @@ TEST_F(NavigationTest, ASecondTapDuringTheFeedbackIsIgnored) {
     replay("next_button");
     h.advance(1000);
     EXPECT_EQ(nexts, 1);
-    EXPECT_EQ(game::G().run.last_button_pressed, "button_next");
 }
 
 TEST_F(NavigationTest, AHiddenButtonIgnoresFingersAndReplays) {

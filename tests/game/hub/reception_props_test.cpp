@@ -23,7 +23,7 @@ class ReceptionPropsTest : public ::testing::Test {
 protected:
     ReceptionPropsTest() {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
         game::sounds::start();
         scene = game::lib_object::new_object();
         auto back = scene->add_layer("back");
@@ -75,7 +75,7 @@ TEST_F(ReceptionPropsTest, AVisitRingsOn29In100AndAlwaysAfterThreeSilentOnes) {
     EXPECT_GT(free_rings, free_visits * 24 / 100);
     EXPECT_LT(free_rings, free_visits * 34 / 100);
 
-    g.kestro_settings["fast_forward"] = true;
+    g.kestro_settings.fast_forward = true;
     g.run.last_call_before = 1;
     for (int visit = 0; visit < 20; ++visit) EXPECT_TRUE(game::reception_props::decide_call(scene));
     EXPECT_EQ(*g.run.last_call_before, 1);

@@ -17,6 +17,7 @@
 #include "game/main.hpp"
 #include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/visit.hpp"
 
 namespace {
 
@@ -53,10 +54,9 @@ TEST(DepartmentDraw, BagRefillsAndTheFirstVisitSkipsCardio) {
             std::map<int, int> drawn;
             std::vector<int> results;
             for (int i = 0; i < r.draws; ++i) {
-                results.push_back(game::scene_reception::draw_disease());
+                results.push_back(game::scene_reception::draw_disease().id);
                 ++drawn[results.back()];
             }
-            EXPECT_EQ(g.run.last_disease_id, results.back());
             EXPECT_FALSE(g.run.app_reopened);
             if (!r.drawn.empty()) {
                 EXPECT_EQ(drawn, r.drawn);
@@ -149,7 +149,7 @@ TEST(LyingPatient, EveryPatientShowsOnTheBed) {
     for (int visit = 0; visit < 300 && seen.size() < 8; ++visit) {
         scenes.go_to("scene_reception");
         ASSERT_TRUE(e2e::reach(h, "scene_reception"));
-        const int id = game::G().run.patient_data->id;
+        const int id = testsupport::visit_of(h, "scene_reception")->patient->id;
         if (h.find("doctor") && seen.insert(id).second) {
             SCOPED_TRACE("patient " + std::to_string(id));
             auto patient = std::dynamic_pointer_cast<game::lib_characters::Character>(h.find("patient"));

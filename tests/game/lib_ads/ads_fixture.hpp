@@ -80,11 +80,10 @@ protected:
         if (o.settings_port) e().http().add_connect_to(LibAds::kSettingsHost, 80, "127.0.0.1", o.settings_port);
         auto& g = game::make_globals(e());
         g.kestro_settings = game::settings::build({.targetPlatform = o.store, .debug = o.debug}, e().system());
-        g.kestro_settings["network_mode"] = "http://";
-        for (const auto& [k, v] : o.settings.items()) {
-            if (v.is_null()) g.kestro_settings.erase(k);
-            else g.kestro_settings[k] = v;
-        }
+        g.kestro_settings.network_mode = "http://";
+        json patched = game::settings::encode(g.kestro_settings);
+        patched.merge_patch(o.settings);  // a null value unsets the key
+        g.kestro_settings = game::settings::decode(patched);
         g.debug_state.keep_log = true;
         if (o.saved_adid) write("adid.json", json{{"adid", "saved-id"}, {"uuid", false}});
         for (const char* name : {"lib_ads_v2_event", "rewarded_video_event", "interstitialClose"})

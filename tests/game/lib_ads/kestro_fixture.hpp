@@ -72,9 +72,14 @@ class World {
 public:
     explicit World(const std::string& profile = "desktop", int port = 0) : h({.profile = profile}) {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings = {{"targetPlatform", "play"}, {"nativeBuild", true},  {"showAds", true},
-                             {"debug", true},            {"network_mode", "http://"},
-                             {"orientation", "portrait"}, {"app_version", "1.13"}, {"sku", "com.kestro.medlings3"}};
+        g.kestro_settings = game::settings::decode({{"targetPlatform", "play"},
+                                                    {"nativeBuild", true},
+                                                    {"showAds", true},
+                                                    {"debug", true},
+                                                    {"network_mode", "http://"},
+                                                    {"orientation", "portrait"},
+                                                    {"app_version", "1.13"},
+                                                    {"sku", "com.kestro.medlings3"}});
         g.debug_state.keep_log = true;
         h.engine().http().add_connect_to(client::kHost, 80, "127.0.0.1", port ? port : server.port());
         std::filesystem::create_directories(h.engine().dirs().documents / client::kCacheFolder);

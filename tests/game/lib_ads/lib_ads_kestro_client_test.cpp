@@ -58,7 +58,9 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
     const std::vector<Case> cases = {
         {"fill", [](World& w) { w.serve_all(); }, ""},
         {"no fill",
-         [](World& w) { w.server.serve(kService, json{{"success", false}, {"info", "no campaign"}}.dump()); },
+         [](World& w) {
+             w.server.serve(kService, json{{"success", false}, {"info", "no campaign"}}.dump());
+         },
          "Creative request failed", false, "no campaign"},
         {"garbage",
          [](World& w) {
@@ -73,8 +75,7 @@ TEST(KestroClient, EveryCreativeOutcomeEndsInLoadedOrNoads) {
          },
          "creative status: 500", true},
         // A host nobody answers for fails at once, like any transport error: no real-time timeout to race.
-        {"transport error", [](World&) { game::G().kestro_settings["kestro_xp_host"] = "nobody.kestro.example"; },
-         "*"},
+        {"transport error", [](World&) { game::G().kestro_settings.kestro_xp_host = "nobody.kestro.example"; }, "*"},
         {"no template name", [&](World& w) { w.serve_all(record_without("template")); }, "Error: template failed"},
         {"template garbage",
          [](World& w) {

@@ -70,8 +70,8 @@ TEST(KestroProvider, AFullCycleAnswersTheManagerThroughInterstitialEvent) {
     w.serve_all();
     auto p = provider(w);
     auto& g = game::G();
-    g.kestro_settings["google_analytics"] = true;
-    g.kestro_settings["gaId"] = "UA-0000-1";
+    g.kestro_settings.google_analytics = true;
+    g.kestro_settings.gaId = "UA-0000-1";
     ASSERT_TRUE(game::utils::init_google_analytics());
     p->init({{"pid", "medlings3"}});
     p->load_interstitial(kHook);
@@ -83,12 +83,12 @@ TEST(KestroProvider, AFullCycleAnswersTheManagerThroughInterstitialEvent) {
     p->load_interstitial({{"pid", "another"}});
     EXPECT_EQ(w.answers.back()["info"], "already loaded");
     p->show_interstitial(kHook);
-    EXPECT_TRUE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_TRUE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     EXPECT_EQ(w.h.engine().overlay()->num_children(), 1u);
     EXPECT_TRUE(w.h.key("back"));  // swallowed during the first second
     w.run(1100);
     EXPECT_TRUE(w.h.key("back"));
-    EXPECT_FALSE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_FALSE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     EXPECT_EQ(w.action_list(), (Strings{"preload", "preload", "displayed", "closed"}));
 
     const size_t asked = w.server.requests().size();
@@ -99,7 +99,7 @@ TEST(KestroProvider, AFullCycleAnswersTheManagerThroughInterstitialEvent) {
     w.h.tap(160, 240);  // the banner; no parental gate on this build
     w.run(50);
     EXPECT_EQ(w.h.engine().urls().opened(), Strings{kTarget});
-    EXPECT_FALSE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_FALSE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     EXPECT_EQ(w.action_list(), (Strings{"preload", "preload", "displayed", "closed", "preload", "displayed", "clicked",
                                         "closed"}));
     const auto stats = w.requests_with("cn");
@@ -144,7 +144,7 @@ TEST(KestroProvider, FailuresAnswerPreloadFalseAndDisplayErrorsAnswerNothing) {
     EXPECT_EQ(w.status_list().back(), "display_error");
     EXPECT_EQ(w.statuses.back()["info"], "Creative data error");
     EXPECT_EQ(w.action_list(), (Strings{"preload", "preload"}));
-    EXPECT_FALSE(game::G().run.KEY_EVENT_BLOCKED);
+    EXPECT_FALSE(game::lib_ads_kestro_client::keys_blocked(game::G().engine));
 }
 
 TEST(KestroProvider, TheManagerLoadsAndShowsAHouseAdFromItsSettings) {
@@ -152,7 +152,7 @@ TEST(KestroProvider, TheManagerLoadsAndShowsAHouseAdFromItsSettings) {
     w.serve_all();
     auto& g = game::G();
     g.kestro_settings = game::settings::build({.targetPlatform = "play"}, w.h.engine().system());
-    g.kestro_settings["network_mode"] = "http://";
+    g.kestro_settings.network_mode = "http://";
     const json hook = {{"p", "kestro"}, {"pid", "medlings3"}, {"sid", ""},  {"tid", ""},  {"t", "60"},
                        {"s", 1},        {"f", 0},            {"pr", 1},    {"we", "1"},  {"v", "9"},
                        {"par", ""},     {"ty", "interstitial"}, {"cap", "1"}, {"mid", 0}, {"fpe", 0}};
@@ -170,10 +170,10 @@ TEST(KestroProvider, TheManagerLoadsAndShowsAHouseAdFromItsSettings) {
     w.run(game::lib_ads_v2::LibAds::kStartDelayMs + 17000 + 500);
     ASSERT_TRUE(ads.is_interstitial_available());
     ASSERT_TRUE(ads.show_interstitial("play_button"));
-    EXPECT_TRUE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_TRUE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     w.run(1100);
     EXPECT_TRUE(w.h.key("back"));
-    EXPECT_FALSE(g.run.KEY_EVENT_BLOCKED);
+    EXPECT_FALSE(game::lib_ads_kestro_client::keys_blocked(g.engine));
     EXPECT_EQ(w.action_list(), (Strings{"preload", "displayed", "closed"}));
     EXPECT_EQ(closes.size(), 1u);
     EXPECT_EQ(w.requests_with("ref").size(), 1u);

@@ -187,7 +187,7 @@ TEST(KestroView, KeysAreSwallowedForASecondThenTheBackKeyCloses) {
 
 TEST(KestroView, TheActionOpensTheTargetOnlyPastTheParentalGate) {
     World w;
-    game::G().kestro_settings["parental_gate"] = true;
+    game::G().kestro_settings.parental_gate = true;
     int below = 0;
     count_touches_beneath(w, below);
     std::vector<std::optional<bool>> closes;
@@ -227,7 +227,7 @@ TEST(KestroView, AGateAnsweredAfterTheViewWentDoesNothing) {
     for (const std::string how : {"destroy", "object destroyed", "dropped"}) {
         SCOPED_TRACE(how);
         World w;
-        game::G().kestro_settings["parental_gate"] = true;
+        game::G().kestro_settings.parental_gate = true;
         std::vector<std::optional<bool>> closes;
         auto v = show(w, closes);
         ASSERT_TRUE(v);

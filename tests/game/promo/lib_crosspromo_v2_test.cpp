@@ -299,7 +299,7 @@ TEST(CrossPromoV2, TappingABannerHandsOnItsStoreAddress) {
                          Row{"no callback, gate passed", false, true, -1, true}}) {
         SCOPED_TRACE(r.what);
         BannerWorld w;
-        if (r.gate) game::G().kestro_settings["parental_gate"] = true;
+        if (r.gate) game::G().kestro_settings.parental_gate = true;
         w.store_fresh(json::array({game_record("a", "a.png")}));
         std::vector<json> heard;
         w.start(r.callback ? std::function<void(const json&)>([&](const json& t) { heard.push_back(t); }) : nullptr);

@@ -32,14 +32,14 @@ class World {
 public:
     explicit World(bool refused = false) {
         auto& g = game::make_globals(h.engine());
-        g.kestro_settings = {{"targetPlatform", "play"},
-                             {"nativeBuild", true},
-                             {"showAds", true},
-                             {"debug", true},
-                             {"network_mode", "http://"},
-                             {"more_games_app_id", "medlings3"},
-                             {"sku", "com.kestro.medlings3"},
-                             {"appURL", "https://www.kestro.example/"}};
+        g.kestro_settings = game::settings::decode({{"targetPlatform", "play"},
+                                                    {"nativeBuild", true},
+                                                    {"showAds", true},
+                                                    {"debug", true},
+                                                    {"network_mode", "http://"},
+                                                    {"more_games_app_id", "medlings3"},
+                                                    {"sku", "com.kestro.medlings3"},
+                                                    {"appURL", "https://www.kestro.example/"}});
         g.debug_state.keep_log = true;
         // Refused: the host stays unaliased, so the engine fails its requests at once. A port found free
         // earlier could be taken by another process on a busy machine before the request is made.

@@ -47,7 +47,7 @@ protected:
 TEST_F(Boat1Test, BuildsTheSeaAndAPatientAndWaitsTwoSeconds) {
     auto& g = game();
     const auto m = game::stage_template::measures();
-    const auto& patient = game::G().run.patient_data;
+    const auto& patient = g.visit.patient;
     ASSERT_TRUE(patient);
     EXPECT_FALSE(patient->doctor_id);
     EXPECT_GE(patient->id, 1);
@@ -281,13 +281,13 @@ TEST_F(Boat1Test, LeavingKeepsTheNewPatientAndEndsTheWorld) {
     for (const Row& r : {Row{"before the run", 500}, Row{"while slowed", 2500}}) {
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(run.enter("game_boat_1"));
-        const auto patient = game::G().run.patient_data;
+        const auto patient = game().visit.patient;
         run.h.advance(r.after_ms);
         if (game().running()) contact("began", game().item("obstacle1"));
         run.h.advance(100);
         ASSERT_TRUE(run.h.tap("back_button"));
         ASSERT_TRUE(run.reach("scene_reception"));
-        EXPECT_EQ(game::G().run.patient_data, patient);
+        EXPECT_EQ(testsupport::visit_of(run.h, "scene_reception")->patient, patient);
         EXPECT_FALSE(physics().started());
         EXPECT_EQ(physics().gravity().y, 9.8);
         EXPECT_EQ(run.h.engine().timers().size(), 0u);

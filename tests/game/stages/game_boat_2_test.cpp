@@ -19,8 +19,7 @@ protected:
     Boat2Test() {
         game::stage_template::register_scene("game_boat_2");
         run.h.engine().scenes().register_scene("game_boat_3", [] { return std::make_unique<stagetest::Empty>(); });
-        game::G().run.patient_data = game::Patient{.id = 3, .body_id = 2};
-        EXPECT_TRUE(run.enter("game_boat_2"));
+        EXPECT_TRUE(run.enter("game_boat_2", {.patient = game::Patient{.id = 3, .body_id = 2}}));
     }
     Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_boat_2")->game()); }
     engine::Audio& audio() { return run.h.engine().audio(); }
@@ -63,7 +62,7 @@ TEST_F(Boat2Test, TheSensorGlidesOntoTheChestWhereverItIsLetGoAndStartsTheMonito
     EXPECT_EQ(g.progress_bar()->score, 0);
     EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}}));
     EXPECT_EQ(g.patient->y, m.center_y + 150);
-    EXPECT_TRUE(game::G().run.patient_image.is_object());
+    EXPECT_TRUE(g.visit.patient_image.is_object());
 
     run.h.advance(600);
     auto sensor = g.sensor();

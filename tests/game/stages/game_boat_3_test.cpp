@@ -16,8 +16,7 @@ class Boat3Test : public ::testing::Test {
 protected:
     Boat3Test() : run("game_boat_3") {
         game::stage_template::register_scene("game_boat_3");
-        game::G().run.patient_data = game::Patient{.id = 2, .body_id = 3};
-        EXPECT_TRUE(run.open());
+        EXPECT_TRUE(run.open({.patient = game::Patient{.id = 2, .body_id = 3}}));
     }
     bool backpack_closed() { return run.game().patient->items.at("backpack_c")->isVisible; }
     bool smiling() {
@@ -33,7 +32,7 @@ TEST_F(Boat3Test, SixGiftsSlideInBesideTheRescuedPatient) {
     EXPECT_EQ(g.patient->id, 2);
     EXPECT_EQ(g.patient->y, 240 + 225);
     EXPECT_TRUE(backpack_closed());
-    EXPECT_EQ(game::G().run.patient_image.value("image", ""), g.patient->record().photo->image);
+    EXPECT_EQ(g.visit.patient_image.value("image", ""), g.patient->record().photo->image);
     EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}, {2, true}}));
     for (int i = 1; i <= 6; ++i) ASSERT_TRUE(g.slot(i)) << i;
     EXPECT_EQ(g.slot(4)->x, 680);
@@ -79,7 +78,7 @@ TEST_F(Boat3Test, AGiftLetGoAnywhereShrinksIntoTheBackpackAndOnlyTheFirstComplet
     EXPECT_FALSE(g.navigation->is_visible("back_button"));
     ASSERT_TRUE(run.h.tap("next_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_FALSE(game::G().run.back_pressed);
+    EXPECT_FALSE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
 }
 
 TEST_F(Boat3Test, ASidewaysMoveScrollsTheShelf) {

@@ -16,9 +16,7 @@ protected:
         run.h.engine().scenes().register_scene("game_cardio_2", [] { return std::make_unique<stagetest::Empty>(); });
         game::stage_template::register_scene("game_cardio_1");
     }
-    Game& game() {
-        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>(game::game_cardio_1::kScene)->game());
-    }
+    Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_cardio_1")->game()); }
     engine::Vec2 pad() { return run.h.centre_of(*game().cable->items.at("pad")); }
     // Where the pad comes to rest on the patient's arm.
     engine::Vec2 arm_target() {
@@ -35,7 +33,7 @@ protected:
 };
 
 TEST_F(CardioTest, TheDroppedPadMeasuresAndTheBoardFollows) {
-    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter("game_cardio_1"));
     auto& g = game();
     EXPECT_EQ(g.patient->id, 1);
     EXPECT_EQ(g.patient->body_id, 2);
@@ -64,12 +62,12 @@ TEST_F(CardioTest, TheDroppedPadMeasuresAndTheBoardFollows) {
     ASSERT_TRUE(run.h.tap("next_button"));
     ASSERT_TRUE(run.reach("game_cardio_2", 1500));
     EXPECT_FALSE(run.h.engine().audio().is_playing(fast));  // leaving stops the fast heartbeat
-    EXPECT_FALSE(game::G().run.back_pressed);
+    EXPECT_FALSE(testsupport::visit_of(run.h, "game_cardio_2")->left_by_back);
 }
 
 // The pad's x follows the finger everywhere; its y stops at the last place below the top 100 units.
 TEST_F(CardioTest, ThePadCannotBeLiftedIntoTheTopStrip) {
-    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter("game_cardio_1"));
     auto& c = *game().cable;
     const auto from = pad();
     const double offset_y = from.y - c.y;
@@ -83,7 +81,7 @@ TEST_F(CardioTest, ThePadCannotBeLiftedIntoTheTopStrip) {
 
 // Letting go at once still sends the pad to the arm; after that it takes no touch.
 TEST_F(CardioTest, ThePadIsDroppedOnceWherever) {
-    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter("game_cardio_1"));
     const auto from = pad();
     run.h.tap(from.x, from.y);
     run.h.advance(600);
@@ -97,7 +95,7 @@ TEST_F(CardioTest, ThePadIsDroppedOnceWherever) {
 
 TEST_F(CardioTest, WithSoundOffNoHeartbeatIsKept) {
     game::G().sounds->toggleSound(false);
-    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter("game_cardio_1"));
     const auto from = pad();
     run.h.tap(from.x, from.y);
     run.h.advance(1600);
@@ -108,7 +106,7 @@ TEST_F(CardioTest, WithSoundOffNoHeartbeatIsKept) {
 }
 
 TEST_F(CardioTest, LeavingStopsTheRhythmAndTheNextVisitStartsAfresh) {
-    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter("game_cardio_1"));
     const auto from = pad();
     run.h.tap(from.x, from.y);
     run.h.advance(1600);
@@ -116,7 +114,7 @@ TEST_F(CardioTest, LeavingStopsTheRhythmAndTheNextVisitStartsAfresh) {
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
     EXPECT_FALSE(run.h.engine().audio().is_playing(rhythm));
-    ASSERT_TRUE(run.enter(game::game_cardio_1::kScene));
+    ASSERT_TRUE(run.enter("game_cardio_1"));
     EXPECT_NE(game().cable->listener, 0u);
     EXPECT_FALSE(game().hrm->lcd());
 }

@@ -68,7 +68,7 @@ TEST_F(CardioThree, TheBackpackStaysOpenUntilTheAccessoryHasSunk) {
 TEST_F(CardioThree, TheDeviceKeyLeavesAsBackDoesAndTheNextVisitStartsAfresh) {
     run.scene<game::stage_template::StageScene>("game_cardio_3")->onBackButtonPressed();
     ASSERT_TRUE(run.reach("scene_lift"));
-    EXPECT_TRUE(game::G().run.back_pressed);
+    EXPECT_TRUE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
     ASSERT_TRUE(run.open());
     EXPECT_TRUE(backpack_closed());
 }

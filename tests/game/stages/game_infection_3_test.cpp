@@ -59,7 +59,7 @@ TEST_F(Infection3Test, BuildsThePatientWithTheMarkAndTheFiveColours) {
     EXPECT_EQ(g.patient->xScale, 0.8);
     ASSERT_TRUE(g.patient->items.count("infusion_mark"));
     EXPECT_TRUE(g.patient->items.at("infusion_mark")->isVisible);
-    EXPECT_EQ(game::G().run.patient_image.value("image", ""), g.patient->record().photo->image);
+    EXPECT_EQ(g.visit.patient_image.value("image", ""), g.patient->record().photo->image);
     for (int i = 1; i <= 5; ++i) {
         auto img = std::static_pointer_cast<engine::Image>(g.items.at("icecream" + std::to_string(i)));
         EXPECT_EQ(img->filename(), "images/5_infection/gaze_" + Game::colour_of(i) + ".png");
@@ -109,7 +109,7 @@ TEST_F(Infection3Test, APlasterLetGoAnywhereSpinsOntoTheMarkAndCures) {
     ASSERT_TRUE(g.navigation->is_visible("next_button"));
     ASSERT_TRUE(run.h.tap("next_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_FALSE(game::G().run.back_pressed);
+    EXPECT_FALSE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
 }
 
 TEST_F(Infection3Test, LaterPlastersStackSilentlyAndStillMakeThePatientSmile) {

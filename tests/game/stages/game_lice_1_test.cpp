@@ -16,9 +16,8 @@ protected:
         run.h.engine().scenes().register_scene("game_lice_2", [] { return std::make_unique<stagetest::Empty>(); });
         game::stage_template::register_scene("game_lice_1");
     }
-    void enter(std::optional<game::Patient> patient = std::nullopt) {
-        game::G().run.patient_data = std::move(patient);
-        ASSERT_TRUE(run.enter("game_lice_1"));
+    void enter(std::optional<game::Patient> patient = std::nullopt, std::optional<std::string> hair = std::nullopt) {
+        ASSERT_TRUE(run.enter("game_lice_1", {.patient = std::move(patient), .patient_hair_color = std::move(hair)}));
     }
     Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_lice_1")->game()); }
     engine::Vec2 glass_at() { return game().m_glass()->local_to_content({0, 0}); }
@@ -72,15 +71,14 @@ TEST_F(LiceOneTest, BuildsThePatientTheHiddenLouseAndTheGlass) {
                           {2, game::utils::calcY(500), "y", -135},
                           {7, game::utils::calcY(460), "k", -150},
                           {9, game::utils::calcY(460), std::nullopt, -135}};
-    game::G().run.patient_hair_color = "x";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        enter(game::Patient{.id = c.id, .body_id = 1});
+        enter(game::Patient{.id = c.id, .body_id = 1}, "x");
         auto& g = game();
         EXPECT_EQ(g.patient->x, 160);
         EXPECT_EQ(g.patient->y, c.y);
         EXPECT_EQ(g.patient->xScale, 0.8);
-        EXPECT_EQ(game::G().run.patient_hair_color, c.hair);
+        EXPECT_EQ(g.visit.patient_hair_color, c.hair);
         const auto h = head();
         auto mg = g.masking_group();
         ASSERT_TRUE(mg);
@@ -100,7 +98,7 @@ TEST_F(LiceOneTest, BuildsThePatientTheHiddenLouseAndTheGlass) {
         EXPECT_EQ(g.shadow()->xScale, 4);
         EXPECT_FALSE(g.navigation->is_visible("next_button"));
         if (c.hair) {
-            EXPECT_EQ(game::G().run.patient_image.at("image"), g.patient->record().photo->image);
+            EXPECT_EQ(g.visit.patient_image.at("image"), g.patient->record().photo->image);
         }
         ASSERT_TRUE(run.enter("test_next"));
         EXPECT_EQ(run.h.engine().transitions().size(), 0u);

@@ -17,7 +17,7 @@ protected:
         run.h.engine().scenes().register_scene("game_lice_3", [] { return std::make_unique<stagetest::Empty>(); });
         game::stage_template::register_scene("game_lice_2");
     }
-    void enter() { ASSERT_TRUE(run.enter("game_lice_2")); }
+    void enter(game::Visit visit = {}) { ASSERT_TRUE(run.enter("game_lice_2", std::move(visit))); }
     HospitalFleas& game() {
         return static_cast<HospitalFleas&>(*run.scene<game::stage_template::StageScene>("game_lice_2")->game());
     }
@@ -32,8 +32,7 @@ protected:
 TEST_F(LiceTwoTest, BuildsTheHairInThePatientsColourAndFleasAtOnce) {
     const std::vector<std::pair<std::optional<std::string>, std::string>> colours = {{std::nullopt, "a"}, {"c", "c"}};
     for (const auto& [set, letter] : colours) {
-        game::G().run.patient_hair_color = set;
-        enter();
+        enter({.patient_hair_color = set});
         auto& g = game();
         const auto m = game::stage_template::measures();
         auto middle = g.layer("middle");
@@ -131,7 +130,6 @@ TEST_F(LiceTwoTest, FleasThatFallOutAreLostAtTheWalls) {
 
 TEST_F(LiceTwoTest, TheSceneCanComeAgainAfresh) {
     enter();
-    game::G().run.back_pressed = false;
     ASSERT_TRUE(run.h.tap("back_button"));
     EXPECT_TRUE(run.reach("scene_lift"));
     enter();

@@ -12,8 +12,8 @@ using game::game_lice_3::Game;
 class LiceThreeTest : public ::testing::Test {
 protected:
     LiceThreeTest() { game::stage_template::register_scene("game_lice_3"); }
-    void enter() {
-        ASSERT_TRUE(run.enter("game_lice_3"));
+    void enter(game::Visit visit = {}) {
+        ASSERT_TRUE(run.enter("game_lice_3", std::move(visit)));
         run.h.advance(2100);  // the shelf's opening glide
     }
     Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_lice_3")->game()); }
@@ -42,7 +42,7 @@ TEST_F(LiceThreeTest, BuildsThePatientAndTheShelfTwice) {
         EXPECT_EQ(g.scoreboard->values.at(1), true);
         EXPECT_EQ(g.scoreboard->values.at(2), true);
         EXPECT_EQ(g.scoreboard->values.count(3), 0u);
-        EXPECT_TRUE(game::G().run.patient_image.is_object());
+        EXPECT_TRUE(g.visit.patient_image.is_object());
         EXPECT_TRUE(g.slots_listening());
         EXPECT_FALSE(g.navigation->is_visible("next_button"));
         ASSERT_TRUE(run.enter("test_next"));
@@ -99,8 +99,7 @@ TEST_F(LiceThreeTest, LaterTreatmentsFoamAgainWithoutASecondSuccess) {
 }
 
 TEST_F(LiceThreeTest, CharacterTwoIsPouredOnFiftyLower) {
-    game::G().run.patient_data = game::Patient{.id = 2, .body_id = 1};
-    enter();
+    enter({.patient = game::Patient{.id = 2, .body_id = 1}});
     auto& g = game();
     EXPECT_EQ(g.patient->y, game::utils::calcY(game::stage_template::measures().bottom));
     const auto b = g.patient->items.at("head_1")->content_bounds();

@@ -17,13 +17,12 @@ protected:
         game::stage_template::register_scene("game_respiration_1");
     }
     bool enter() {
-        if (!run.enter(game::game_respiration_1::kScene)) return false;
+        if (!run.enter("game_respiration_1")) return false;
         run.h.advance(600);  // the hand turns in with the respirator
         return true;
     }
     Game& game() {
-        return static_cast<Game&>(
-            *run.scene<game::stage_template::StageScene>(game::game_respiration_1::kScene)->game());
+        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_respiration_1")->game());
     }
     // One squeeze, with time for it to end.
     void squeeze() {
@@ -46,7 +45,7 @@ TEST_F(RespirationTest, TheHandHoldsTheRespiratorOverThePatient) {
     EXPECT_EQ(g.progress_bar->score, 0);
     EXPECT_EQ(g.completed_pushes, 0);
     EXPECT_EQ(g.items.count("table"), 0u);
-    EXPECT_EQ(game::G().run.patient_image["image"], "board-photo_c1.png");
+    EXPECT_EQ(g.visit.patient_image["image"], "board-photo_c1.png");
 }
 
 // The hand stands a little further right for patient 1 and less for 3 and 5, and lower for 6.
@@ -59,11 +58,9 @@ TEST(RespirationHand, PatientIdsPlaceTheHand) {
                           Case{2, 211, 240}}) {
         SCOPED_TRACE(c.id);
         stagetest::StageRun run;
-        game::G().run.patient_data = game::Patient{.id = c.id, .body_id = 1};
         game::stage_template::register_scene("game_respiration_1");
-        ASSERT_TRUE(run.enter(game::game_respiration_1::kScene));
-        auto& g =
-            static_cast<Game&>(*run.scene<game::stage_template::StageScene>(game::game_respiration_1::kScene)->game());
+        ASSERT_TRUE(run.enter("game_respiration_1", {.patient = game::Patient{.id = c.id, .body_id = 1}}));
+        auto& g = static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_respiration_1")->game());
         auto sad = g.patient->items.at("mouth_1_sad");
         const double mouth_y = engine::position_in(*sad).y;
         EXPECT_DOUBLE_EQ(g.assistant_hand->x, 160 + c.dx);
@@ -88,7 +85,7 @@ TEST_F(RespirationTest, FiveSqueezesWinAndNextLeadsToTheSecondStage) {
     EXPECT_TRUE(g.navigation->is_visible("next_button"));
     ASSERT_TRUE(run.h.tap("next_button"));
     EXPECT_TRUE(run.reach("game_respiration_2", 1500));
-    EXPECT_FALSE(game::G().run.back_pressed);
+    EXPECT_FALSE(testsupport::visit_of(run.h, "game_respiration_2")->left_by_back);
 }
 
 TEST_F(RespirationTest, ATouchDuringASqueezeCountsNothing) {
@@ -117,8 +114,8 @@ TEST_F(RespirationTest, TheBagAnswersOneMoreTouchAfterTheWin) {
 TEST_F(RespirationTest, LeavingDestroysTheGameAndTheNextVisitStartsAfresh) {
     ASSERT_TRUE(enter());
     squeeze();
-    std::weak_ptr<Game> first = std::static_pointer_cast<Game>(
-        run.scene<game::stage_template::StageScene>(game::game_respiration_1::kScene)->game());
+    std::weak_ptr<Game> first =
+        std::static_pointer_cast<Game>(run.scene<game::stage_template::StageScene>("game_respiration_1")->game());
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
     EXPECT_TRUE(first.expired() || first.lock()->destroyed());

@@ -19,11 +19,9 @@ protected:
     ThroatTest() {
         run.h.engine().scenes().register_scene("game_throat_2", [] { return std::make_unique<stagetest::Empty>(); });
         game::stage_template::register_scene("game_throat_1");
-        EXPECT_TRUE(run.enter(game::game_throat_1::kScene));
+        EXPECT_TRUE(run.enter("game_throat_1"));
     }
-    Game& game() {
-        return static_cast<Game&>(*run.scene<game::stage_template::StageScene>(game::game_throat_1::kScene)->game());
-    }
+    Game& game() { return static_cast<Game&>(*run.scene<game::stage_template::StageScene>("game_throat_1")->game()); }
     game::game_throat_1::Swab& swab() { return *game().stick; }
 
     // Takes the swab and brings its tip onto the sore spot (the first move only starts the stick's way there).
@@ -130,7 +128,7 @@ TEST_F(ThroatTest, TheNextVisitStartsAfresh) {
     run.h.touch("ended", finger.x, finger.y);
     ASSERT_TRUE(run.h.tap("back_button"));
     ASSERT_TRUE(run.reach("scene_lift", 1000));
-    ASSERT_TRUE(run.enter(game::game_throat_1::kScene));
+    ASSERT_TRUE(run.enter("game_throat_1"));
     EXPECT_DOUBLE_EQ(swab().distance, 0);
     EXPECT_DOUBLE_EQ(game().prog_bar->filling(), game::ambulance_progress_bar::kEmpty);
 }

@@ -24,9 +24,9 @@ protected:
     }
     // Enters the stage and waits until the first bubble is loaded and the spin handler runs.
     std::shared_ptr<MinigameBubbles> enter() {
-        if (!run.enter(game::game_throat_2::kScene)) return nullptr;
+        if (!run.enter("game_throat_2")) return nullptr;
         run.h.advance(1100);
-        auto* scene = run.scene<game::stage_template::StageScene>(game::game_throat_2::kScene);
+        auto* scene = run.scene<game::stage_template::StageScene>("game_throat_2");
         return scene ? std::dynamic_pointer_cast<MinigameBubbles>(scene->game()) : nullptr;
     }
     // Leaves only the sore and the given cells on the board.
@@ -61,7 +61,7 @@ TEST_F(Bubbles, BuildsAFreshBoardOnEveryVisitAndTearsDown) {
         EXPECT_FALSE(g->navigation->is_visible("next_button"));
         ASSERT_TRUE(run.enter("test_next"));
         EXPECT_TRUE(g->destroyed());
-        EXPECT_EQ(run.h.engine().scenes().get(game::game_throat_2::kScene), nullptr);
+        EXPECT_EQ(run.h.engine().scenes().get("game_throat_2"), nullptr);
         run.h.advance(3000);  // nothing left behind acts on the gone object
     }
 }
@@ -214,10 +214,10 @@ TEST(BubbleControls, TheBowlAndBothSwapAreasLieOnScreenAndATapSwaps) {
         SCOPED_TRACE(r.what);
         stagetest::StageRun run({.width = r.width, .height = r.height});
         run.h.engine().scenes().register_scene("game_throat_3", [] { return std::make_unique<stagetest::Empty>(); });
-        game::stage_template::register_scene(game::game_throat_2::kScene);
-        ASSERT_TRUE(run.enter(game::game_throat_2::kScene));
+        game::stage_template::register_scene("game_throat_2");
+        ASSERT_TRUE(run.enter("game_throat_2"));
         run.h.advance(1100);
-        auto* scene = run.scene<game::stage_template::StageScene>(game::game_throat_2::kScene);
+        auto* scene = run.scene<game::stage_template::StageScene>("game_throat_2");
         auto g = scene ? std::dynamic_pointer_cast<MinigameBubbles>(scene->game()) : nullptr;
         ASSERT_TRUE(g);
         g->board.colors_in_play = {2, 3};

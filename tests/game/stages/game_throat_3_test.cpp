@@ -74,7 +74,7 @@ TEST_F(ThroatThree, AnIceCreamIsEatenAndTheFirstCompletesTheStage) {
 
     run.h.tap("next_button");
     EXPECT_TRUE(run.reach("scene_lift"));
-    EXPECT_FALSE(game::G().run.back_pressed);
+    EXPECT_FALSE(testsupport::visit_of(run.h, "scene_lift")->left_by_back);
 }
 
 TEST_F(ThroatThree, LeavingMidDeliveryStopsItAndASecondVisitStartsAfresh) {

@@ -12,8 +12,8 @@ template <class Game>
 class ShelfStageRun : public stagetest::StageRun {
 public:
     explicit ShelfStageRun(const std::string& scene) : scene_(scene) {}
-    bool open() {
-        if (!enter(scene_)) return false;
+    bool open(game::Visit visit = {}) {
+        if (!enter(scene_, std::move(visit))) return false;
         h.advance(2100);
         return true;
     }

@@ -23,7 +23,7 @@ struct Row {
     const char* scene;
     std::vector<const char*> props;  // objects a child goes for; the other touches land anywhere
     const char* back_to = "scene_lift";
-    bool back_pressed = true;  // what back leaves in the run's flag
+    bool back_pressed = true;  // whether back hands on a visit left by back
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.scene; }
@@ -60,7 +60,7 @@ protected:
         const Row& row = GetParam();
         stagetest::StageRun run;
         auto& h = run.h;
-        game::G().kestro_settings["fast_forward"] = true;  // the next button shows from the start
+        game::G().kestro_settings.fast_forward = true;  // the next button shows from the start
         const auto* config = game::stage_template::stage(row.scene);
         ASSERT_TRUE(config);
         const std::string after = config->next_scene;
@@ -109,7 +109,9 @@ protected:
         ASSERT_TRUE(h.tap(way));
         const bool back = std::string(way) == kBack;
         ASSERT_TRUE(run.reach(back ? row.back_to : after)) << h.current_scene();
-        EXPECT_EQ(game::G().run.back_pressed, back && row.back_pressed) << "after leaving by " << way;
+        const game::Visit* handed = testsupport::visit_of(h, back ? std::string(row.back_to) : after);
+        ASSERT_TRUE(handed);
+        EXPECT_EQ(handed->left_by_back, back && row.back_pressed) << "after leaving by " << way;
         h.advance(100);
         Live left = live(h.engine());
         // A sound played once (the button's own click among them) may end on its own; a paused or looping

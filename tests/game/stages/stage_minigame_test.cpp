@@ -37,8 +37,7 @@ protected:
 // game object goes.
 StageConfig minigame() {
     return {.scene = "test_minigame",
-            .image_folder = "images/1_respiration/",
-            .board_type = "respiration",
+            .department = game::departments::find(1),
             .step = 2,
             .dim_delay = 750,
             .show_delay = 1000,
@@ -114,7 +113,7 @@ TEST(MinigameScene, NextBeforeTheSceneHasAppeared) {
         const StageConfig c = waits ? fleas() : germ_wheel();
         stagetest::StageRun run;
         auto& g = game::G();
-        g.kestro_settings["debug"] = true;
+        g.kestro_settings.debug = true;
         g.debug_state.keep_log = true;
         game::stage_template::register_stage<Minigame>(c);
         run.h.engine().scenes().go_to("test_minigame", "crossFade", 100);
@@ -159,7 +158,7 @@ TEST(MinigameScene, TheBackKeyTapsTheStoredObjectsBackButton) {
     s->build_game();
     EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
     ASSERT_TRUE(run.reach("test_back", 500));
-    EXPECT_TRUE(game::G().run.back_pressed);
+    EXPECT_TRUE(testsupport::visit_of(run.h, "test_back")->left_by_back);
 }
 
 // The bubble shooter clears the effects before its game object goes and restarts their update after it.

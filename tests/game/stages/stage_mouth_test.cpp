@@ -29,9 +29,9 @@ struct MouthPicture {
 };
 
 const MouthPicture kPictures[] = {
-    {game::game_throat_1::kScene, "game_throat_2", 1100, "mouth_2", true,
+    {"game_throat_1", "game_throat_2", 1100, "mouth_2", true,
      [](game::stage_template::StageGame& g) { return g.items.at("mouth"); }},
-    {game::game_respiration_1::kScene, "game_respiration_2", 600, "mouth_1_sad", false,
+    {"game_respiration_1", "game_respiration_2", 600, "mouth_1_sad", false,
      [](game::stage_template::StageGame& g) {
          return static_cast<game::game_respiration_1::Game&>(g).respirator->items.at("resp0");
      }},
@@ -49,10 +49,9 @@ TEST(StageMouth, ThePictureSitsOnThePatientsMouthForEveryPatient) {
         for (int id = 1; id <= 8; ++id) {
             SCOPED_TRACE(std::string(p.scene) + " patient " + std::to_string(id));
             stagetest::StageRun run;
-            game::G().run.patient_data = game::Patient{.id = id, .body_id = 1};
             run.h.engine().scenes().register_scene(p.next, [] { return std::make_unique<stagetest::Empty>(); });
             game::stage_template::register_scene(p.scene);
-            ASSERT_TRUE(run.enter(p.scene));
+            ASSERT_TRUE(run.enter(p.scene, {.patient = game::Patient{.id = id, .body_id = 1}}));
             run.h.advance(p.settle_ms);
             auto& g = *run.scene<game::stage_template::StageScene>(p.scene)->game();
             ASSERT_TRUE(g.patient);

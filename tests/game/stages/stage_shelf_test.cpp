@@ -16,8 +16,7 @@ using game::stage_shelf::ShelfRow;
 using game::stage_template::StageConfig;
 
 const StageConfig kConfig{.scene = "test_shelf",
-                          .image_folder = "images/3_cardio/",
-                          .board_type = "cardio",
+                          .department = game::departments::find(3),
                           .step = 3,
                           .dim_delay = 250,
                           .show_delay = 500,

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/visit.hpp"
 
 namespace stagetest {
 
@@ -22,7 +24,7 @@ class StageRun {
 public:
     explicit StageRun(testsupport::HarnessOptions o = {}) : h(o) {
         auto& g = game::make_globals(h.engine());
-        g.session = {{"sound", true}, {"music", true}};
+        g.session = {.music = true, .sound = true};
         game::sounds::start();
         for (const char* name : {"test_next", "test_back", "scene_lift", "scene_reception"})
             h.engine().scenes().register_scene(name, [] { return std::make_unique<Empty>(); });
@@ -37,9 +39,10 @@ public:
         }
         return false;
     }
-    bool enter(const std::string& scene) {
+    // Goes to the scene as the one before it would, handing it the visit.
+    bool enter(const std::string& scene, game::Visit visit = {}) {
         auto& g = game::G();
-        h.engine().scenes().go_to(scene, g.effect_next, g.effect_time);
+        game::go_to(scene, std::move(visit), g.effect_next, g.effect_time);
         return reach(scene);
     }
     // Plays of a catalogue sound so far.

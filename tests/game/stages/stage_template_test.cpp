@@ -59,8 +59,13 @@ protected:
 };
 
 StageConfig third_stage() {
-    return {.scene = "test_stage", .image_folder = "images/2_troat/", .board_type = "throat", .step = 3,
-            .dim_delay = 250, .show_delay = 500, .next_scene = "test_next", .patient = PatientDefault{2, 1},
+    return {.scene = "test_stage",
+            .department = game::departments::find(2),
+            .step = 3,
+            .dim_delay = 250,
+            .show_delay = 500,
+            .next_scene = "test_next",
+            .patient = PatientDefault{2, 1},
             .back_scene = "test_back"};
 }
 
@@ -94,11 +99,11 @@ TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
         const auto cut = r.scene.rfind('_');
         const std::string family = r.scene.substr(5, cut - 5);
         const int n = std::stoi(r.scene.substr(cut + 1));
-        EXPECT_EQ(r.board_type, family);
-        EXPECT_EQ(r.image_folder, folders.at(family));
+        EXPECT_EQ(r.board(), family);
+        EXPECT_EQ(r.image_folder(), folders.at(family));
         EXPECT_EQ(r.step, n);
         EXPECT_EQ(r.next_scene, n < 3 ? r.scene.substr(0, cut + 1) + std::to_string(n + 1) : "scene_lift");
-        EXPECT_TRUE(game::lib_interface::boards().count(r.board_type));
+        EXPECT_TRUE(game::lib_interface::boards().count(r.board()));
         EXPECT_EQ(r.patient.has_value(), r.photo == PhotoRule::Writes);
         const bool rescue_start = r.scene == "game_boat_1";
         EXPECT_EQ(r.back_scene, rescue_start ? "scene_reception" : "scene_lift");
@@ -108,6 +113,18 @@ TEST(StageRows, EveryDepartmentRunsThreeStagesToTheLift) {
     }
     EXPECT_EQ(names.size(), stages.size());
     EXPECT_EQ(game::stage_template::stage("scene_lift"), nullptr);
+    // Every stage a department's chain names has its row, in that department.
+    size_t chained = 0;
+    for (const auto& d : game::departments::all()) {
+        for (std::string_view scene : d.stages) {
+            SCOPED_TRACE(std::string(scene));
+            const auto* row = game::stage_template::stage(scene);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->department, &d);
+            ++chained;
+        }
+    }
+    EXPECT_EQ(chained, stages.size());
 }
 
 // The numbers each stage is described with, one table a department: the board's dim and show delays after
@@ -209,9 +226,9 @@ TEST_F(StageTemplateTest, BuildsTheSharedPiecesInTheirLayers) {
     }
 
     ASSERT_TRUE(g.patient);
-    EXPECT_EQ(g.patient->id, 2);  // the row's default: patient_data is unset
+    EXPECT_EQ(g.patient->id, 2);  // the row's default: the visit has no patient
     EXPECT_EQ(g.patient->parent(), g.layer("middle").get());
-    EXPECT_EQ(game::G().run.patient_image, (json{{"image", "board-photo_c2.png"}, {"width", 73}, {"height", 73}}));
+    EXPECT_EQ(g.visit.patient_image, (json{{"image", "board-photo_c2.png"}, {"width", 73}, {"height", 73}}));
 
     auto ui = g.layer("ui");
     ASSERT_EQ(ui->num_children(), 3u);
@@ -228,13 +245,12 @@ TEST_F(StageTemplateTest, BuildsTheSharedPiecesInTheirLayers) {
     EXPECT_FALSE(nav().is_visible("next_button"));
 }
 
-TEST_F(StageTemplateTest, PatientDataChoosesThePatient) {
+TEST_F(StageTemplateTest, TheVisitsPatientIsThePatient) {
     use(third_stage());
-    game::G().run.patient_data = game::Patient{.id = 5, .body_id = 2};
-    ASSERT_TRUE(run.enter("test_stage"));
+    ASSERT_TRUE(run.enter("test_stage", {.patient = game::Patient{.id = 5, .body_id = 2}}));
     EXPECT_EQ(game().patient->id, 5);
     EXPECT_EQ(game().patient->body_id, 2);
-    EXPECT_EQ(game::G().run.patient_image["image"], "board-photo_c5.png");
+    EXPECT_EQ(game().visit.patient_image["image"], "board-photo_c5.png");
 }
 
 // The goal swings the board in; then the third stage loses its back button, the next button shows and
@@ -262,7 +278,11 @@ TEST_F(StageTemplateTest, WinningShowsTheBoardAndNextLeadsOn) {
     ASSERT_TRUE(run.reach("test_next", 600));
     EXPECT_EQ(run.h.engine().scenes().get("test_stage"), nullptr);  // removed once hidden
     EXPECT_EQ(GoalStage::clean_ups, 1);
-    EXPECT_FALSE(game::G().run.back_pressed);
+    // The next scene is handed the visit with the photo this stage took.
+    const game::Visit* handed = testsupport::visit_of(run.h, "test_next");
+    ASSERT_TRUE(handed);
+    EXPECT_FALSE(handed->left_by_back);
+    EXPECT_EQ(handed->patient_image.value("image", ""), "board-photo_c2.png");
 }
 
 TEST(StageTemplate, FastForwardShowsNextFromTheStartAndSkipsTheBoard) {
@@ -270,7 +290,7 @@ TEST(StageTemplate, FastForwardShowsNextFromTheStartAndSkipsTheBoard) {
         SCOPED_TRACE(fast);
         const StageConfig c = third_stage();
         stagetest::StageRun local;
-        game::G().kestro_settings["fast_forward"] = fast;
+        game::G().kestro_settings.fast_forward = fast;
         game::stage_template::register_stage<GoalStage>(c);
         ASSERT_TRUE(local.enter("test_stage"));
         auto* s = local.scene<StageScene>("test_stage");
@@ -283,7 +303,7 @@ TEST(StageTemplate, FastForwardShowsNextFromTheStartAndSkipsTheBoard) {
 
 TEST_F(StageTemplateTest, NextIsIgnoredUntilTheSceneHasAppeared) {
     use(third_stage());
-    game::G().kestro_settings["fast_forward"] = true;
+    game::G().kestro_settings.fast_forward = true;
     run.h.engine().scenes().go_to("test_stage", "crossFade", 100);
     run.h.frames(1);
     ASSERT_TRUE(scene() && scene()->game());
@@ -318,7 +338,7 @@ TEST(StageTemplate, BackLeavesByTheRowsTargetAndTheBackKeyReplaysATap) {
         }
         EXPECT_EQ(local.h.current_scene(), "test_stage");  // the button's 300 ms feedback first
         ASSERT_TRUE(local.reach("test_back", 300 + 200));
-        EXPECT_EQ(game::G().run.back_pressed, r.sets_back_pressed);
+        EXPECT_EQ(testsupport::visit_of(local.h, "test_back")->left_by_back, r.sets_back_pressed);
     }
 }
 
@@ -331,7 +351,7 @@ TEST_F(StageTemplateTest, AfterTheWinOfAThirdStageTheBackKeyFindsNoButton) {
     EXPECT_TRUE(game::main::onKeyEvent("q", "down"));
     run.h.advance(1000);
     EXPECT_EQ(run.h.current_scene(), "test_stage");
-    EXPECT_FALSE(game::G().run.back_pressed);
+    EXPECT_FALSE(game().visit.left_by_back);
 }
 
 TEST(StageTemplate, AStageWithoutPatientReadsThePhoto) {
@@ -348,15 +368,14 @@ TEST(StageTemplate, AStageWithoutPatientReadsThePhoto) {
         c.patient.reset();
         c.photo = PhotoRule::Reads;
         stagetest::StageRun local;
-        game::G().run.patient_image = r.patient_image;
         game::stage_template::register_stage<GoalStage>(c);
-        ASSERT_TRUE(local.enter("test_stage"));
+        ASSERT_TRUE(local.enter("test_stage", {.patient_image = r.patient_image}));
         auto& g = *local.scene<StageScene>("test_stage")->game();
         EXPECT_FALSE(g.patient);
         EXPECT_FALSE(g.items.count("patient"));
         EXPECT_EQ(g.scoreboard->patient_image->image, r.shown);
         EXPECT_EQ(g.scoreboard->values, (std::map<int, bool>{{1, true}}));
-        EXPECT_EQ(game::G().run.patient_image, r.patient_image);  // read, never written
+        EXPECT_EQ(g.visit.patient_image, r.patient_image);  // read, never written
     }
 }
 

@@ -83,13 +83,12 @@ protected:
         auto& g = game::make_globals(e());
         g.kestro_settings = game::settings::build({.targetPlatform = b.store, .nativeBuild = b.native}, e().system());
         // Analytics reach the recording tracker on every store.
-        g.kestro_settings["showAds"] = true;
-        g.kestro_settings["google_analytics"] = true;
-        g.kestro_settings["gaId"] = "UA-0000-1";
-        for (const auto& [k, v] : b.settings.items()) {
-            if (v.is_null()) g.kestro_settings.erase(k);
-            else g.kestro_settings[k] = v;
-        }
+        g.kestro_settings.showAds = true;
+        g.kestro_settings.google_analytics = true;
+        g.kestro_settings.gaId = "UA-0000-1";
+        json patched = game::settings::encode(g.kestro_settings);
+        patched.merge_patch(b.settings);  // a null value unsets the key
+        g.kestro_settings = game::settings::decode(patched);
         g.debug_state.keep_log = true;
         game::utils::init_google_analytics();
         for (const auto& name : b.unavailable) registry().set_available(name, false);
