@@ -18,6 +18,11 @@ nlohmann::json load() {
     return t && t->is_object() ? *t : nlohmann::json::object();
 }
 
+nlohmann::json field(const char* key) {
+    nlohmann::json t = load();
+    return t.contains(key) ? t[key] : nlohmann::json();
+}
+
 }  // namespace
 
 bool new_() {
@@ -42,5 +47,14 @@ RateDialog getRateDialog() {
     auto get = [&](const char* key) { return t.contains(key) ? t[key] : nlohmann::json(); };
     return {get("rate_dialog_choice"), get("rate_dialog_first_show_date")};
 }
+
+bool setGift(const nlohmann::json& date) {
+    nlohmann::json t = load();
+    t["gift_last_show_date"] = date;
+    load_save::Save(t, kFile);
+    return true;
+}
+
+nlohmann::json getGift() { return field("gift_last_show_date"); }
 
 }  // namespace game::database

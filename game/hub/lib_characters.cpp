@@ -128,6 +128,10 @@ std::shared_ptr<Mouth> new_mouth() {
     return m;
 }
 
+void Mouth::set_tooth(const std::string& key, const std::string& type) {
+    if (auto it = teeth.find(key); it != teeth.end() && it->second) it->second->set_type(type);
+}
+
 void Mouth::set_teeth(const std::string& type) {
     for (auto& [key, tooth] : teeth)
         if (tooth) tooth->set_type(type);

@@ -140,6 +140,8 @@ public:
     std::map<std::string, std::shared_ptr<Tooth>> teeth;  // "tooth_1" ... "tooth_16"
     std::vector<engine::DisplayPtr> dirt;  // images the rig owns, each perhaps with a running "transition"
 
+    // A key that no tooth has changes nothing.
+    void set_tooth(const std::string& key, const std::string& type);
     void set_teeth(const std::string& type = "healthy");
 
 private:

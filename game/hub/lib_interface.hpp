@@ -165,6 +165,7 @@ public:
     // end of that hide, unless that hide has one of its own.
     void hide(HideOptions options = {});
     void dim(bool flag, int delay = 0);
+    void _dump_values() const;
 
 private:
     friend std::shared_ptr<Scoreboard> new_scoreboard(std::optional<ScoreboardOptions> options);

@@ -325,4 +325,14 @@ void Scoreboard::close_pressed() {
     ui_effects::bounce(b, feedback);
 }
 
+void Scoreboard::_dump_values() const {
+    const std::string dashes(19, '-');
+    say(dashes);
+    for (int n = 1; n <= steps; ++n) {
+        auto it = values.find(n);
+        say("value " + std::to_string(n) + ": " + (it == values.end() ? "none" : it->second ? "true" : "false"));
+    }
+    say(dashes);
+}
+
 }  // namespace game::lib_interface

@@ -67,6 +67,7 @@ public:
     void preload_panel(bool next = false);
     void show_video(const std::optional<std::string>& reward_key = std::nullopt);
     bool is_video_ready(const std::optional<std::string>& reward_key = std::nullopt, bool check_only = false);
+    bool check_is_video_ready(const std::optional<std::string>& reward_key = std::nullopt);
     bool ad_unit_enabled(const std::string& unit) const;
     // Without seconds it only cancels the unit's pending preload.
     void set_preload_timer(const std::string& unit, std::optional<double> seconds = std::nullopt);

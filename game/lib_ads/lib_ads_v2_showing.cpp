@@ -127,6 +127,10 @@ bool LibAds::is_video_ready(const std::optional<std::string>& reward_key, bool c
     return true;
 }
 
+bool LibAds::check_is_video_ready(const std::optional<std::string>& reward_key) {
+    return is_video_ready(reward_key, true);
+}
+
 bool LibAds::show_banner(bool next, bool keep_state) {
     RoadMapUnit* u = unit("banner");
     if (!u || !ads_on("banner") || config_.banners_disabled) return false;
