@@ -384,6 +384,15 @@ void Character::open_mouth(bool open, const std::string& kind) {
     }
 }
 
+void Character::look_at(const engine::DisplayPtr& target) {
+    for (const char* name : {"eyeball_left", "eyeball_right"}) {
+        auto eye = std::dynamic_pointer_cast<eyes::Eye>(item(name));
+        if (!eye) continue;
+        eye->target = target;
+        if (!target) eye->center_eye();
+    }
+}
+
 void Character::mouth_expression(const std::string& word) {
     static const std::map<std::string, std::optional<Picture> CharacterRecord::*> kMouths = {
         {"smile", &CharacterRecord::mouth_1_smile},
@@ -704,6 +713,18 @@ void Character::init_particles() {
         emitter->y = local.y + 17;
     }
     if (front) front->insert(emitter);
+}
+
+void Character::destroy_particles() {
+    auto& p = engine_.service<engine::Particles>();
+    for (const char* name : {kTearLeft, kTearRight}) {
+        p.clearParticles(name);
+        p.deleteEmitter(name);
+    }
+    p.deleteParticleType(kTearType);
+    p.clearParticles(kDroolEmitter);
+    p.deleteEmitter(kDroolEmitter);
+    p.deleteParticleType(kDroolType);
 }
 
 void Character::cry(bool on, bool clear) {

@@ -193,10 +193,13 @@ TEST_F(CharactersTest, SpareInterfaceBuilds) {
     ASSERT_TRUE(h.tap("debug_sh"));
     EXPECT_TRUE(game::lib_object::transition_of(*c->groups.at("head_1_group")));
     c->tremble(true);
+    c->look_at(c->items.at("body"));
     c->mute(false);
     c->init_particles();
     h.advance(100);
     c->tremble(false);
+    c->look_at(nullptr);
+    c->destroy_particles();
     c->destroy();
 }
 
