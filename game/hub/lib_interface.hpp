@@ -131,6 +131,13 @@ struct HideOptions {
     int callback_delay = 250;  // ms from the end of the swing-out to the callback
 };
 
+struct TryShowOptions {
+    std::function<void()> callback;
+    int show_delay = 0, dim_delay = 0;
+    std::function<bool()> condition;  // absent: shown at once
+    int try_delay = 500;              // ms between tests
+};
+
 // The clipboard: layers "back" (the dark background `bg`, then the close button `hide_button`) and "front"
 // (the group `board`, placed by its bottom-right corner at (420, 380) and turned about it: 180 degrees is
 // out of view below right, -10 degrees stands on screen). Its timers and transitions are its own, kept by name
@@ -164,6 +171,7 @@ public:
     // A board that is down calls the callback at once; during another hide the callback is kept for the
     // end of that hide, unless that hide has one of its own.
     void hide(HideOptions options = {});
+    void try_show(TryShowOptions options = {});
     void dim(bool flag, int delay = 0);
     void _dump_values() const;
 

@@ -291,6 +291,21 @@ void Scoreboard::end_hide() {
     }
 }
 
+void Scoreboard::try_show(TryShowOptions o) {
+    if (destroyed()) return;
+    cancel_timer();
+    dim(true, o.dim_delay);
+    if (!o.condition || o.condition()) {
+        show({.callback = o.callback, .show_delay = o.show_delay, .dim_delay = o.dim_delay});
+        return;
+    }
+    const int wait = o.try_delay;
+    timer = owner.timer(wait, [this, o = std::move(o)](const engine::TimerEvent&) {
+        timer = {};
+        try_show(o);
+    });
+}
+
 void Scoreboard::attach_background_touch() {
     auto bg = background();
     if (!bg || bg_listener_) return;

@@ -251,4 +251,17 @@ TEST_F(ScoreboardTest, DestroyingItStopsEveryPendingStep) {
     }
 }
 
+TEST_F(ScoreboardTest, TryShowWaitsForItsCondition) {
+    bool ready = false;
+    int called = 0;
+    board->try_show({.callback = [&] { ++called; }, .condition = [&] { return ready; }});
+    EXPECT_TRUE(board->is_dimmed);
+    h.advance(1200);
+    EXPECT_FALSE(board->is_displayed);
+    ready = true;
+    h.advance(1200);
+    EXPECT_TRUE(board->is_displayed);
+    EXPECT_EQ(called, 1);
+}
+
 }  // namespace
