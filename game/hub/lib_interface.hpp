@@ -80,6 +80,8 @@ public:
     void disable_button(const std::string& key);
     // Shows it again; it works at once unless its feedback is still running.
     void enable_button(const std::string& key);
+    // The standard press bounce on the button, without an action.
+    void bounce(const std::string& key);
 
     const std::vector<NavigationEntry>& entries() const { return entries_; }
 

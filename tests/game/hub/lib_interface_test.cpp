@@ -75,6 +75,7 @@ TEST_F(NavigationTest, TheActionRunsWhenThe300MsFeedbackEnds) {
             tap("back_button");
         }
         EXPECT_EQ(clicks(), clicks_before + 1);
+        EXPECT_EQ(game::G().run.last_button_pressed, "back_button");
         EXPECT_FALSE(nav->is_enabled("back_button"));
         h.advance(250);
         EXPECT_EQ(backs, 0);
@@ -91,6 +92,7 @@ TEST_F(NavigationTest, ASecondTapDuringTheFeedbackIsIgnored) {
     replay("next_button");
     h.advance(1000);
     EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(game::G().run.last_button_pressed, "button_next");
 }
 
 TEST_F(NavigationTest, AHiddenButtonIgnoresFingersAndReplays) {

@@ -23,6 +23,7 @@ TEST_F(LibAdsStart, LoadReadsSettingsAndStartsAfterFiveSeconds) {
     EXPECT_TRUE(c.banners_disabled);
     EXPECT_FALSE(c.force_show_rewarded);
     EXPECT_EQ(c.ads_provider_mode, "config");
+    EXPECT_EQ(c.change_scene_max_counter, 7);
     EXPECT_EQ(c.preload_time_interstitial, 17);
     EXPECT_EQ(c.orientation, "portrait");
     EXPECT_EQ(ads.provider_map(), (std::map<std::string, std::string>{{"admob", "lib_ads.lib_ads_admob"},
