@@ -281,3 +281,41 @@ TEST_F(DevTools, MemoryMonitorsEndWithTheirRecord) {
     h.frames(2);
     EXPECT_TRUE(log().empty());
 }
+
+// A flat list reads back as points, an odd last coordinate dropped; the outline drawn from it is on the stage.
+TEST_F(DevTools, OutlinesAndPolygonsConvertBothWays) {
+    struct Case {
+        std::vector<double> flat;
+        std::vector<engine::Vec2> points;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{1, 2, 3, 4}, {{1, 2}, {3, 4}}},
+        {{1, 2, 3}, {{1, 2}}},
+        {{-5, 0.5, 10, 20, 30, 40}, {{-5, 0.5}, {10, 20}, {30, 40}}},
+    };
+    for (const Case& c : cases) {
+        const auto points = game::utils::outline2polygon(c.flat);
+        ASSERT_EQ(points.size(), c.points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].x, c.points[i].x);
+            EXPECT_EQ(points[i].y, c.points[i].y);
+        }
+        if (c.flat.size() % 2 == 0) EXPECT_EQ(game::utils::polygon2outline(points), c.flat);
+    }
+    auto line = game::utils::draw_outline({0, 0, 100, 0, 100, 50});
+    EXPECT_EQ(line->parent(), h.engine().stage().get());
+    EXPECT_EQ(line->local_bounds().width(), 100);
+    EXPECT_EQ(line->local_bounds().height(), 50);
+}
+
+TEST_F(DevTools, SafeFrameOutlinesTheLandscapeAreaAtTheCentre) {
+    auto r = game::utils::safe_frame();
+    EXPECT_EQ(r->parent(), h.engine().stage().get());
+    EXPECT_EQ(r->x, engine::kContentWidth / 2);
+    EXPECT_EQ(r->y, engine::kContentHeight / 2);
+    EXPECT_EQ(r->strokeWidth, 1);
+    const engine::Bounds b = r->local_bounds();
+    EXPECT_NEAR(b.width(), 480, 1);
+    EXPECT_NEAR(b.height(), 320, 1);
+}
