@@ -17,16 +17,16 @@ struct Options {
     bool destroy = false;  // deletes the effect; nothing else happens
     bool stop = false;
     std::optional<double> x, y;
-    std::optional<double> r;  // the emitter's rotation; stars only
+    std::optional<double> r;               // the emitter's rotation; stars only
     std::shared_ptr<engine::Group> group;  // receives the emitter
     // Particle-type settings applied one by one; stars and progress_stars only.
     std::vector<std::pair<std::string, engine::ParticleValue>> properties;
     engine::DisplayPtr target;  // followed; stars and progress_stars only
     double target_offset_x = 0, target_offset_y = 0;
-    bool play = false;      // starts the emitter unless it runs
-    bool one_shot = false;  // all at once
+    bool play = false;                    // starts the emitter unless it runs
+    bool one_shot = false;                // all at once
     std::optional<double> emission_rate;  // a second; stars only, default 30
-    bool loop = false;  // stars only, read when the effect is made
+    bool loop = false;                    // stars only, read when the effect is made
 };
 
 // A small burst or stream of stars ("P_STARS" on "E_STARS"). Null after destroy.
