@@ -76,6 +76,14 @@ bool Particles::newParticleType(const std::string& name, ParticleTypeSettings se
 
 bool Particles::hasParticleType(const std::string& name) const { return types_.count(name) != 0; }
 
+bool Particles::deleteParticleType(const std::string& name) {
+    if (types_.erase(name) == 0) {
+        say("no particle type", name);
+        return false;
+    }
+    return true;
+}
+
 bool Particles::setParticleProperty(const std::string& type, const std::string& key, const ParticleValue& value) {
     auto it = types_.find(type);
     if (it == types_.end()) {
@@ -170,6 +178,18 @@ bool Particles::attachParticleType(const std::string& emitter, const std::string
 bool Particles::isAttached(const std::string& emitter, const std::string& type) const {
     EmitterRec* e = find(emitter, nullptr);
     return e && e->attachment(type);
+}
+
+bool Particles::changeEmissionRate(const std::string& emitter, const std::string& type, double rate) {
+    EmitterRec* e = find(emitter, "no emitter");
+    if (!e) return false;
+    Attachment* a = e->attachment(type);
+    if (!a) {
+        say("type not attached", type);
+        return false;
+    }
+    a->rate = std::max(0.0, rate);
+    return true;
 }
 
 bool Particles::startEmitter(const std::string& emitter, bool singleRun) {

@@ -54,6 +54,7 @@ public:
     // particles it made to end their lives.
     bool newParticleType(const std::string& name, ParticleTypeSettings settings);
     bool hasParticleType(const std::string& name) const;
+    bool deleteParticleType(const std::string& name);
     // One setting by its field name, e.g. ("scaleStart", 0.5) or ("colorStart", Color{1, 0.8, 0.5}).
     bool setParticleProperty(const std::string& type, const std::string& key, const ParticleValue& value);
 
@@ -68,6 +69,7 @@ public:
     bool attachParticleType(const std::string& emitter, const std::string& type, double rate, double duration,
                             double delay = 0);
     bool isAttached(const std::string& emitter, const std::string& type) const;
+    bool changeEmissionRate(const std::string& emitter, const std::string& type, double rate);
 
     // Plain: emits over time, as attached. Single run: the same as emitterBurst.
     bool startEmitter(const std::string& emitter, bool singleRun = false);

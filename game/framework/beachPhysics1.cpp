@@ -114,4 +114,10 @@ engine::BodyOptions ShapeSet::get(const std::string& name) const {
     return options;
 }
 
+std::string ShapeSet::getFixtureId(const std::string& name, int i) const {
+    auto it = data.find(name);
+    if (it == data.end() || i < 1 || i > static_cast<int>(it->second.size())) return {};
+    return it->second[static_cast<size_t>(i - 1)].pe_fixture_id;
+}
+
 }  // namespace game::beach_physics1

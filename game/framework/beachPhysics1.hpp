@@ -35,6 +35,8 @@ struct ShapeSet {
     // The body's fixtures in list order, ready for Physics::add_body; a body of no type is dynamic. An unknown
     // name gives no fixtures and a debug line.
     engine::BodyOptions get(const std::string& name) const;
+    // pe_fixture_id of fixture i (from 1) of the body; empty when there is none.
+    std::string getFixtureId(const std::string& name, int i) const;
 };
 
 // A new set on every call, with every polygon coordinate and radius multiplied by scale.

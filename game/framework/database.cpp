@@ -18,6 +18,15 @@ nlohmann::json load() {
     return t && t->is_object() ? *t : nlohmann::json::object();
 }
 
+nlohmann::json value(const nlohmann::json& t, const char* key) { return t.contains(key) ? t[key] : nlohmann::json(); }
+
+// The record is always saved whole, with the given fields set over what it held.
+void save_fields(const nlohmann::json& fields) {
+    nlohmann::json t = load();
+    for (const auto& [key, v] : fields.items()) t[key] = v;
+    load_save::Save(t, kFile);
+}
+
 }  // namespace
 
 bool new_() {
@@ -30,17 +39,20 @@ bool new_() {
 }
 
 bool setRateDialog(const nlohmann::json& choice, const nlohmann::json& date) {
-    nlohmann::json t = load();
-    t["rate_dialog_choice"] = choice;
-    t["rate_dialog_first_show_date"] = date;
-    load_save::Save(t, kFile);
+    save_fields({{"rate_dialog_choice", choice}, {"rate_dialog_first_show_date", date}});
     return true;
 }
 
 RateDialog getRateDialog() {
-    nlohmann::json t = load();
-    auto get = [&](const char* key) { return t.contains(key) ? t[key] : nlohmann::json(); };
-    return {get("rate_dialog_choice"), get("rate_dialog_first_show_date")};
+    const nlohmann::json t = load();
+    return {value(t, "rate_dialog_choice"), value(t, "rate_dialog_first_show_date")};
 }
+
+bool setGift(const nlohmann::json& date) {
+    save_fields({{"gift_last_show_date", date}});
+    return true;
+}
+
+nlohmann::json getGift() { return value(load(), "gift_last_show_date"); }
 
 }  // namespace game::database

@@ -13,5 +13,7 @@ struct RateDialog {
     nlohmann::json rate_dialog_first_show_date;  // null when absent
 };
 RateDialog getRateDialog();
+bool setGift(const nlohmann::json& date);
+nlohmann::json getGift();
 
 }  // namespace game::database

@@ -57,6 +57,8 @@ struct RunRecords {
     std::optional<int> last_patient_id;
     std::optional<std::vector<int>> diseases_to_select;
     std::optional<int> patient_cnt;
+    // lib_interface: the name of the navigation button released last; nothing in the game reads it.
+    std::string last_button_pressed;
     // utils: the reception allows the rate dialog from its second visit in a process on.
     bool showRateDialog = false;
     // parental_gate: the setting `parental_gate` as it stood when the gate was first asked.

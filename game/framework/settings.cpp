@@ -87,6 +87,7 @@ void each_field(Settings& s, F&& f) {
     f("notifications", s.notifications);
     f("design_game_width", s.design_game_width);
     f("design_game_height", s.design_game_height);
+    f("change_scene_max_counter", s.change_scene_max_counter);
     f("preload_time_banner", s.preload_time_banner);
     f("preload_time_interstitial", s.preload_time_interstitial);
     f("preload_time_video", s.preload_time_video);

@@ -42,6 +42,7 @@ struct Settings {
 
     // Read by some module, set by none.
     std::optional<double> design_game_width, design_game_height;
+    std::optional<double> change_scene_max_counter;
     std::optional<double> preload_time_banner, preload_time_interstitial, preload_time_video, preload_time_panel;
     std::optional<double> crosspromo_rotate_time;
     std::optional<bool> gdpr_request, lib_ads_logging_disabled, ios_use_vendor_identifier_for_gameanalytics;

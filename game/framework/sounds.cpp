@@ -76,7 +76,7 @@ constexpr Exception kExceptions[] = {
     {"bubble_bath_08", "bathroom_bubble_02", 0.7},
 };
 
-constexpr int kMusicFadeOutMs = 1000, kMusicFadeInMs = 3000;
+constexpr int kMusicFadeOutMs = 1000, kMusicFadeInMs = 3000, kSuccessDelayMs = 200;
 
 }  // namespace
 
@@ -176,6 +176,10 @@ std::optional<int> Sounds::bgMusic(const std::string& name, double volume) {
     channels.bgMusic = ch;
     if (!music_) audio.pause(ch);
     return ch;
+}
+
+void Sounds::play_success() {
+    owner_.after(kSuccessDelayMs, [this] { play_sound("well_done"); });
 }
 
 bool Sounds::toggleSound(bool state) {

@@ -48,6 +48,7 @@ public:
     std::optional<int> buttonSound(double volume = 1);
     // A name that is not loaded leaves the music as it is and returns nothing.
     std::optional<int> bgMusic(const std::string& name = "bg_music_menu", double volume = 1);
+    void play_success();
     bool toggleSound(bool state);
     bool toggleMusic(bool state);
     void load_sound(const std::string& name);

@@ -114,6 +114,7 @@ void removeSimulateAds();
 
 // Layout overlays on the stage; the caller removes them. Steps in units, at most 100 lines each way.
 std::shared_ptr<engine::Group> grid(double hstep = 20, double vstep = 20);
+std::shared_ptr<engine::Rect> safe_frame();
 
 // Prints and returns "| MEM: m - high: mh | TEX: t - high: th |": the heap in use in kilobytes / 1000
 // (8 decimals) and the textures in bytes / 1,000,000 (6 decimals), after the prefix when given.
@@ -123,17 +124,26 @@ void displayMemUsage(bool stop = false);
 
 // "Loading..." in the middle of the content area, as G().debug_state.loading_img; the back key then reaches no scene.
 void show_loading(bool show);
+// The platform's activity indicator.
+void loading_screen(bool on);
 
 // h:mm:ss, hours unpadded.
 std::string formatTime(double seconds);
+// Local time minus universal time in seconds, without a daylight-saving correction.
+long get_timezone();
 
 // A nearly invisible strip at the visible top. A touch that begins on it saves "shots_android_<n>.jpg" in
 // the documents directory: mode 1 the screen, 3 the whole stage; 2 (the older scene manager's scene) has
 // nothing to save here.
 std::shared_ptr<engine::Rect> screenshotButton(int mode = 1);
 
-// A polygon as a flat coordinate list x1, y1, x2, y2...
+// Debug builds only: drag the object about and read its place; the release prints "coords: x = ...".
+void show_coords(const engine::DisplayPtr& object, double offset_x = 0, double offset_y = 0);
+
+// Polygons as flat coordinate lists x1, y1, x2, y2...
+std::shared_ptr<engine::Line> draw_outline(const std::vector<double>& points);
 std::vector<double> polygon2outline(const std::vector<engine::Vec2>& points);
+std::vector<engine::Vec2> outline2polygon(const std::vector<double>& points);
 struct PolygonOptions {
     std::shared_ptr<engine::Group> group;  // points in its coordinates, the line inside it
     engine::Color color{1, 0, 0, 1};
@@ -142,6 +152,12 @@ struct PolygonOptions {
 };
 // Every touch that ends unclaimed adds a point; remove the returned listener to stop.
 engine::ListenerId create_polygon(PolygonOptions options = {});
+
+// Splits a skeletal-animation document of the resource directory into one documents file per animation
+// (prefix + name + ".json"), a list of the names and a list of {animation, event}; with output, also the
+// document without its animations. False when there is nothing to read.
+bool spine_export_animations(const std::string& path, const std::string& output = "",
+                             const std::string& prefix = "anim_");
 
 // Debug builds: the number of running timers. list_timers: every timer with its fields, in every build.
 void print_timers();

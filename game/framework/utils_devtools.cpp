@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <ctime>
+#include <set>
 
 #include "engine/core/engine.hpp"
 #include "engine/display/image.hpp"
 #include "engine/input/screen.hpp"
 #include "engine/render/render_context.hpp"
 #include "engine/util/base64.hpp"
+#include "engine/util/files.hpp"
 #include "engine/util/number_text.hpp"
 #include "engine/util/printable.hpp"
+#include "engine/widgets/activity_indicator.hpp"
 #include "engine/widgets/screen_capture.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/utils.hpp"
@@ -142,6 +146,17 @@ std::shared_ptr<engine::Group> grid(double hstep, double vstep) {
     return g;
 }
 
+std::shared_ptr<engine::Rect> safe_frame() {
+    auto r = engine::Rect::make(480, 320);
+    r->setFillColor(0, 0, 0, 0);
+    r->setStrokeColor(0, 0, 1);
+    r->strokeWidth = 1;
+    r->x = engine::kContentWidth / 2;
+    r->y = engine::kContentHeight / 2;
+    eng().stage()->insert(r);
+    return r;
+}
+
 std::string memUsage(const std::optional<std::string>& prefix) {
     const auto [mem, tex] = measure();
     const auto& d = dev_tools();
@@ -233,6 +248,8 @@ void show_loading(bool show) {
     g.debug_state.loading_img = t;
 }
 
+void loading_screen(bool on) { eng().service<engine::ActivityIndicator>().show(on); }
+
 std::string formatTime(double seconds) {
     // Floored like the script's arithmetic, so the minutes and seconds never go negative.
     auto floor_mod = [](double a, double b) { return a - b * std::floor(a / b); };
@@ -240,6 +257,14 @@ std::string formatTime(double seconds) {
     const long m = static_cast<long>(std::floor(floor_mod(seconds, 3600) / 60));
     const long s = static_cast<long>(std::floor(floor_mod(seconds, 60)));
     return std::to_string(h) + ":" + engine::zero_padded(m, 2) + ":" + engine::zero_padded(s, 2);
+}
+
+long get_timezone() {
+    const std::time_t now = static_cast<std::time_t>(eng().clock().wall_seconds());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    utc.tm_isdst = 0;
+    return static_cast<long>(std::difftime(now, std::mktime(&utc)));
 }
 
 std::shared_ptr<engine::Rect> screenshotButton(int mode) {
@@ -267,6 +292,62 @@ std::shared_ptr<engine::Rect> screenshotButton(int mode) {
     return strip;
 }
 
+void show_coords(const engine::DisplayPtr& object, double offset_x, double offset_y) {
+    if (!object || !game::setting().debug.value_or(false)) return;
+    struct Drag {
+        engine::Vec2 grab;
+        std::vector<std::shared_ptr<engine::Text>> texts;
+    };
+    auto drag = std::make_shared<Drag>();
+    // The handler lives on the object, which may be any and has no owner: held weakly, as holding it from there
+    // would keep it alive for ever.
+    std::weak_ptr<engine::DisplayObject> weak = object;
+    auto local = [](const engine::DisplayObject& o, const engine::TouchEvent& ev) {
+        if (o.parent()) return o.parent()->content_to_local({ev.x, ev.y});
+        return engine::Vec2{ev.x, ev.y};
+    };
+    object->add_touch([=](engine::TouchEvent& ev) {
+        auto o = weak.lock();
+        if (!o || !game::has_globals()) return true;
+        auto show = [&] {
+            const std::string lines[] = {"id: " + o->name, "x: " + engine::whole_number_text(o->x + offset_x),
+                                         "y: " + engine::whole_number_text(o->y + offset_y)};
+            if (drag->texts.empty())
+                for (int i = 0; i < 3; ++i) {
+                    auto t = text("", kBoldFont, 8, {1, 0, 0, 1});
+                    t->x = 300;
+                    t->y = 50 + 10 * i;
+                    eng().stage()->insert(t);
+                    drag->texts.push_back(t);
+                }
+            for (int i = 0; i < 3; ++i) drag->texts[i]->set_text(lines[i]);
+        };
+        const engine::Vec2 p = local(*o, ev);
+        if (ev.phase == "began") {
+            eng().input().set_focus(o);
+            drag->grab = {p.x - o->x, p.y - o->y};
+            show();
+        } else if (ev.phase == "moved") {
+            o->x = p.x - drag->grab.x;
+            o->y = p.y - drag->grab.y;
+            show();
+        } else if (ev.phase == "ended" || ev.phase == "cancelled") {
+            eng().input().set_focus(nullptr);
+            for (auto& t : drag->texts) t->remove_self();
+            drag->texts.clear();
+            game::print_line("coords: x = " + engine::whole_number_text(o->x + offset_x) +
+                             ", y = " + engine::whole_number_text(o->y + offset_y));
+        }
+        return true;
+    });
+}
+
+std::shared_ptr<engine::Line> draw_outline(const std::vector<double>& points) {
+    auto l = engine::Line::make(outline2polygon(points));
+    eng().stage()->insert(l);
+    return l;
+}
+
 std::vector<double> polygon2outline(const std::vector<engine::Vec2>& points) {
     std::vector<double> out;
     out.reserve(points.size() * 2);
@@ -274,6 +355,12 @@ std::vector<double> polygon2outline(const std::vector<engine::Vec2>& points) {
         out.push_back(p.x);
         out.push_back(p.y);
     }
+    return out;
+}
+
+std::vector<engine::Vec2> outline2polygon(const std::vector<double>& points) {
+    std::vector<engine::Vec2> out;
+    for (size_t i = 0; i + 1 < points.size(); i += 2) out.push_back({points[i], points[i + 1]});
     return out;
 }
 
@@ -306,6 +393,43 @@ engine::ListenerId create_polygon(PolygonOptions o) {
         if (!rec->o.filename.empty()) saveTable(polygon2outline(rec->points), rec->o.filename + ".json");
         return true;
     });
+}
+
+bool spine_export_animations(const std::string& path, const std::string& output, const std::string& prefix) {
+    if (path.empty()) return false;
+    auto doc = loadTable(path, engine::BaseDir::Resource);
+    if (!doc || !doc->is_object()) return false;
+    const json anims = doc->value("animations", json::object());
+    json names = json::array(), events = json::array();
+    if (anims.is_object()) {
+        for (const auto& [name, anim] : anims.items()) {
+            const std::string file = prefix + name + ".json";
+            if (!engine::is_plain_name(file)) {
+                game::debug(kTag, "not a plain file name: " + engine::printable(file));
+                continue;
+            }
+            game::debug(kTag, "EXPORTING ANIMATION: " + file);
+            saveTable(anim, file);
+            names.push_back(name);
+            std::set<std::string> seen;
+            const json keys = anim.is_object() ? anim.value("events", json::array()) : json::array();
+            if (!keys.is_array()) continue;
+            for (const auto& key : keys) {
+                if (!key.is_object()) continue;
+                const std::string event = key.value("name", "");
+                if (event.empty() || !seen.insert(event).second) continue;
+                events.push_back({{"animation", name}, {"event", event}});
+            }
+        }
+    }
+    saveTable(names, "_" + prefix + "animation_list.json");
+    saveTable(events, "_" + prefix + "animation_events.json");
+    if (!output.empty()) {
+        json rest = *doc;
+        rest["animations"] = json::object();
+        saveTable(rest, output);
+    }
+    return true;
 }
 
 void print_timers() {

@@ -150,6 +150,20 @@ void Eye::touch(const std::string& phase, double x, double y) {
     }
 }
 
+void Eye::swap_target(const std::string& mode, const engine::DisplayPtr& object) {
+    remove_listeners();
+    target.reset();
+    touch_target.reset();
+    if (!object) return;
+    if (mode == "target") {
+        target = object;
+        listen_frames();
+    } else if (mode == "touch") {
+        touch_target = object;
+        listen_touches_on(object);
+    }
+}
+
 void Eye::destroy() {
     remove_listeners();
     target.reset();

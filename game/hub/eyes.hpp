@@ -54,6 +54,9 @@ public:
     void touch(const std::string& phase, double x, double y);
     void center_eye();
     void destroy() override;
+    // "target" with an object: follows it every frame; "touch" with an object: follows its touches;
+    // anything else leaves the eye still.
+    void swap_target(const std::string& mode, const engine::DisplayPtr& object);
     // The eye's bus listeners and the touch handler it puts on another object end with it.
     engine::Owner owner;
 

@@ -29,6 +29,11 @@ AmbulancePtr new_ambulance() {
     return a;
 }
 
+std::shared_ptr<engine::Sprite> Ambulance::seagul() const {
+    auto it = items.find("seagul");
+    return it == items.end() ? nullptr : std::dynamic_pointer_cast<engine::Sprite>(it->second);
+}
+
 void Ambulance::set_pos(std::optional<double> px, std::optional<double> py) {
     if (px) x = *px;
     if (py) y = *py;

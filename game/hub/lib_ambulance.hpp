@@ -26,6 +26,7 @@ public:
     // The reception's passes keep their direction here: 1 right to left, -1 left to right; unset before the first.
     std::optional<int> dir;
 
+    std::shared_ptr<engine::Sprite> seagul() const;
     // Each coordinate given is set.
     void set_pos(std::optional<double> x, std::optional<double> y = std::nullopt);
     // A crossing of its own, straight and without easing, with the siren.

@@ -128,6 +128,10 @@ std::shared_ptr<Mouth> new_mouth() {
     return m;
 }
 
+void Mouth::set_tooth(const std::string& key, const std::string& type) {
+    if (auto it = teeth.find(key); it != teeth.end() && it->second) it->second->set_type(type);
+}
+
 void Mouth::set_teeth(const std::string& type) {
     for (auto& [key, tooth] : teeth)
         if (tooth) tooth->set_type(type);
@@ -377,6 +381,15 @@ void Character::open_mouth(bool open, const std::string& kind) {
     } else {
         if (g1) g1->isVisible = true;
         if (auto g2 = group("head_2_group")) g2->isVisible = false;
+    }
+}
+
+void Character::look_at(const engine::DisplayPtr& target) {
+    for (const char* name : {"eyeball_left", "eyeball_right"}) {
+        auto eye = std::dynamic_pointer_cast<eyes::Eye>(item(name));
+        if (!eye) continue;
+        eye->target = target;
+        if (!target) eye->center_eye();
     }
 }
 
@@ -700,6 +713,18 @@ void Character::init_particles() {
         emitter->y = local.y + 17;
     }
     if (front) front->insert(emitter);
+}
+
+void Character::destroy_particles() {
+    auto& p = engine_.service<engine::Particles>();
+    for (const char* name : {kTearLeft, kTearRight}) {
+        p.clearParticles(name);
+        p.deleteEmitter(name);
+    }
+    p.deleteParticleType(kTearType);
+    p.clearParticles(kDroolEmitter);
+    p.deleteEmitter(kDroolEmitter);
+    p.deleteParticleType(kDroolType);
 }
 
 void Character::cry(bool on, bool clear) {

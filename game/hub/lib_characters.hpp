@@ -140,6 +140,8 @@ public:
     std::map<std::string, std::shared_ptr<Tooth>> teeth;  // "tooth_1" ... "tooth_16"
     std::vector<engine::DisplayPtr> dirt;  // images the rig owns, each perhaps with a running "transition"
 
+    // A key that no tooth has changes nothing.
+    void set_tooth(const std::string& key, const std::string& type);
     void set_teeth(const std::string& type = "healthy");
 
 private:
@@ -179,6 +181,8 @@ public:
 
     // No head_2: nothing. True shows the open-mouth head, with the open smile for "smile".
     void open_mouth(bool open, const std::string& kind = "");
+    // Both pupils follow the target every frame; null sends them back to rest in 100 ms.
+    void look_at(const engine::DisplayPtr& target);
     // "smile", "sad", "semisad" or any other word (the normal mouth), on the closed-mouth head.
     void mouth_expression(const std::string& word);
     // Absent or false shuts the eyes; only an explicit false plays "blink_eye".
@@ -202,6 +206,7 @@ public:
     // False lets the character take touches; true lets them pass to what lies behind.
     void mute(bool flag = true);
     void cry(bool on, bool clear = false);
+    void destroy_particles();
     void init_particles();
 
 private:

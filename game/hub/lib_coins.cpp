@@ -34,12 +34,14 @@ int clamped(double v) {
 
 engine::Particles& particles() { return eng().service<engine::Particles>(); }
 
-// The count in memory, for the run.
+// The count in memory, and the amount text's extra downward offset in units, for the run.
 struct Wallet {
     explicit Wallet(engine::Engine&) {}
     int coins = 0;
+    double text_nudge = 0;
 };
-int& coins() { return eng().service<Wallet>().coins; }
+Wallet& wallet() { return eng().service<Wallet>(); }
+int& coins() { return wallet().coins; }
 
 }  // namespace
 
@@ -82,6 +84,12 @@ int give_coins(int count) {
     return coins();
 }
 
+void init() {
+    _load_coins();
+    const auto& device = eng().system();
+    if (device.environment != "simulator") wallet().text_nudge = device.platform == "android" ? 2 : 4;
+}
+
 // ---- counter
 
 CoinsDisplayPtr new_coins_display(CoinsOptions options) {
@@ -109,7 +117,7 @@ CoinsDisplayPtr new_coins_display(CoinsOptions options) {
     amount->anchorX = 1;
     amount->anchorY = 0.5;
     amount->x = -18;
-    amount->y = -2;
+    amount->y = -2 + wallet().text_nudge;
     back->insert(amount);
     d->items["coin_ammount"] = amount;
 

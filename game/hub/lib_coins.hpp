@@ -31,6 +31,8 @@ int get_coins();
 int set_coins(std::optional<double> count = std::nullopt);
 // Adds, clamps to 0..kMaxCoins and saves.
 int give_coins(int count = 1);
+// Loads the coins; on a device (not the simulator) the amount text sits 2 (Android) or 4 units lower.
+void init();
 
 struct CoinsOptions {
     double x = 0, y = 0;

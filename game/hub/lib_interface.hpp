@@ -80,6 +80,8 @@ public:
     void disable_button(const std::string& key);
     // Shows it again; it works at once unless its feedback is still running.
     void enable_button(const std::string& key);
+    // The standard press bounce on the button, without an action.
+    void bounce(const std::string& key);
 
     const std::vector<NavigationEntry>& entries() const { return entries_; }
 
@@ -131,6 +133,13 @@ struct HideOptions {
     int callback_delay = 250;  // ms from the end of the swing-out to the callback
 };
 
+struct TryShowOptions {
+    std::function<void()> callback;
+    int show_delay = 0, dim_delay = 0;
+    std::function<bool()> condition;  // absent: shown at once
+    int try_delay = 500;              // ms between tests
+};
+
 // The clipboard: layers "back" (the dark background `bg`, then the close button `hide_button`) and "front"
 // (the group `board`, placed by its bottom-right corner at (420, 380) and turned about it: 180 degrees is
 // out of view below right, -10 degrees stands on screen). Its timers and transitions are its own, kept by name
@@ -164,7 +173,9 @@ public:
     // A board that is down calls the callback at once; during another hide the callback is kept for the
     // end of that hide, unless that hide has one of its own.
     void hide(HideOptions options = {});
+    void try_show(TryShowOptions options = {});
     void dim(bool flag, int delay = 0);
+    void _dump_values() const;
 
 private:
     friend std::shared_ptr<Scoreboard> new_scoreboard(std::optional<ScoreboardOptions> options);

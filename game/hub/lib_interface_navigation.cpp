@@ -128,10 +128,15 @@ void Navigation::enable_button(const std::string& key) {
     if (auto b = button(key)) b->isVisible = true;
 }
 
+void Navigation::bounce(const std::string& key) {
+    if (auto b = button(key)) ui_effects::bounce(b, press_bounce());
+}
+
 void Navigation::press(const std::string& key) {
     if (destroyed()) return;
     auto b = button(key);
     if (!b) return;
+    game::G().run.last_button_pressed = b->style.name;
     if (auto* s = game::G().sounds.get()) s->play_sound("button_sound");
     b->setEnabled(false);
     // A navigation destroyed during the feedback runs no action. The feedback goes when the button leaves the

@@ -291,6 +291,21 @@ void Scoreboard::end_hide() {
     }
 }
 
+void Scoreboard::try_show(TryShowOptions o) {
+    if (destroyed()) return;
+    cancel_timer();
+    dim(true, o.dim_delay);
+    if (!o.condition || o.condition()) {
+        show({.callback = o.callback, .show_delay = o.show_delay, .dim_delay = o.dim_delay});
+        return;
+    }
+    const int wait = o.try_delay;
+    timer = owner.timer(wait, [this, o = std::move(o)](const engine::TimerEvent&) {
+        timer = {};
+        try_show(o);
+    });
+}
+
 void Scoreboard::attach_background_touch() {
     auto bg = background();
     if (!bg || bg_listener_) return;
@@ -323,6 +338,16 @@ void Scoreboard::close_pressed() {
     auto feedback = ui_effects::press_feedback();
     feedback.callback = owner.bind([this] { hide(); });
     ui_effects::bounce(b, feedback);
+}
+
+void Scoreboard::_dump_values() const {
+    const std::string dashes(19, '-');
+    say(dashes);
+    for (int n = 1; n <= steps; ++n) {
+        auto it = values.find(n);
+        say("value " + std::to_string(n) + ": " + (it == values.end() ? "none" : it->second ? "true" : "false"));
+    }
+    say(dashes);
 }
 
 }  // namespace game::lib_interface

@@ -63,6 +63,7 @@ LibAds::LibAds(engine::Engine& e) : engine_(e) {
     config_.ads_provider_mode = game::setting().ads_provider_mode.value_or("");
     config_.banners_disabled = game::setting().banners_disabled.value_or(false);
     config_.force_show_rewarded = game::setting().force_show_rewarded.value_or(false);
+    config_.change_scene_max_counter = static_cast<int>(game::setting().change_scene_max_counter.value_or(7));
     config_.preload_time_banner = game::setting().preload_time_banner.value_or(1);
     config_.preload_time_interstitial = game::setting().preload_time_interstitial.value_or(17);
     config_.preload_time_video = game::setting().preload_time_video.value_or(20);

@@ -68,12 +68,15 @@ public:
     void preload_panel(bool next = false);
     void show_video(const std::optional<std::string>& reward_key = std::nullopt);
     bool is_video_ready(const std::optional<std::string>& reward_key = std::nullopt, bool check_only = false);
+    bool check_is_video_ready(const std::optional<std::string>& reward_key = std::nullopt);
     bool ad_unit_enabled(const std::string& unit) const;
     // Without seconds it only cancels the unit's pending preload.
     void set_preload_timer(const std::string& unit, std::optional<double> seconds = std::nullopt);
     void on_settings_updated();
     // {mode: false} pauses the audio around a full-screen ad, {mode: true} (or none) resumes it; "itunes" only.
     void on_ios_ads_event(const nlohmann::json& event);
+    // Nothing when interstitials are off or the hook is not listed once the count is reached.
+    std::optional<bool> change_scene(const std::string& hook);
 
     // A provider module under its key, made at most once per run, in place of the built-in table's entry.
     void add_provider(const std::string& key, lib_ads::ProviderFactory make);
@@ -99,6 +102,7 @@ public:
         std::string ads_provider_mode;
         bool banners_disabled = false;
         bool force_show_rewarded = false;
+        int change_scene_max_counter = 7;
         double preload_time_banner = 1, preload_time_interstitial = 17, preload_time_video = 20, preload_time_panel = 5;
         std::string orientation;
         std::string network_mode = "https://";
@@ -183,6 +187,7 @@ private:
     std::optional<int64_t> last_suspended_;
     int64_t global_last_ad_shown_ = 0;
     bool was_tried_before_ = false;
+    int change_scene_counter_ = 0;
     bool rewarded_video_success_ = false;
 
     engine::TimerHandle autoinit_timer_, check_adid_timer_, audio_timer_;

@@ -127,6 +127,10 @@ bool LibAds::is_video_ready(const std::optional<std::string>& reward_key, bool c
     return true;
 }
 
+bool LibAds::check_is_video_ready(const std::optional<std::string>& reward_key) {
+    return is_video_ready(reward_key, true);
+}
+
 bool LibAds::show_banner(bool next, bool keep_state) {
     RoadMapUnit* u = unit("banner");
     if (!u || !ads_on("banner") || config_.banners_disabled) return false;
@@ -264,6 +268,19 @@ void LibAds::hide_panel(bool keep_state) {
             calls.emplace_back(it->second.lib, hook);
     }
     for (auto& [lib, hook] : calls) lib->hide_panel(hook);
+}
+
+std::optional<bool> LibAds::change_scene(const std::string& hook_name) {
+    if (interstitials_disabled_) return std::nullopt;
+    RoadMapUnit* u = unit("interstitial");
+    if (!u || !can_serve("interstitial")) return false;
+    ++change_scene_counter_;
+    if (!showAds() || !initialized_ || change_scene_counter_ < config_.change_scene_max_counter) return false;
+    if (!hook_names_.count(hook_name)) return std::nullopt;
+    if (u->counter == 0 || !should_show(u->hooks[u->counter - 1])) return false;
+    change_scene_counter_ = 0;
+    show_interstitial(hook_name, true);
+    return true;
 }
 
 }  // namespace game::lib_ads_v2

@@ -68,6 +68,8 @@ TEST(BeachPhysics1, GetHandsTheFixturesInListOrder) {
     EXPECT_TRUE(boat.isFixedRotation);
     EXPECT_EQ(boat.type, "dynamic");
     EXPECT_EQ(boat.fixtures[0].density, 1000);
+    EXPECT_EQ(set.getFixtureId("boat_1", 2), "boat");
+    EXPECT_EQ(set.getFixtureId("boat_1", 4), "");
     EXPECT_TRUE(set.get("nothing").fixtures.empty());
 }
 

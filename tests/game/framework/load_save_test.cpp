@@ -166,3 +166,14 @@ TEST_F(Records, OptionsRecordStartsAskingAtCreation) {
     EXPECT_EQ(rd.rate_dialog_choice, 2);
     EXPECT_EQ(rd.rate_dialog_first_show_date, 777);
 }
+
+// The gift date sits beside the rate-dialog record and leaves it as it was.
+TEST_F(Records, GiftDateIsKeptBesideTheRateDialog) {
+    EXPECT_TRUE(game::database::new_());
+    EXPECT_EQ(game::database::getGift(), json());
+    for (const json& date : {json(1234), json("2027-01-05"), json{{"day", 5}}}) {
+        EXPECT_TRUE(game::database::setGift(date));
+        EXPECT_EQ(game::database::getGift(), date);
+    }
+    EXPECT_EQ(game::database::getRateDialog().rate_dialog_choice, 1);
+}

@@ -59,8 +59,9 @@ const json kCommon = {
 
 // Read by some module, set by none: each reader applies its own default.
 const std::vector<std::string> kNeverSet = {
-    "design_game_width", "design_game_height",       "preload_time_banner",    "crosspromo_rotate_time",
-    "gdpr_request",      "lib_ads_logging_disabled", "gameanalytics_game_key", "gameanalytics_secret_key"};
+    "design_game_width",        "design_game_height",     "change_scene_max_counter",
+    "preload_time_banner",      "crosspromo_rotate_time", "gdpr_request",
+    "lib_ads_logging_disabled", "gameanalytics_game_key", "gameanalytics_secret_key"};
 
 TEST(Settings, RecordPerStoreDebugAndApiLevel) {
     for (const StoreRow& row : store_rows()) {

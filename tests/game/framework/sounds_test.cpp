@@ -190,6 +190,24 @@ TEST_F(SoundsTest, MissingSoundNoticeInDebugOsd) {
     EXPECT_EQ(game::osd::live_count(), 1u);
 }
 
+TEST_F(SoundsTest, SuccessPlaysWellDoneLater) {
+    auto& s = start();
+    s.play_success();
+    h.advance(150);
+    EXPECT_EQ(count("play"), 0);
+    h.advance(100);
+    ASSERT_EQ(count("play"), 1);
+    EXPECT_NE(mixer().calls().back().path.find("all_well_done.ogg"), std::string::npos);
+
+    // A service replaced before the delay takes its pending success with it.
+    const size_t timers = h.engine().timers().size();
+    start().play_success();
+    start();
+    EXPECT_EQ(h.engine().timers().size(), timers);
+    h.advance(300);
+    EXPECT_EQ(count("play"), 1);
+}
+
 TEST_F(SoundsTest, DestroyStopsAndReleasesEverything) {
     auto& s = start();
     s.bgMusic("bg_music");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -12,6 +14,7 @@
 #include "engine/util/base64.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
+#include "engine/widgets/activity_indicator.hpp"
 #include "game/framework/game_scene.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/settings.hpp"
@@ -280,4 +283,80 @@ TEST_F(DevTools, MemoryMonitorsEndWithTheirRecord) {
     log().clear();
     h.frames(2);
     EXPECT_TRUE(log().empty());
+}
+
+// A flat list reads back as points, an odd last coordinate dropped; the outline drawn from it is on the stage.
+TEST_F(DevTools, OutlinesAndPolygonsConvertBothWays) {
+    struct Case {
+        std::vector<double> flat;
+        std::vector<engine::Vec2> points;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{1, 2, 3, 4}, {{1, 2}, {3, 4}}},
+        {{1, 2, 3}, {{1, 2}}},
+        {{-5, 0.5, 10, 20, 30, 40}, {{-5, 0.5}, {10, 20}, {30, 40}}},
+    };
+    for (const Case& c : cases) {
+        const auto points = game::utils::outline2polygon(c.flat);
+        ASSERT_EQ(points.size(), c.points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].x, c.points[i].x);
+            EXPECT_EQ(points[i].y, c.points[i].y);
+        }
+        if (c.flat.size() % 2 == 0) {
+            EXPECT_EQ(game::utils::polygon2outline(points), c.flat);
+        }
+    }
+    auto line = game::utils::draw_outline({0, 0, 100, 0, 100, 50});
+    EXPECT_EQ(line->parent(), h.engine().stage().get());
+    EXPECT_EQ(line->local_bounds().width(), 100);
+    EXPECT_EQ(line->local_bounds().height(), 50);
+}
+
+TEST_F(DevTools, SafeFrameOutlinesTheLandscapeAreaAtTheCentre) {
+    auto r = game::utils::safe_frame();
+    EXPECT_EQ(r->parent(), h.engine().stage().get());
+    EXPECT_EQ(r->x, engine::kContentWidth / 2);
+    EXPECT_EQ(r->y, engine::kContentHeight / 2);
+    EXPECT_EQ(r->strokeWidth, 1);
+    const engine::Bounds b = r->local_bounds();
+    EXPECT_NEAR(b.width(), 480, 1);
+    EXPECT_NEAR(b.height(), 320, 1);
+}
+
+TEST_F(DevTools, LoadingScreenIsThePlatformIndicator) {
+    auto& indicator = h.engine().service<engine::ActivityIndicator>();
+    for (bool on : {true, true, false, false, true}) {
+        game::utils::loading_screen(on);
+        EXPECT_EQ(indicator.shown(), on);
+    }
+    game::utils::loading_screen(false);
+}
+
+// Nothing to read writes nothing.
+TEST_F(DevTools, AnimationExportNeedsADocument) {
+    for (const char* path : {"", "no_such_document.json"}) {
+        EXPECT_FALSE(game::utils::spine_export_animations(path, "rest.json")) << path;
+        for (const char* file : {"_anim_animation_list.json", "_anim_animation_events.json", "rest.json"})
+            EXPECT_FALSE(exists(file)) << path << " " << file;
+    }
+}
+
+// Zones without daylight-saving rules, so the offset is the same on any date the clock reads.
+TEST_F(DevTools, TimezoneIsLocalMinusUniversalSeconds) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    struct Case {
+        const char* tz;
+        long seconds;
+    };
+    for (const Case& c : {Case{"UTC0", 0}, Case{"EST5", -5 * 3600}, Case{"IST-5:30", 5 * 3600 + 1800}}) {
+        setenv("TZ", c.tz, 1);
+        tzset();
+        EXPECT_EQ(game::utils::get_timezone(), c.seconds) << c.tz;
+    }
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }

@@ -64,6 +64,45 @@ TEST_F(EyesTest, PupilFollowsATargetEveryFrame) {
     h.frames(1);  // no listener left
 }
 
+// Each swap leaves only what its mode asks for: a followed object, touches on an object, or a still eye.
+TEST_F(EyesTest, SwappingTheTargetKeepsOnlyTheNewOne) {
+    auto target = engine::Rect::make(4, 4);
+    auto pad = engine::Rect::make(300, 300);
+    pad->x = 150;
+    pad->y = 150;
+    h.engine().stage()->insert(target);
+    h.engine().stage()->insert(pad);
+    auto eye = eye_at(50, 50, {.white_size = 20, .follow_distance = 20});
+    auto place_target = [&](double dx) {
+        target->x = 50 + dx;
+        target->y = 50;
+        h.frames(1);
+    };
+
+    eye->swap_target("target", target);
+    place_target(10);
+    EXPECT_NEAR(eye->black->x, 10, 1e-9);
+
+    eye->swap_target("touch", pad);
+    place_target(-10);
+    EXPECT_NEAR(eye->black->x, 10, 1e-9) << "the old target is no longer followed";
+    h.touch("began", 50, 60);
+    EXPECT_NEAR(eye->black->y, 10, 1e-9);
+    h.touch("ended", 50, 60);
+    h.advance(150);
+
+    for (const char* mode : {"other", "target", "touch"}) {
+        eye->swap_target(mode, mode == std::string("other") ? target : nullptr);
+        const double x = eye->black->x, y = eye->black->y;
+        place_target(15);
+        h.touch("began", 50, 30);
+        h.touch("ended", 50, 30);
+        EXPECT_EQ(eye->black->x, x) << mode;
+        EXPECT_EQ(eye->black->y, y) << mode;
+    }
+    eye->destroy();
+}
+
 TEST_F(EyesTest, PairMeetsInTheMiddleAndBlinks) {
     auto pair = game::eyes::new_eyes({.white_size = 30, .right_white_size = 20, .right_black_size = 10});
     h.engine().stage()->insert(pair);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -193,11 +194,33 @@ TEST_F(CharactersTest, SpareInterfaceBuilds) {
     ASSERT_TRUE(h.tap("debug_sh"));
     EXPECT_TRUE(game::lib_object::transition_of(*c->groups.at("head_1_group")));
     c->tremble(true);
+    c->look_at(c->items.at("body"));
     c->mute(false);
     c->init_particles();
     h.advance(100);
     c->tremble(false);
+    c->look_at(nullptr);
+    c->destroy_particles();
     c->destroy();
+}
+
+TEST_F(CharactersTest, OneToothChangesAloneAndAnUnknownKeyChangesNone) {
+    auto m = game::lib_characters::new_mouth();
+    auto types = [&] {
+        std::map<std::string, std::string> t;
+        for (const auto& [key, tooth] : m->teeth) t[key] = tooth->type;
+        return t;
+    };
+    m->set_tooth("tooth_3", "black");
+    auto after = types();
+    for (const auto& [key, type] : after) EXPECT_EQ(type, key == "tooth_3" ? "black" : "healthy") << key;
+    for (const char* key : {"tooth_17", "tooth_0", ""}) {
+        m->set_tooth(key, "black");
+        EXPECT_EQ(types(), after) << key;
+    }
+    m->set_teeth();
+    EXPECT_EQ(m->teeth.at("tooth_3")->type, "healthy");
+    m->destroy();
 }
 
 TEST_F(CharactersTest, BackpackPlacement) {

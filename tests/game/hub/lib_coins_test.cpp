@@ -83,6 +83,25 @@ TEST_F(CoinsTest, CountsFromTheFileAreWholeNumbersWithinRange) {
     }
 }
 
+// On a device the amount text sits lower, by 2 units on Android and 4 elsewhere; the simulator keeps it.
+TEST_F(CoinsTest, InitLoadsTheCountAndNudgesTheTextOnADevice) {
+    const double rest = std::static_pointer_cast<engine::Text>(counter()->items.at("coin_ammount"))->y;
+    struct Case {
+        const char* device;
+        double nudge;
+    };
+    for (const Case& c : {Case{"desktop", 0}, Case{"android", 2}, Case{"ios", 4}}) {
+        SCOPED_TRACE(c.device);
+        h.engine().system() = *engine::device_profile(c.device);
+        game::lib_coins::set_coins(42);
+        game::lib_coins::init();
+        EXPECT_EQ(game::lib_coins::get_coins(), 42);
+        auto d = counter();
+        EXPECT_EQ(shown(d), "42");
+        EXPECT_DOUBLE_EQ(std::static_pointer_cast<engine::Text>(d->items.at("coin_ammount"))->y, rest + c.nudge);
+    }
+}
+
 TEST_F(CoinsTest, GivingStopsAtTheHighestCount) {
     game::lib_coins::set_coins(999998);
     EXPECT_EQ(game::lib_coins::give_coins(), 999999);

@@ -251,4 +251,31 @@ TEST_F(ScoreboardTest, DestroyingItStopsEveryPendingStep) {
     }
 }
 
+TEST_F(ScoreboardTest, TheMarkDumpListsEveryStep) {
+    board->values = {{1, false}, {3, true}};
+    auto& log = game::G().debug_state.log;
+    log.clear();
+    board->_dump_values();
+    const std::string dashes(19, '-');
+    const std::vector<std::string> lines = {dashes, "value 1: false", "value 2: none", "value 3: true", dashes};
+    ASSERT_EQ(log.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = log[i];
+        EXPECT_EQ(l.substr(l.size() - std::min(l.size(), lines[i].size())), lines[i]) << l;
+    }
+}
+
+TEST_F(ScoreboardTest, TryShowWaitsForItsCondition) {
+    bool ready = false;
+    int called = 0;
+    board->try_show({.callback = [&] { ++called; }, .condition = [&] { return ready; }});
+    EXPECT_TRUE(board->is_dimmed);
+    h.advance(1200);
+    EXPECT_FALSE(board->is_displayed);
+    ready = true;
+    h.advance(1200);
+    EXPECT_TRUE(board->is_displayed);
+    EXPECT_EQ(called, 1);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/audio/fake_mixer_backend.hpp"
 #include "game/framework/globals.hpp"
+#include "game/framework/lib_object.hpp"
 #include "game/framework/sounds.hpp"
 #include "tests/support/harness.hpp"
 
@@ -75,6 +76,7 @@ TEST_F(NavigationTest, TheActionRunsWhenThe300MsFeedbackEnds) {
             tap("back_button");
         }
         EXPECT_EQ(clicks(), clicks_before + 1);
+        EXPECT_EQ(game::G().run.last_button_pressed, "back_button");
         EXPECT_FALSE(nav->is_enabled("back_button"));
         h.advance(250);
         EXPECT_EQ(backs, 0);
@@ -91,6 +93,23 @@ TEST_F(NavigationTest, ASecondTapDuringTheFeedbackIsIgnored) {
     replay("next_button");
     h.advance(1000);
     EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(game::G().run.last_button_pressed, "button_next");
+}
+
+// The bounce alone: no click, no action, and the button stays usable.
+TEST_F(NavigationTest, ABounceOnItsOwnRunsNoAction) {
+    const int clicks_before = clicks();
+    auto b = nav->button("next_button");
+    nav->bounce("next_button");
+    nav->bounce("no_such_button");
+    EXPECT_TRUE(game::lib_object::transition_of(*b));
+    EXPECT_TRUE(nav->is_enabled("next_button"));
+    h.advance(1000);
+    EXPECT_FALSE(game::lib_object::transition_of(*b));
+    EXPECT_DOUBLE_EQ(b->xScale, 1);
+    EXPECT_EQ(nexts, 0);
+    EXPECT_EQ(clicks(), clicks_before);
+    EXPECT_TRUE(game::G().run.last_button_pressed.empty());
 }
 
 TEST_F(NavigationTest, AHiddenButtonIgnoresFingersAndReplays) {

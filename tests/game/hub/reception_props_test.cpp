@@ -215,6 +215,8 @@ TEST_F(ReceptionPropsTest, HeldDoorsStayOpenAndCloseAfterTheRelease) {
 TEST_F(ReceptionPropsTest, TheSeagullsOwnCrossing) {
     auto bird = game::lib_ambulance::new_ambulance();
     h.engine().stage()->insert(bird);
+    ASSERT_TRUE(bird->seagul());
+    EXPECT_EQ(bird->seagul(), bird->items.at("seagul"));
     bool done = false;
     bird->drive({.callback = [&] { done = true; }});
     EXPECT_DOUBLE_EQ(bird->x, 160);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/framework/globals.hpp"
+#include "game/framework/sprite_sheets_def.hpp"
 #include "game/images/sheet_modules.hpp"
 #include "tests/support/harness.hpp"
 
@@ -37,13 +38,23 @@ std::vector<Sheet> all_sheets() {
         }
         EXPECT_EQ(homes, 1) << m << " lies beside exactly one sheet module";
     }
+    sheets.push_back(
+        {"Computer", game::sprite_sheets_def::getComputerSheetData(), game::sprite_sheets_def::getComputerSequences()});
+    sheets.push_back({"BrickBreaker", game::sprite_sheets_def::getBrickBreakerSheetData(),
+                      game::sprite_sheets_def::getBrickBreakerSequences()});
+    sheets.push_back(
+        {"Bubbles", game::sprite_sheets_def::getBubblesSheetData(), game::sprite_sheets_def::getBubblesSequences()});
+    sheets.push_back({"Helicopter", game::sprite_sheets_def::getHelicopterSheetData(),
+                      game::sprite_sheets_def::getHelicopterSequences()});
+    sheets.push_back(
+        {"Fire", game::sprite_sheets_def::getFireSheetData(), game::sprite_sheets_def::getFireSequences()});
     return sheets;
 }
 
 // A frame may end one unit past its sheet (the art has such frames; drawing clips them).
 TEST(SheetModules, FramesLieOnTheirSheetsAndSequencesNameThem) {
     auto sheets = all_sheets();
-    EXPECT_EQ(sheets.size(), 27u);
+    EXPECT_EQ(sheets.size(), 27u + 5u);
     size_t sequences = 0;
     for (const auto& s : sheets) {
         SCOPED_TRACE(s.name);
@@ -64,7 +75,7 @@ TEST(SheetModules, FramesLieOnTheirSheetsAndSequencesNameThem) {
             for (int n : q.frames) EXPECT_TRUE(n >= 1 && n <= static_cast<int>(d.frames.size())) << q.name << " " << n;
         }
     }
-    EXPECT_EQ(sequences, 41u);
+    EXPECT_EQ(sequences, 41u + 15u);
 }
 
 // The stages join module names from colour words at run time.

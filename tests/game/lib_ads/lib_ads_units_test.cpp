@@ -233,7 +233,9 @@ TEST_F(LibAdsUnits, RewardedVideoKeepsItsDailyLimitAndReportsEachPlayback) {
     h().advance(6200);
 
     EXPECT_FALSE(ads.is_video_ready("coins"));  // two views under the key in the last day
+    EXPECT_FALSE(ads.check_is_video_ready("coins"));
     EXPECT_TRUE(ads.is_video_ready());
+    EXPECT_TRUE(ads.check_is_video_ready());
     e().clock().shift_wall(86401);
     EXPECT_TRUE(ads.is_video_ready("coins"));
     EXPECT_TRUE(read(LibAds::kDataFile)->at("coins").empty());

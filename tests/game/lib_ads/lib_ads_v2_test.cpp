@@ -23,6 +23,7 @@ TEST_F(LibAdsStart, LoadReadsSettingsAndStartsAfterFiveSeconds) {
     EXPECT_TRUE(c.banners_disabled);
     EXPECT_FALSE(c.force_show_rewarded);
     EXPECT_EQ(c.ads_provider_mode, "config");
+    EXPECT_EQ(c.change_scene_max_counter, 7);
     EXPECT_EQ(c.preload_time_interstitial, 17);
     EXPECT_EQ(c.orientation, "portrait");
     EXPECT_EQ(ads.provider_map(), (std::map<std::string, std::string>{{"admob", "lib_ads.lib_ads_admob"},
@@ -128,6 +129,27 @@ TEST_F(LibAdsStart, PanelDisabledOnNextShowSwallowsOneShowPanel) {
     ASSERT_TRUE(ads.is_interstitial_available());
     ASSERT_TRUE(ads.show_interstitial("change_scene", false, true));
     EXPECT_TRUE(ads.panel_disabled_on_next_show);
+}
+
+// Every scene change counts; from the seventh on, a listed hook forces an interstitial where the pacing allows
+// one, and the count starts again.
+TEST_F(LibAdsStart, EverySeventhSceneChangeForcesAnInterstitial) {
+    run();
+    stored(doc({hook("kestro", 1, {{"s", 1}})}));
+    auto& ads = load();
+    h().advance(kFirstLoad + 100);
+    ASSERT_TRUE(ads.is_interstitial_available());
+    for (int n = 1; n < 7; ++n) EXPECT_EQ(ads.change_scene("change_scene"), false) << n;
+    EXPECT_TRUE(asked("show_interstitial").empty());
+    EXPECT_EQ(ads.change_scene("unlisted"), std::nullopt);
+    EXPECT_EQ(ads.change_scene("change_scene"), true);
+    EXPECT_EQ(asked("show_interstitial").size(), 1u);
+    fakes["kestro"]->send("interstitial_event", "closed");
+    h().advance(61000);
+    ASSERT_TRUE(ads.is_interstitial_available());
+    for (int n = 1; n < 7; ++n) EXPECT_EQ(ads.change_scene("play_button"), false) << n;
+    EXPECT_EQ(ads.change_scene("play_button"), true);
+    EXPECT_EQ(asked("show_interstitial").size(), 2u);
 }
 
 TEST_F(LibAdsStart, RestartsOnlyAfterMoreThanAnHourSuspended) {
