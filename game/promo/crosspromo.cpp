@@ -412,7 +412,7 @@ void on_list(State& st, uint64_t id, const engine::HttpResponse& r) {
     const json kept = games.is_array() ? clean(games) : json::array();
     if (!kept.empty()) {
         if (!load_save::Save(kept, kListFile)) say("cannot write " + std::string(kListFile));
-        lib_crosspromo_v2::prune_icons(icon_names(kept));
+        lib_crosspromo_v2::prune_icons(lib_crosspromo_v2::IconOwner::Carousel, icon_names(kept));
         download_icons(st, kept);
     } else if (games.is_array() && !games.empty()) {
         say("no usable game in the new list, keeping the stored one");
@@ -521,7 +521,7 @@ bool init(const Options& options) {
     st.velocity = 0;
     st.refreshes = 0;
     st.active = true;
-    if (auto list = stored_list()) lib_crosspromo_v2::prune_icons(icon_names(*list));
+    if (auto list = stored_list()) lib_crosspromo_v2::prune_icons(lib_crosspromo_v2::IconOwner::Carousel, icon_names(*list));
     generate(st);
     return true;
 }

@@ -456,7 +456,7 @@ void save_local_data(State& st, const json& games) {
     }
     st.chain = stored_list(st).value_or(json::array());
     st.next_index = 0;
-    if (!kept.empty()) prune_icons(local_names(st, st.chain));
+    if (!kept.empty()) prune_icons(IconOwner::Banner, local_names(st, st.chain));
     download_next(st);
 }
 
@@ -504,7 +504,7 @@ void load_data(State& st) {
     } else {
         st.rotate_time = default_rotate();
     }
-    if (auto list = stored_list(st)) prune_icons(local_names(st, *list));
+    if (auto list = stored_list(st)) prune_icons(IconOwner::Banner, local_names(st, *list));
     if (!utils::fileExists(kListFile)) {
         say("datafile missing, download it");
         get_remote_data(st, 0);
@@ -639,12 +639,13 @@ uint64_t download_icon(const std::string& url, const std::string& local, engine:
                                  });
 }
 
-size_t prune_icons(const std::set<std::string>& keep) {
+size_t prune_icons(IconOwner owner, const std::set<std::string>& keep) {
     const std::filesystem::path folder = eng().dirs().documents / kIconFolder;
     std::vector<std::filesystem::path> gone;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
+        if (name.starts_with(kPrefix) != (owner == IconOwner::Banner)) continue;
         std::error_code kind;
         if (e.is_directory(kind) && !e.is_symlink(kind)) continue;
         std::error_code size_ec;

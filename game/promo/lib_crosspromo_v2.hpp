@@ -71,9 +71,11 @@ inline constexpr size_t kMaxListAnswerBytes = 256 * 1024;
 // Downloads an icon to `local` (an icon_path): at most kMaxIconBytes, kept only when it is a picture the
 // engine draws, and started only while the folder has room. 0, with a debug line, when nothing was started.
 uint64_t download_icon(const std::string& url, const std::string& local, engine::Http::Callback on_done);
-// Removes from the icon folder whatever is not one of the named icons (file names in the folder), and a
-// named one that is not a picture the engine draws; returns how many went.
-size_t prune_icons(const std::set<std::string>& keep);
+// Both views keep their icons in the one folder, the banner's under its prefix: each prunes only its own.
+enum class IconOwner { Banner, Carousel };
+// Removes from the icon folder the owner's icons that are not named (file names in the folder), and a named
+// one that is not a picture the engine draws; returns how many went.
+size_t prune_icons(IconOwner owner, const std::set<std::string>& keep);
 // Server times in seconds, clamped before they reach a timer: a huge value must not wrap to nothing.
 inline constexpr double kMinRotate = 1, kMaxRotate = 3600;
 // The package id in a store address: the text after its first "=" up to the next "=" or the end.

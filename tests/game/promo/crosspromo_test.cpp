@@ -72,6 +72,7 @@ TEST(CrossPromo, ListIsDownloadedSavedAndReused) {
     w.serve_list({{"version", 5}, {"games", {game_record("a", "a.png"), game_record("b", "b.png")}}});
     w.serve_icon("a.png");
     w.serve_icon("b.png");
+    w.put_doc(game::lib_crosspromo_v2::icon_path("v2_a.png"), testsupport::tiny_png());  // the banner's, beside ours
     w.start();
     EXPECT_TRUE(w.h.find("crosspromo_loading"));
     w.run(600);  // the answer, both icons side by side, and the first check
@@ -98,6 +99,7 @@ TEST(CrossPromo, ListIsDownloadedSavedAndReused) {
     EXPECT_EQ(w.requests_to(kList).size(), 1u);
     EXPECT_EQ(w.icon(1)->base_dir(), engine::BaseDir::Documents);
     EXPECT_EQ(w.icon(1)->filename(), game::lib_crosspromo_v2::icon_path("a.png"));
+    EXPECT_TRUE(w.has_doc(game::lib_crosspromo_v2::icon_path("v2_a.png"))) << "the banner's icon stays";
 }
 
 TEST(CrossPromo, WeeklyVersionCheckSkipsTheDownloadWhenUnchanged) {

@@ -274,6 +274,7 @@ TEST(CrossPromoV2, OnlyIconsTheGameDrawsAreKept) {
         w.put_doc(v2::icon_path(std::string("v2_") + r.name), r.body);  // as an older run may have kept it
     }
     w.put_doc(v2::icon_path("v2_gone.png"), testsupport::tiny_png());  // of a game no list names any more
+    w.put_doc(v2::icon_path("carousel.png"), testsupport::tiny_png());  // the carousel's, in the same folder
     w.put_doc(v2::kListFile, engine::dump_json(games));
     w.put_doc(v2::kVersionFile, engine::dump_json({{"version", 3}, {"last_update", std::floor(w.now_s() - 100)}}));
     w.serve_list({{"version", 4}, {"games", games}});
@@ -282,6 +283,7 @@ TEST(CrossPromoV2, OnlyIconsTheGameDrawsAreKept) {
 
     for (const Row& r : rows) EXPECT_EQ(w.has_doc(v2::icon_path(std::string("v2_") + r.name)), r.kept) << r.name;
     EXPECT_FALSE(w.has_doc(v2::icon_path("v2_gone.png")));
+    EXPECT_TRUE(w.has_doc(v2::icon_path("carousel.png")));
     EXPECT_EQ(w.entries(), 1u);
     EXPECT_TRUE(w.logged("v2_bomb.png not kept: 40000 x 40000 pixels"));
 }
