@@ -127,7 +127,7 @@ public:
         }
 
         // A row of fills: tiled, four-corner, composite, blurred, single-colour, warped, masked.
-        e_.service<FillEffects>().define("filter.custom.demo_wave", [](const EffectParams&) -> MeshKernel {
+        e_.fill_effects().define("filter.custom.demo_wave", [](const EffectParams&) -> MeshKernel {
             return [](Vec2 uv, double t) { return Vec2{0.04 * std::sin(8 * uv.y + 3 * t), 0}; };
         });
         auto sample = [&](double x) {

@@ -14,7 +14,7 @@ double bench_mesh_effect_ms() {
     o.window_w = 320;
     o.window_h = 480;
     engine::Engine e(o);
-    e.service<engine::FillEffects>().define("filter.custom.bench_ripple", [](const engine::EffectParams&) -> engine::MeshKernel {
+    e.fill_effects().define("filter.custom.bench_ripple", [](const engine::EffectParams&) -> engine::MeshKernel {
         return [](engine::Vec2 uv, double t) {
             return engine::Vec2{0.005 * std::cos(-2 * t + 60 * uv.y) + 0.009 * std::cos(-2.3 * t + 5 * uv.y),
                                 0.005 * std::sin(-3 * t + 30 * uv.x) + 0.019 * std::sin(-2.7 * t + 7 * uv.x)};

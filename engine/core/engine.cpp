@@ -11,7 +11,6 @@
 
 #include "engine/audio/fake_mixer_backend.hpp"
 #include "engine/audio/sdl_mixer_backend.hpp"
-#include "engine/effects/fill_effects.hpp"
 #include "engine/render/offscreen_gl.hpp"
 #include "engine/render/render_context.hpp"
 #include "engine/util/file_writer.hpp"
@@ -279,7 +278,7 @@ void Engine::draw_frame() {
     ensure_renderer();
     if (!ctx_) return;
     ctx_->set_view(fit_.content_to_px(), fit_.scale);
-    ctx_->set_effects(&service<FillEffects>(), now());
+    ctx_->set_effects(&fill_effects(), now());
     prepare_incoming();
     ctx_->begin_frame(background_);
     Bounds visible{fit_.screenOriginX, fit_.screenOriginY, fit_.screenOriginX + fit_.actualContentWidth,
@@ -302,7 +301,8 @@ void Engine::prepare_incoming() {
     }
     prepared_ = view;
     // At rest: the change's effect may have it shrunk or moved for now.
-    ctx_->prepare(*view, stage_->local_transform() * scene_layer_->local_transform());
+    const Affine at_rest = stage_->local_transform() * scene_layer_->local_transform();
+    ctx_->prepare([&] { view->draw(*ctx_, at_rest, 1); });
 }
 
 bool Engine::screenshot(const std::filesystem::path& png) {

@@ -14,10 +14,11 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/alerts.hpp"
 #include "engine/core/clock.hpp"
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 #include "engine/core/timers.hpp"
 #include "engine/core/transitions.hpp"
 #include "engine/display/display_object.hpp"
+#include "engine/effects/fill_effects.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/screen.hpp"
 #include "engine/net/http.hpp"
@@ -83,6 +84,8 @@ public:
     DeviceProfile& system() { return profile_; }
     const Directories& dirs() const { return dirs_; }
     const std::shared_ptr<Resources>& resources() const { return resources_; }
+    // The named fill effects the game defines, and the filtered images fills are drawn from.
+    FillEffects& fill_effects() { return fill_effects_; }
     const ScreenFit& screen() const { return fit_; }
     bool windowed() const { return opts_.windowed; }
 
@@ -171,6 +174,7 @@ private:
     UrlOpener urls_;
     Http http_;
     std::shared_ptr<Resources> resources_;
+    FillEffects fill_effects_{[this](const std::function<void()>& fn) { guard(fn); }};
     std::unique_ptr<Audio> audio_;
     std::shared_ptr<Group> stage_, scene_layer_, overlay_;
     std::unique_ptr<SceneManager> scenes_;

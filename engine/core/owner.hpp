@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 #include "engine/core/timers.hpp"
 #include "engine/core/transitions.hpp"
 

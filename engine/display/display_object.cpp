@@ -284,13 +284,13 @@ double Group::get_width() const { return children_bounds().width(); }
 double Group::get_height() const { return children_bounds().height(); }
 
 void Group::draw(RenderContext& ctx, const Affine& world, double a) const {
-    bool masked = mask.has_value() && ctx.begin_mask(*this, world);
+    bool masked = mask.has_value() && ctx.begin_mask(*mask, world);
     for (const auto& c : children_) {
         if (!c->isVisible || (c->alpha <= 0 && !ctx.preparing())) continue;
         Affine m = world * c->local_transform();
         c->draw(ctx, m, a * c->alpha);
     }
-    if (masked) ctx.end_mask(*this, world);
+    if (masked) ctx.end_mask();
 }
 
 // ---- Container

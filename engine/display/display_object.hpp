@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/event_bus.hpp"
-#include "engine/display/geometry2d.hpp"
-#include "engine/display/paint.hpp"
+#include "engine/base/event_bus.hpp"
+#include "engine/base/geometry2d.hpp"
+#include "engine/base/paint.hpp"
 
 namespace engine {
 
@@ -54,8 +54,7 @@ public:
     Color tint{1, 1, 1, 1};
     BlendMode blendMode = BlendMode::Normal;
     std::optional<Mask> mask;
-    // Corner offsets (top-left, bottom-left, bottom-right, top-right) for four-corner distortion.
-    struct Path { double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0; } path;
+    CornerOffsets path;
 
     virtual const char* kind() const { return "object"; }
     virtual bool is_group() const { return false; }

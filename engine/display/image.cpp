@@ -25,7 +25,7 @@ std::shared_ptr<Image> Image::make(std::shared_ptr<Resources> res, std::string p
 bool Image::is_placeholder() const { return !res_ || !res_->exists(path_, dir_); }
 
 void Image::draw(RenderContext& ctx, const Affine& world, double alpha) const {
-    bool masked = mask.has_value() && ctx.begin_mask(*this, world);
+    bool masked = mask.has_value() && ctx.begin_mask(*mask, world);
     Resources& res = ctx.resources();
     if (!tex_ || tex_hd_ != res.hd() || tex_w_ != width_ || tex_h_ != height_) {
         tex_ = res.image(path_, width_, height_, dir_);
@@ -36,15 +36,13 @@ void Image::draw(RenderContext& ctx, const Affine& world, double alpha) const {
     const SurfacePtr& tex = tex_;
     Color c{tint.r, tint.g, tint.b, tint.a * alpha};
     Bounds box = local_bounds();
-    if ((!fill.effect.empty() || fill.kind == Paint::Kind::Composite || fill.wrap ||
-                           path.x1 != 0 || path.y1 != 0 || path.x2 != 0 || path.y2 != 0 || path.x3 != 0 ||
-                           path.y3 != 0 || path.x4 != 0 || path.y4 != 0))
-        if (paint_fill(ctx, *this, fill, tex, world, box, c)) {
-            if (masked) ctx.end_mask(*this, world);
+    if (!fill.effect.empty() || fill.kind == Paint::Kind::Composite || fill.wrap || path.any())
+        if (paint_fill(ctx, fill, tex, world, {box, path, blendMode, dir_}, c)) {
+            if (masked) ctx.end_mask();
             return;
         }
     ctx.draw_quad(tex, world, box, c, blendMode);
-    if (masked) ctx.end_mask(*this, world);
+    if (masked) ctx.end_mask();
 }
 
 }  // namespace engine

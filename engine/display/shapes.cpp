@@ -123,7 +123,7 @@ void Rect::draw(RenderContext& ctx, const Affine& world, double alpha) const {
         bool solid = fill.kind == Paint::Kind::Color;
         auto tex = solid ? nullptr : ctx.resources().image(fill.image, get_width(), get_height());
         Color c = mul(solid ? fill.color : Color{1, 1, 1, 1}, tint, alpha);
-        if (!paint_fill(ctx, *this, fill, tex, world, local_bounds(), c))
+        if (!paint_fill(ctx, fill, tex, world, {local_bounds(), path, blendMode}, c))
             ctx.draw_quad(tex, world, local_bounds(), c, blendMode);
         draw_stroke(ctx, outline(), true, strokeWidth, world, mul(stroke, {1, 1, 1, 1}, alpha), blendMode);
         return;

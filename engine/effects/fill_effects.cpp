@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "engine/core/engine.hpp"
-
 namespace engine {
 
 namespace {
@@ -31,8 +29,8 @@ bool FillEffects::run(const std::string& name, const std::function<void()>& fn) 
         fn();
         ok = true;
     };
-    if (engine_) {
-        engine_->guard(body);
+    if (guard_) {
+        guard_(body);
     } else {
         try {
             body();

@@ -5,15 +5,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/display/geometry2d.hpp"
-#include "engine/display/paint.hpp"
+#include "engine/base/geometry2d.hpp"
+#include "engine/base/paint.hpp"
 #include "engine/render/resources.hpp"
 
 namespace engine {
-
-class Engine;
 
 // A named fill effect as a warp of the texture: the pixel at texture coordinate uv (0..1 across the
 // image, y down) shows the texture at uv + the kernel's offset, also in uv units; time_s is the run's
@@ -35,8 +34,10 @@ struct FillEffect {
 // and composite fills make on the CPU, kept while they are drawn.
 class FillEffects {
 public:
+    // Runs a handler as the run runs any, so an exception in it becomes the run's error report.
+    using Guard = std::function<void(const std::function<void()>&)>;
     FillEffects() = default;
-    explicit FillEffects(Engine& engine) : engine_(&engine) {}
+    explicit FillEffects(Guard guard) : guard_(std::move(guard)) {}
 
     // Built-in filters, drawn from a filtered copy of the image.
     static constexpr const char* kBlur = "filter.blurGaussian";  // records horizontal/vertical: blurSize (pixels)
@@ -64,7 +65,7 @@ public:
 
 private:
     void sweep(int64_t now_ms);
-    Engine* engine_ = nullptr;
+    Guard guard_;
     std::map<std::string, FillEffect> effects_;
     struct Entry {
         SurfacePtr made;

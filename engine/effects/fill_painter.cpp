@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/image.hpp"
 #include "engine/effects/fill_effects.hpp"
 #include "engine/effects/image_filters.hpp"
 #include "engine/render/render_context.hpp"
@@ -35,15 +34,9 @@ struct Corners {
     Vec2 at(double s, double t) const { return lerp(lerp(tl, tr, s), lerp(bl, br, s), t); }
 };
 
-Corners corners_of(const DisplayObject& obj, const Bounds& b) {
-    const auto& p = obj.path;
+Corners corners_of(const CornerOffsets& p, const Bounds& b) {
     return {{b.xMin + p.x1, b.yMin + p.y1}, {b.xMax + p.x4, b.yMin + p.y4},
             {b.xMin + p.x2, b.yMax + p.y2}, {b.xMax + p.x3, b.yMax + p.y3}};
-}
-
-bool distorted(const DisplayObject& obj) {
-    const auto& p = obj.path;
-    return p.x1 != 0 || p.y1 != 0 || p.x2 != 0 || p.y2 != 0 || p.x3 != 0 || p.y3 != 0 || p.x4 != 0 || p.y4 != 0;
 }
 
 // Along one axis: a stretch of the object (fractions f0..f1) showing texture u0..u1 of one tile.
@@ -224,12 +217,12 @@ void coarsest_steps(const std::vector<Vertex>& v, const std::vector<Lattice>& la
 }
 }  // namespace
 
-bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill, const SurfacePtr& tex,
-                const Affine& world, const Bounds& box, Color color) {
+bool paint_fill(RenderContext& ctx, const Paint& fill, const SurfacePtr& tex, const Affine& world, const FillArea& area,
+                Color color) {
+    const Bounds& box = area.box;
+    const BaseDir dir = area.dir;
     if (box.empty || !(box.width() > 0) || !(box.height() > 0)) return false;
     FillEffects* fx = ctx.effects();
-    const auto* image = dynamic_cast<const Image*>(&obj);
-    BaseDir dir = image ? image->base_dir() : BaseDir::Resource;
 
     SurfacePtr src = tex;
     if (fill.kind == Paint::Kind::Composite) {
@@ -254,12 +247,12 @@ bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill,
         ctx.texture(src);
         return true;
     }
-    bool warp = distorted(obj);
+    bool warp = area.corners.any();
     bool textured = src != nullptr;
     bool tiled = textured && (fill.wrap || fill.scaleX != 1 || fill.scaleY != 1 || fill.x != 0 || fill.y != 0);
     if (!custom && !warp && !tiled && src == tex) return false;
 
-    Corners c = corners_of(obj, box);
+    Corners c = corners_of(area.corners, box);
     EffectGrid grid;
     if (custom) grid = effect_grid(c, world, ctx.px_per_unit(), custom->cell_px);
     else if (warp) grid.nx = grid.ny = kDistortCells;
@@ -327,7 +320,7 @@ bool paint_fill(RenderContext& ctx, const DisplayObject& obj, const Paint& fill,
     // The software renderer turns two triangles in a row that make an upright rectangle into a copy of
     // whole pixels, which leaves seams between small cells; sending all upper halves first avoids that.
     upper.insert(upper.end(), lower.begin(), lower.end());
-    ctx.draw_triangles(src, mesh.data(), mesh.size(), upper.data(), upper.size(), obj.blendMode);
+    ctx.draw_triangles(src, mesh.data(), mesh.size(), upper.data(), upper.size(), area.blend);
     return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/display/geometry2d.hpp"
+#include "engine/base/geometry2d.hpp"
 
 struct SDL_Surface;
 

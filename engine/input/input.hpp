@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 #include "engine/display/display_object.hpp"
 
 namespace engine {

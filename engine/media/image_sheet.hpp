@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/geometry2d.hpp"
-#include "engine/display/paint.hpp"
+#include "engine/base/geometry2d.hpp"
+#include "engine/base/paint.hpp"
 #include "engine/render/resources.hpp"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/display/display_object.hpp"
-#include "engine/display/geometry2d.hpp"
-#include "engine/display/paint.hpp"
+#include "engine/base/geometry2d.hpp"
+#include "engine/base/paint.hpp"
 
 namespace engine {
 

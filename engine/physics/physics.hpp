@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/display/display_object.hpp"
-#include "engine/display/geometry2d.hpp"
+#include "engine/base/geometry2d.hpp"
 
 class b2Body;
 class b2Joint;

@@ -22,7 +22,7 @@
 #include <malloc.h>
 #endif
 
-#include "engine/core/utf8.hpp"
+#include "engine/base/utf8.hpp"
 
 namespace engine {
 

@@ -11,14 +11,13 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/display/geometry2d.hpp"
+#include "engine/base/geometry2d.hpp"
+#include "engine/base/paint.hpp"
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
-
-enum class BaseDir { Resource, Documents, Temporary, Caches };
 
 // Pictures are PNG or JPEG files of at most this many pixels a side (16 M pixels in all), a few screens' worth.
 // A small file can announce a picture whose pixels take gigabytes: its size is read from its header first.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/util/files.hpp"
+#include "engine/util/atomic_write.hpp"
 
 namespace engine {
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+// Writing whole files is a leaf of its own: the saves' writer needs it, and the reads here consult that writer.
+#include "engine/util/atomic_write.hpp"
+
 namespace engine {
 
 // A name from outside (a server, a saved list): one segment, no separator, no "..", not absolute.
@@ -12,12 +15,6 @@ std::optional<std::filesystem::path> join_plain(const std::filesystem::path& dir
 // Plain names joined by '/', as in "images/reception/bg.png" or "xpcache/a.png".
 std::optional<std::filesystem::path> join_relative(const std::filesystem::path& dir, std::string_view rel);
 
-// Writes a temporary beside the target, syncs it, renames it over the target and syncs the folder, so a reader
-// sees the old content or the new, never a part, and a confirmed write survives a power loss. Creates no
-// folders. mode: the file's permission bits. The quiet form returns 0 or the errno of the failure and prints
-// nothing, for a caller that reports failures itself.
-bool write_file_atomic(const std::filesystem::path& path, std::string_view data, unsigned mode = 0644);
-int write_file_atomic_quiet(const std::filesystem::path& path, std::string_view data, unsigned mode = 0644);
 // What became of reading a file: a missing one is the usual first run; one that exists but cannot be read
 // (permissions, an I/O error, a directory or a device in its place) must not be taken for missing.
 enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 #include "engine/core/owner.hpp"
 
 // Local reminders that invite the player back: ten at fixed day offsets after the last registration, with the

@@ -14,7 +14,7 @@
 #include "engine/core/timers.hpp"
 #include "engine/core/transitions.hpp"
 #include "engine/display/display_object.hpp"
-#include "engine/display/paint.hpp"
+#include "engine/base/paint.hpp"
 #include "engine/media/image_sheet.hpp"
 #include "engine/media/sprite.hpp"
 

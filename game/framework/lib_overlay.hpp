@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/display/geometry2d.hpp"
+#include "engine/base/geometry2d.hpp"
 #include "engine/input/screen.hpp"
 
 namespace game::lib_overlay {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 #include "engine/core/owner.hpp"
 #include "engine/core/transitions.hpp"
 #include "engine/display/display_object.hpp"

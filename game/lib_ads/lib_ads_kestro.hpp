@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 #include "engine/core/owner.hpp"
 #include "game/lib_ads/lib_ads_kestro_client.hpp"
 #include "game/lib_ads/provider.hpp"

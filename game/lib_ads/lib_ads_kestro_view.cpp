@@ -173,7 +173,7 @@ void apply_effects(engine::Engine& e, engine::DisplayObject& o, const json& item
     if (effect == item.end() || !effect->is_object()) return;
     auto name = text(*effect, "name");
     if (!name) return;
-    auto& effects = e.service<engine::FillEffects>();
+    auto& effects = e.fill_effects();
     if (!engine::FillEffects::is_builtin(*name) && !effects.find(*name)) {
         say("unknown filter " + engine::printable(*name) + ": drawn plain");
         return;

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 #include "engine/core/owner.hpp"
 #include "engine/display/display_object.hpp"
 #include "game/framework/lib_object.hpp"

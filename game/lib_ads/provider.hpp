@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 
 namespace engine {
 class Engine;

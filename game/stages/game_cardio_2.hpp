@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 #include "engine/media/sprite.hpp"
 #include "game/framework/lib_object.hpp"
 #include "game/framework/piece_table.hpp"

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/display/display_object.hpp"
-#include "engine/display/geometry2d.hpp"
+#include "engine/base/geometry2d.hpp"
 #include "engine/media/sprite.hpp"
 #include "game/stages/stage_template.hpp"
 

@@ -161,7 +161,7 @@ TEST(Start, PublishesTheRunAndOpensTheMenu) {
     EXPECT_NE(g.sounds, nullptr);
     EXPECT_TRUE(e.service<engine::Particles>().autoUpdating());
     for (const char* fx : {"filter.custom.flag_shader", "filter.custom.water_shader", "filter.custom.flag_shader_h"})
-        EXPECT_NE(e.service<engine::FillEffects>().find(fx), nullptr) << fx;
+        EXPECT_NE(e.fill_effects().find(fx), nullptr) << fx;
 
     h.advance(200);
     EXPECT_EQ(h.current_scene(), "menu");

@@ -24,7 +24,7 @@ Slots ShaderDefinition::slots(const engine::EffectParams& params) const {
 
 bool define_effect(engine::Engine& e, const ShaderDefinition& d) {
     if (!d.displace) return false;
-    return e.service<engine::FillEffects>().define(
+    return e.fill_effects().define(
         d.full_name(),
         [d](const engine::EffectParams& p) -> engine::MeshKernel {
             return [fn = d.displace, s = d.slots(p)](engine::Vec2 uv, double t) { return fn(uv, t, s); };

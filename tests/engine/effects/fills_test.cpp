@@ -80,13 +80,13 @@ TEST_F(EffectsTest, GaussianBlurSoftensAnEdge) {
 TEST_F(EffectsTest, CustomEffectWarpsThePictureOverTime) {
     halves("halves.png", 20, 20);
     // Reads the picture further right by `amount` of its width, from one second on.
-    e().service<FillEffects>().define(
+    e().fill_effects().define(
         "filter.custom.shift",
         [](const EffectParams& p) -> MeshKernel {
             return [amount = p.numbers.at("amount")](Vec2, double t) { return Vec2{t >= 1 ? amount : 0, 0}; };
         },
         {{{"amount", 0.4}}, {}});
-    e().service<FillEffects>().define("filter.custom.broken", [](const EffectParams&) -> MeshKernel {
+    e().fill_effects().define("filter.custom.broken", [](const EffectParams&) -> MeshKernel {
         return [](Vec2, double) -> Vec2 { throw std::runtime_error("broken effect"); };
     });
     auto img = Image::make(e().resources(), "halves.png", 100, 100);
@@ -143,7 +143,7 @@ TEST_F(EffectsTest, CompositeReflectAndSingleColourFilter) {
 
 TEST_F(EffectsTest, MeshesLeaveNoSeams) {
     picture("red.png", 8, 8, [](int, int) { return SDL_Color{255, 0, 0, 255}; });
-    e().service<FillEffects>().define("filter.custom.still", [](const EffectParams&) -> MeshKernel {
+    e().fill_effects().define("filter.custom.still", [](const EffectParams&) -> MeshKernel {
         return [](Vec2, double) { return Vec2{}; };
     });
     auto img = Image::make(e().resources(), "red.png", 201, 201);  // cells and tiles fall between pixels
@@ -179,7 +179,7 @@ TEST_F(EffectsTest, WarpedMeshesFollowTheWarp) {
     } cases[] = {{"short", 0.05, 2}, {"gentle", 0.003, 1}, {"still", 0, 1}, {"long, on larger cells", 0.01, 1, 16}};
     for (const auto& c : cases) {
         auto wave = [c](double at) { return c.amount * std::sin(2 * M_PI * c.waves * at); };
-        e().service<FillEffects>().define("filter.custom.wave", [wave](const EffectParams&) -> MeshKernel {
+        e().fill_effects().define("filter.custom.wave", [wave](const EffectParams&) -> MeshKernel {
             return [wave](Vec2 uv, double) { return Vec2{wave(uv.y), wave(uv.x)}; };
         }, {}, c.cell_px);
         img->fill.effect = "filter.custom.wave";

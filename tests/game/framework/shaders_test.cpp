@@ -66,7 +66,7 @@ TEST(Shaders, DefinedByTheirFullNamesWithTheirDefaults) {
                           Case{game::shaders::shader_water::definition(), "filter.custom.water_shader", 0},
                           Case{game::shaders::shader_flag_h::definition(), "filter.custom.flag_shader_h", 0.25}}) {
         ASSERT_TRUE(game::shaders::define_effect(h.engine(), c.d)) << c.name;
-        const auto* fx = h.engine().service<engine::FillEffects>().find(c.name);
+        const auto* fx = h.engine().fill_effects().find(c.name);
         ASSERT_NE(fx, nullptr) << c.name;
         EXPECT_DOUBLE_EQ(fx->defaults.numbers.at("amount"), c.amount);
         EXPECT_DOUBLE_EQ(fx->defaults.numbers.at("intensity"), 1);
@@ -78,7 +78,7 @@ TEST(Shaders, DefinedByTheirFullNamesWithTheirDefaults) {
 TEST(Shaders, FillsReachTheKernelBySlotWithDefaultsForWhatTheyLeaveOut) {
     testsupport::Harness h;
     ASSERT_TRUE(game::shaders::define_effect(h.engine(), game::shaders::shader_flag::definition()));
-    const auto* fx = h.engine().service<engine::FillEffects>().find("filter.custom.flag_shader");
+    const auto* fx = h.engine().fill_effects().find("filter.custom.flag_shader");
     ASSERT_NE(fx, nullptr);
     const engine::MeshKernel kernel = fx->displace({{{"speed", 3}, {"amount", 0.4}, {"offset", 2}}, {}});
     ASSERT_TRUE(kernel);

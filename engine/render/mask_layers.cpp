@@ -1,4 +1,4 @@
-#include "engine/effects/mask_layers.hpp"
+#include "engine/render/mask_layers.hpp"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/render/render_context.hpp"
+#include "engine/render/canvas.hpp"
 
 namespace engine {
 
@@ -81,7 +81,7 @@ SurfacePtr MaskLayers::alpha_of(const SurfacePtr& mask) {
     SDL_FreeSurface(src);
     auto a = std::make_shared<Surface>();
     a->sdl = out;
-    a->id = ctx_.resources().next_id();
+    a->id = canvas_.resources().next_id();
     a->w = out->w;
     a->h = out->h;
     a->units_per_pixel = mask->units_per_pixel;
@@ -98,7 +98,7 @@ MaskLayers::Targets* MaskLayers::targets(size_t depth, int w, int h) {
     destroy(t.upload);
     t.w = std::max(t.w, w);
     t.h = std::max(t.h, h);
-    t.content = SDL_CreateTexture(ctx_.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
+    t.content = SDL_CreateTexture(canvas_.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
     if (!t.content) {
         t.w = t.h = 0;
         return nullptr;
@@ -107,9 +107,9 @@ MaskLayers::Targets* MaskLayers::targets(size_t depth, int w, int h) {
 }
 
 bool MaskLayers::begin(const Mask& m, const Affine& world) {
-    SDL_Renderer* r = ctx_.sdl();
+    SDL_Renderer* r = canvas_.sdl();
     if (m.image.empty()) return false;
-    SurfacePtr src = ctx_.resources().image(m.image, 0, 0, m.dir);
+    SurfacePtr src = canvas_.resources().image(m.image, 0, 0, m.dir);
     if (!src || !src->sdl || src->placeholder) {
         debug_once("mask image '" + m.image + "' is missing; drawing unmasked");
         return false;
@@ -124,7 +124,7 @@ bool MaskLayers::begin(const Mask& m, const Affine& world) {
         return false;
     }
     double upp = src->units_per_pixel;
-    Affine to_px = ctx_.view_ * world * Affine::translate(m.x, m.y) * Affine::scale(m.xScale * upp, m.yScale * upp) *
+    Affine to_px = canvas_.view() * world * Affine::translate(m.x, m.y) * Affine::scale(m.xScale * upp, m.yScale * upp) *
                    Affine::translate(-src->w / 2.0, -src->h / 2.0);
     Bounds b;
     for (Vec2 p : {Vec2{0, 0}, Vec2{static_cast<double>(src->w), 0}, Vec2{0, static_cast<double>(src->h)},
@@ -143,9 +143,9 @@ bool MaskLayers::begin(const Mask& m, const Affine& world) {
     y0 = std::max(y0, 0.0);
     x1 = std::min(x1, static_cast<double>(below_w));
     y1 = std::min(y1, static_cast<double>(below_h));
-    if (!ctx_.clips_.empty()) {
-        const Bounds& c = ctx_.clips_.back();
-        Vec2 a = ctx_.view_.apply({c.xMin, c.yMin}), z = ctx_.view_.apply({c.xMax, c.yMax});
+    if (const Bounds* clip = canvas_.clip()) {
+        const Bounds& c = *clip;
+        Vec2 a = canvas_.view().apply({c.xMin, c.yMin}), z = canvas_.view().apply({c.xMax, c.yMax});
         x0 = std::max(x0, std::floor(std::min(a.x, z.x)));
         y0 = std::max(y0, std::floor(std::min(a.y, z.y)));
         x1 = std::min(x1, std::ceil(std::max(a.x, z.x)));
@@ -156,7 +156,7 @@ bool MaskLayers::begin(const Mask& m, const Affine& world) {
                   std::isfinite(y1) && x1 - x0 >= 0.5 && y1 - y0 >= 0.5;
     if (!usable) {
         l.hidden = true;
-        ctx_.push_clip({-1e9, -1e9, -1e9, -1e9, false});
+        canvas_.push_clip({-1e9, -1e9, -1e9, -1e9, false});
         stack_.push_back(l);
         return true;
     }
@@ -169,29 +169,28 @@ bool MaskLayers::begin(const Mask& m, const Affine& world) {
         debug_once(std::string("no mask layer: ") + SDL_GetError() + "; drawing unmasked");
         return false;
     }
-    ctx_.flush();
+    canvas_.flush();
     l.below = SDL_GetRenderTarget(r);
-    l.below_view = ctx_.view_;
+    l.below_view = canvas_.view();
     l.mask_to_px = to_px;
     l.alpha = std::move(alpha);
     if (SDL_SetRenderTarget(r, t->content) != 0) {
         debug_once(std::string("no mask layer: ") + SDL_GetError() + "; drawing unmasked");
         SDL_SetRenderTarget(r, l.below);
-        ctx_.apply_clip();
+        canvas_.set_target_view(canvas_.view());
         return false;
     }
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
-    ctx_.view_ = Affine::translate(-l.x, -l.y) * ctx_.view_;
-    ctx_.apply_clip();
+    canvas_.set_target_view(Affine::translate(-l.x, -l.y) * canvas_.view());
     stack_.push_back(std::move(l));
     return true;
 }
 
 bool MaskLayers::compose_gpu(const Layer& l, Targets& t) {
-    SDL_Renderer* r = ctx_.sdl();
+    SDL_Renderer* r = canvas_.sdl();
     if (!t.scratch) t.scratch = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
-    SDL_Texture* mask = ctx_.texture(l.alpha);
+    SDL_Texture* mask = canvas_.texture(l.alpha);
     if (!t.scratch || !mask) return false;
     if (gpu_ < 0)
         gpu_ = SDL_SetTextureBlendMode(t.scratch, multiply_by_alpha()) == 0 &&
@@ -220,7 +219,7 @@ bool MaskLayers::compose_gpu(const Layer& l, Targets& t) {
 }
 
 bool MaskLayers::compose_cpu(const Layer& l, Targets& t) {
-    SDL_Renderer* r = ctx_.sdl();
+    SDL_Renderer* r = canvas_.sdl();
     SDL_Rect rect{0, 0, l.w, l.h};
     pixels_.resize(static_cast<size_t>(l.w) * l.h * 4);
     if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, pixels_.data(), l.w * 4) != 0) return false;
@@ -253,17 +252,16 @@ void MaskLayers::end() {
     Layer l = std::move(stack_.back());
     stack_.pop_back();
     if (l.hidden) {
-        ctx_.pop_clip();
+        canvas_.pop_clip();
         return;
     }
-    ctx_.flush();
-    SDL_Renderer* r = ctx_.sdl();
+    canvas_.flush();
+    SDL_Renderer* r = canvas_.sdl();
     Targets& t = pool_[stack_.size()];
     bool gpu = gpu_ != 0 && compose_gpu(l, t);
     bool cpu = !gpu && compose_cpu(l, t);
     SDL_SetRenderTarget(r, l.below);
-    ctx_.view_ = l.below_view;
-    ctx_.apply_clip();
+    canvas_.set_target_view(l.below_view);
     SDL_Rect src{0, 0, l.w, l.h}, dst{l.x, l.y, l.w, l.h};
     if (gpu) {
         SDL_RenderCopy(r, t.content, &src, &dst);
@@ -279,18 +277,18 @@ void MaskLayers::end() {
 void MaskLayers::warm_up() {
     // Not a power of two: a driver may build its sampling apart for those, and masks seldom are one.
     constexpr int kSide = 3;
-    SDL_Renderer* r = ctx_.sdl();
+    SDL_Renderer* r = canvas_.sdl();
     if (!SDL_RenderTargetSupported(r)) return;
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
     if (!white) return;
     SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
     auto alpha = std::make_shared<Surface>();
     alpha->sdl = white;
-    alpha->id = ctx_.resources().next_id();
+    alpha->id = canvas_.resources().next_id();
     alpha->w = alpha->h = kSide;
     Targets* t = targets(0, kSide, kSide);
     if (!t) return;
-    ctx_.flush();
+    canvas_.flush();
     Layer l;
     l.below = SDL_GetRenderTarget(r);
     l.w = l.h = kSide;
@@ -300,7 +298,7 @@ void MaskLayers::warm_up() {
     SDL_RenderClear(r);
     // A picture drawn into the layer, as a masked subtree's are.
     const SDL_Rect all{0, 0, kSide, kSide};
-    SDL_Texture* pixel = ctx_.texture(alpha);
+    SDL_Texture* pixel = canvas_.texture(alpha);
     if (pixel) SDL_RenderCopy(r, pixel, &all, &all);
     bool gpu = gpu_ != 0 && compose_gpu(l, *t);
     bool cpu = !gpu && compose_cpu(l, *t);
@@ -312,7 +310,7 @@ void MaskLayers::warm_up() {
 void MaskLayers::reset() {
     for (const Layer& l : stack_)
         if (!l.hidden) {
-            SDL_SetRenderTarget(ctx_.sdl(), l.below);
+            SDL_SetRenderTarget(canvas_.sdl(), l.below);
             break;
         }
     stack_.clear();

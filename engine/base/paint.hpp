@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/display/geometry2d.hpp"
+#include "engine/base/geometry2d.hpp"
 
 namespace engine {
 
@@ -33,7 +33,14 @@ struct Paint {
 
 enum class BlendMode { Normal, Add, Multiply, Screen };
 
-enum class BaseDir;  // engine/render/resources.hpp
+// The folder a picture is looked up in.
+enum class BaseDir { Resource, Documents, Temporary, Caches };
+
+// Four-corner distortion: offsets of the top-left, bottom-left, bottom-right and top-right corners.
+struct CornerOffsets {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+    bool any() const { return x1 != 0 || y1 != 0 || x2 != 0 || y2 != 0 || x3 != 0 || y3 != 0 || x4 != 0 || y4 != 0; }
+};
 
 // An image mask with its own placement, in the masked object's local units.
 struct Mask {

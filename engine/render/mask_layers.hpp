@@ -6,23 +6,23 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/display/geometry2d.hpp"
-#include "engine/display/paint.hpp"
+#include "engine/base/geometry2d.hpp"
+#include "engine/base/paint.hpp"
 #include "engine/render/resources.hpp"
 
 struct SDL_Texture;
 
 namespace engine {
 
-class RenderContext;
+class Canvas;
 
-// Image masks of a RenderContext. A masked subtree is drawn into a layer of its own, then multiplied by
+// Image masks drawn on a canvas. A masked subtree is drawn into a layer of its own, then multiplied by
 // the mask's luminance (outside the mask image nothing shows) and laid over what is below. Renderers
 // that can blend that way do it on the GPU; others (the software renderer) read the layer back and
 // multiply on the CPU. When neither works the subtree is drawn unmasked, with one debug line.
 class MaskLayers {
 public:
-    explicit MaskLayers(RenderContext& ctx) : ctx_(ctx) {}
+    explicit MaskLayers(Canvas& canvas) : canvas_(canvas) {}
     ~MaskLayers();
     MaskLayers(const MaskLayers&) = delete;
     MaskLayers& operator=(const MaskLayers&) = delete;
@@ -56,7 +56,7 @@ private:
     bool compose_cpu(const Layer& l, Targets& t);
     void debug_once(const std::string& message);
 
-    RenderContext& ctx_;
+    Canvas& canvas_;
     std::vector<Layer> stack_;
     std::vector<Targets> pool_;
     struct Alpha {

@@ -1,4 +1,4 @@
-#include "engine/core/event_bus.hpp"
+#include "engine/base/event_bus.hpp"
 
 #include <algorithm>
 
