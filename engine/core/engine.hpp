@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/audio/audio.hpp"
+#include "engine/base/event_bus.hpp"
 #include "engine/core/alerts.hpp"
 #include "engine/core/clock.hpp"
-#include "engine/base/event_bus.hpp"
 #include "engine/core/timers.hpp"
 #include "engine/core/transitions.hpp"
 #include "engine/display/display_object.hpp"

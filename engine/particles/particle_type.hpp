@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine/display/display_object.hpp"
 #include "engine/base/geometry2d.hpp"
 #include "engine/base/paint.hpp"
+#include "engine/display/display_object.hpp"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/display/display_object.hpp"
 #include "engine/base/geometry2d.hpp"
+#include "engine/display/display_object.hpp"
 
 class b2Body;
 class b2Joint;

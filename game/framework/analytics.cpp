@@ -1,7 +1,7 @@
 #include "game/framework/analytics.hpp"
 
-#include "engine/core/engine.hpp"
 #include "engine/base/utf8.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/util/json.hpp"
 #include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"

@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/paint.hpp"
 #include "engine/core/owner.hpp"
 #include "engine/core/timers.hpp"
 #include "engine/core/transitions.hpp"
 #include "engine/display/display_object.hpp"
-#include "engine/base/paint.hpp"
 #include "engine/media/image_sheet.hpp"
 #include "engine/media/sprite.hpp"
 

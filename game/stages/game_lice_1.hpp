@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/display/display_object.hpp"
 #include "engine/base/geometry2d.hpp"
+#include "engine/display/display_object.hpp"
 #include "engine/media/sprite.hpp"
 #include "game/stages/stage_template.hpp"
 
