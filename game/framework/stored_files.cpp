@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The lines keep the tag of the table files they were first written for, so a log reads as it always did.
+// The lines carry the tag of utils' table files, whose reads and writes most of them are.
 constexpr const char* kTag = "UTILS";
 
 // The files of this run that exist but were refused (unreadable, too large, not a table). Each is moved aside
