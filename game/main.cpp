@@ -13,6 +13,7 @@
 #include "game/framework/shaders/shader_flag_h.hpp"
 #include "game/framework/shaders/shader_water.hpp"
 #include "game/framework/sounds.hpp"
+#include "game/framework/stored_files.hpp"
 #include "game/framework/tq_object_browser.hpp"
 #include "game/framework/utils.hpp"
 #include "game/hub/menu.hpp"
@@ -54,7 +55,7 @@ void load_session() {
         g.session = session::decode(*stored);
         // Readers take a field of the wrong type for an absent one; the file is kept aside before a save.
         if (auto key = session::mistyped(g.session))
-            utils::refuse_stored(file, "a value of the wrong type for " + *key);
+            stored_files::refuse_stored(file, "a value of the wrong type for " + *key);
     } else {
         g.session = {.music = true,
                      .sound = true,

@@ -4,8 +4,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/util/json.hpp"
 #include "engine/util/number_text.hpp"
+#include "game/framework/debug_table.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/utils.hpp"
 #include "plugins/analytics.hpp"
 #include "plugins/registry.hpp"
 
@@ -110,7 +110,7 @@ bool logEvent(const nlohmann::json& category, const nlohmann::json& action, cons
     game::debug(kTag, "logEvent analytics category : " + cat + " " + as_text(action) + " " + as_text(label));
     Services& s = services();
     if (s.google) s.google->log_event(cat, as_text(action), as_text(label));
-    if (action.is_structured()) utils::print_r(action, "## logEvent: " + cat);
+    if (action.is_structured()) debug_table::print(action, "## logEvent: " + cat);
     if (s.firebase) {
         if (cat == "errors") {
             std::string message = as_text(action);

@@ -10,7 +10,7 @@
 #include "engine/util/number_text.hpp"
 #include "engine/util/printable.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/utils.hpp"
+#include "game/framework/stored_files.hpp"
 
 namespace game::load_save {
 
@@ -109,17 +109,6 @@ void add_entry(std::string& out, const std::string& key, const nlohmann::json& v
     out += kEnd;
 }
 
-std::filesystem::path folder(engine::BaseDir dir) {
-    const engine::Directories& d = game::G().engine.dirs();
-    switch (dir) {
-        case engine::BaseDir::Resource: return d.resources;
-        case engine::BaseDir::Temporary: return d.temporary;
-        case engine::BaseDir::Caches: return d.caches;
-        case engine::BaseDir::Documents: break;
-    }
-    return d.documents;
-}
-
 }  // namespace
 
 std::vector<std::string> split(std::string_view text, std::string_view separator) {
@@ -160,13 +149,15 @@ bool Save(const nlohmann::json& table, const std::string& name) {
             add_entry(out, key + ":" + inner, v);
         });
     });
-    if (!utils::may_replace(*path, name)) return false;
-    return utils::write_stored(*path, std::move(out), 0644, kTag, "Save: cannot write " + engine::printable(name));
+    if (!stored_files::may_replace(*path, name)) return false;
+    return stored_files::write_stored(*path, std::move(out), 0644, kTag,
+                                      "Save: cannot write " + engine::printable(name));
 }
 
 std::optional<nlohmann::json> Load(const std::string& name, engine::BaseDir directory) {
     std::optional<std::string> content;
-    if (auto path = engine::join_relative(folder(directory), name)) content = utils::read_stored(*path, name);
+    if (auto path = engine::join_relative(stored_files::folder(directory), name))
+        content = stored_files::read_stored(*path, name);
     if (!content) {
         game::print_line("No data to load yet.");
         return std::nullopt;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "game/framework/globals.hpp"
 #include "game/framework/record_codec.hpp"
 
 namespace game::settings {
@@ -197,6 +196,6 @@ Settings build(const BuildConstants& c, [[maybe_unused]] const engine::DevicePro
 json encode(const Settings& settings) { return record_codec::encode(settings); }
 Settings decode(const json& record) { return record_codec::decode<Settings>(record); }
 
-std::string privacy_url() { return game::setting().appURL.value_or(kMakerSite) + "privacy-policy"; }
+std::string privacy_url(const Settings& settings) { return settings.appURL.value_or(kMakerSite) + "privacy-policy"; }
 
 }  // namespace game::settings

@@ -64,6 +64,6 @@ Settings build(const BuildConstants& constants, const engine::DeviceProfile& dev
 
 // The maker's privacy page: the setting `appURL` + "privacy-policy". The menu's button and the privacy
 // notice, when its document names none, lead there.
-std::string privacy_url();
+std::string privacy_url(const Settings& settings);
 
 }  // namespace game::settings

@@ -2,149 +2,42 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <system_error>
 
 #include "engine/input/screen.hpp"
 #include "engine/util/file_writer.hpp"
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
-#include "engine/util/number_text.hpp"
 #include "engine/util/printable.hpp"
 #include "game/framework/analytics.hpp"
 #include "game/framework/console.hpp"
 #include "game/framework/database.hpp"
+#include "game/framework/debug_table.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/parental_gate.hpp"
+#include "game/framework/stored_files.hpp"
 
 namespace game::utils {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr const char* kTag = "UTILS";
 
-const fs::path& dir_of(engine::BaseDir d) {
-    const auto& dirs = game::G().engine.dirs();
-    switch (d) {
-        case engine::BaseDir::Resource: return dirs.resources;
-        case engine::BaseDir::Temporary: return dirs.temporary;
-        case engine::BaseDir::Caches: return dirs.caches;
-        case engine::BaseDir::Documents: break;
-    }
-    return dirs.documents;
-}
-
-std::optional<fs::path> path_for(const std::string& name, engine::BaseDir d) {
-    if (name.empty()) {
-        game::debug(kTag, "fileName is missing");
-        return std::nullopt;
-    }
-    auto p = engine::join_relative(dir_of(d), name);
-    if (!p) game::debug(kTag, "no path for " + engine::printable(name));
-    return p;
-}
-
-// As a script's tostring: whole numbers without a fraction, others with up to 14 digits.
-std::string as_text(const json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_number()) return engine::json_number_text(v);
-    return engine::dump_json(v);
-}
-
 bool is_table(const json& v) { return v.is_object() || v.is_array(); }
-
-void print_entries(const json& table, const std::string& prefix) {
-    auto line = [&](const std::string& key, const json& v) {
-        if (is_table(v)) {
-            game::debug_raw(prefix + "[" + key + "] => {");
-            print_entries(v, prefix + "    ");
-            game::debug_raw(prefix + "}");
-        } else {
-            game::debug_raw(prefix + "[" + key + "] => " + as_text(v));
-        }
-    };
-    if (table.is_array()) {
-        for (size_t i = 0; i < table.size(); ++i) line(std::to_string(i + 1), table[i]);
-    } else {
-        for (const auto& [k, v] : table.items()) line(k, v);
-    }
-}
-
-// The files of this run that exist but were refused (unreadable, too large, not a table). Each is moved aside
-// as NAME.damaged before anything is written in its place, so what it held is never lost to a save.
-struct RefusedFiles {
-    explicit RefusedFiles(engine::Engine&) {}
-    std::set<fs::path> waiting;  // not moved aside yet
-    std::set<fs::path> ever;     // every one of this run
-};
-
-void refuse(const fs::path& p) {
-    auto& refused = game::G().engine.service<RefusedFiles>();
-    refused.waiting.insert(p);
-    refused.ever.insert(p);
-}
 
 }  // namespace
 
-std::optional<std::string> read_stored(const fs::path& path, const std::string& name) {
-    engine::FileRead r = engine::read_file_limited(path, kMaxStoredFile);
-    switch (r.status) {
-        case engine::ReadStatus::Ok: return std::move(r.text);
-        case engine::ReadStatus::Missing: break;
-        case engine::ReadStatus::TooLarge:
-            game::debug(kTag, engine::printable(name) + " is larger than 1 MB: not read");
-            refuse(path);
-            break;
-        case engine::ReadStatus::Unreadable:
-            game::debug(kTag, engine::printable(name) + " exists but cannot be read");
-            refuse(path);
-            break;
-    }
-    return std::nullopt;
-}
-
-bool may_replace(const fs::path& path, const std::string& name) {
-    auto& refused = game::G().engine.service<RefusedFiles>();
-    // Also a file no one tried to read yet: a writer may test only for existence.
-    if (!refused.waiting.count(path) && !engine::file_writer().has_pending(path)) {
-        const engine::ReadStatus status = engine::probe_file(path);
-        if (status == engine::ReadStatus::Unreadable) refuse(path);
-    }
-    if (!refused.waiting.count(path)) return true;
-    if (!engine::move_aside(path)) {
-        game::debug(kTag, "not saving over " + engine::printable(name) + ": it cannot be moved aside");
-        return false;
-    }
-    refused.waiting.erase(path);
-    game::debug(kTag, engine::printable(name) + " was refused: kept as " + engine::printable(name) + ".damaged");
-    return true;
-}
-
-void refuse_stored(const std::string& name, const std::string& why) {
-    auto p = path_for(name, engine::BaseDir::Documents);
-    if (!p) return;
-    game::debug(kTag, engine::printable(name) + ": " + why);
-    refuse(*p);
-}
-
-bool was_refused(const fs::path& path) {
-    const auto* refused = game::G().engine.find_service<RefusedFiles>();
-    return refused && refused->ever.count(path) > 0;
-}
-
 bool fileExists(const std::string& name, engine::BaseDir directory) {
-    auto p = path_for(name, directory);
+    auto p = stored_files::path_for(name, directory);
     if (!p) return false;
     if (engine::file_writer().has_pending(*p)) return true;
     switch (engine::probe_file(*p)) {
         case engine::ReadStatus::Ok: return true;
         case engine::ReadStatus::Unreadable:
-            if (!was_refused(*p)) game::debug(kTag, engine::printable(name) + " exists but cannot be read");
-            refuse(*p);
+            if (!stored_files::was_refused(*p))
+                game::debug(kTag, engine::printable(name) + " exists but cannot be read");
+            stored_files::refuse(*p);
             break;
         default: break;
     }
@@ -152,38 +45,24 @@ bool fileExists(const std::string& name, engine::BaseDir directory) {
 }
 
 bool saveTable(const json& table, const std::string& name, unsigned mode) {
-    auto p = path_for(name, engine::BaseDir::Documents);
-    if (!p || !may_replace(*p, name)) return false;
-    if (!write_stored(*p, engine::dump_json(table), mode, kTag, "cannot write " + engine::printable(name)))
+    auto p = stored_files::path_for(name, engine::BaseDir::Documents);
+    if (!p || !stored_files::may_replace(*p, name)) return false;
+    if (!stored_files::write_stored(*p, engine::dump_json(table), mode, kTag,
+                                    "cannot write " + engine::printable(name)))
         return false;
     ++game::G().debug_state.table_writes;
     return true;
 }
 
-bool write_stored(const fs::path& path, std::string bytes, unsigned mode, const std::string& tag,
-                  const std::string& failure) {
-    // What the game would refuse to read back must not cost it the copy it has.
-    if (bytes.size() > kMaxStoredFile) {
-        game::debug(tag, failure + ": larger than 1 MB");
-        return false;
-    }
-    // A failure on the disk is told by the writer, once per file and kind, and tried again with the next save.
-    if (!engine::file_writer().write(path, std::move(bytes), mode)) {
-        game::debug(tag, failure);
-        return false;
-    }
-    return true;
-}
-
 std::optional<json> loadTable(const std::string& name, engine::BaseDir directory) {
-    auto p = path_for(name, directory);
+    auto p = stored_files::path_for(name, directory);
     if (!p) return std::nullopt;
-    auto text = read_stored(*p, name);
+    auto text = stored_files::read_stored(*p, name);
     if (!text) return std::nullopt;
     auto value = engine::parse_json(*text);
     if (!value || !is_table(*value)) {
         game::debug(kTag, engine::printable(name) + " holds no table");
-        refuse(*p);
+        stored_files::refuse(*p);
         return std::nullopt;
     }
     return value;
@@ -195,12 +74,7 @@ void saveSession() {
 
 json copy_table(const json& value) { return value; }
 
-void print_r(const json& value, const std::string& label) {
-    if (!game::setting().debug.value_or(false)) return;
-    const std::string prefix = label.empty() ? "" : label + "    ";
-    if (is_table(value)) print_entries(value, prefix);
-    else game::debug_raw(prefix + as_text(value));
-}
+void print_r(const json& value, const std::string& label) { debug_table::print(value, label); }
 
 double calcY(double y) {
     double r = y + game::G().engine.screen().screenOriginY;

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +19,8 @@ namespace game::utils {
 
 // Files. A name is relative to the directory and may hold folders ("xpcache/a.png"); an absolute name
 // or one holding "..", a backslash or a NUL forms no path. A name from downloaded or saved data must be
-// checked as a plain name (engine::is_plain_name) before it reaches these.
+// checked as a plain name (engine::is_plain_name) before it reaches these. Their limits and refusals are
+// those of stored_files.
 bool fileExists(const std::string& name, engine::BaseDir directory = engine::BaseDir::Documents);
 // Written whole through a temporary and a rename; the folder must exist. Always the documents directory.
 // mode: the file's permission bits (0600 for what only this game may read).
@@ -30,27 +30,8 @@ std::optional<nlohmann::json> loadTable(const std::string& name, engine::BaseDir
 // The process-wide session into the file named by the setting `session_data_file`.
 void saveSession();
 
-// Stored files (JSON tables and text records) above this size are refused unread, and never written.
-constexpr size_t kMaxStoredFile = 1024 * 1024;
-// The content of a stored file; nothing when it is missing, too large or cannot be read. One that exists but is
-// refused (unreadable, too large, or, through loadTable, not a table) is moved aside as NAME.damaged, the newest
-// kept, before anything is written in its place: a passing fault or a damaged file never costs the player data.
-std::optional<std::string> read_stored(const std::filesystem::path& path, const std::string& name);
-// True when nothing stands in the way of a save: the file is missing, readable, or was moved aside now. False,
-// with a debug line, when a refused file cannot be moved aside.
-bool may_replace(const std::filesystem::path& path, const std::string& name);
-// A reader found the stored file `name` (documents directory) holds a value of the wrong type: it is refused
-// as a damaged one is, and kept aside before the next save replaces it.
-void refuse_stored(const std::string& name, const std::string& why);
-// Whether the file was refused at some point in this run.
-bool was_refused(const std::filesystem::path& path);
-// Hands the bytes to the saves' writer, so the frame never waits for the disk; later reads see them at once.
-// Bytes above kMaxStoredFile are not written. A failure seen now gets the debug line tag: failure.
-bool write_stored(const std::filesystem::path& path, std::string bytes, unsigned mode, const std::string& tag,
-                  const std::string& failure);
-
 nlohmann::json copy_table(const nlohmann::json& value);
-// Debug builds only: one line per entry, nested tables indented by four blanks.
+// Debug builds only: one line per entry, nested tables indented by four blanks (debug_table::print).
 void print_r(const nlohmann::json& value, const std::string& label = "");
 
 // Layout against the visible area (the screen inside the 360 x 570 design area).

@@ -9,6 +9,7 @@
 #include "engine/particles/particles.hpp"
 #include "game/framework/globals.hpp"
 #include "game/framework/sounds.hpp"
+#include "game/framework/stored_files.hpp"
 #include "game/framework/ui_effects.hpp"
 #include "game/framework/utils.hpp"
 
@@ -56,7 +57,7 @@ int _load_coins() {
         if (table && table->is_object())
             if (auto it = table->find("coins"); it != table->end()) {
                 coins() = clamp_count(*it);
-                if (!it->is_number()) utils::refuse_stored(kFilename, "the coins are not a number");
+                if (!it->is_number()) stored_files::refuse_stored(kFilename, "the coins are not a number");
             }
         say("loaded " + std::to_string(coins()) + " coins");
     } else {

@@ -265,7 +265,7 @@ void on_privacy() {
     parental_gate::show_dialog({.success_callback = [] {
         eng().alerts().show("Confirm", "Would you like to visit our Privacy Policy webpage?", {"No", "Yes"},
                             [](int index) {
-                                if (index == 2) eng().urls().open(settings::privacy_url());
+                                if (index == 2) eng().urls().open(settings::privacy_url(game::setting()));
                             });
     }});
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/framework/globals.hpp"
+#include "game/framework/stored_files.hpp"
 #include "game/framework/utils.hpp"
 
 namespace game::lib_ads_utils {
@@ -72,7 +73,7 @@ std::optional<std::string> LibAdsUtils::load_adid() {
     }
     auto it = saved->is_object() ? saved->find("adid") : saved->end();
     ADID = it != saved->end() && it->is_string() ? it->get<std::string>() : std::string();
-    if (it != saved->end() && !it->is_string()) utils::refuse_stored(ADID_FILENAME, "the id is not a text");
+    if (it != saved->end() && !it->is_string()) stored_files::refuse_stored(ADID_FILENAME, "the id is not a text");
     game::debug(kTag, "using saved ADID");  // the id itself is a tracking identifier: never printed
     return ADID;
 }

@@ -8,7 +8,7 @@
 
 #include "engine/util/number_text.hpp"
 #include "game/framework/globals.hpp"
-#include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/lib_ads/json_number.hpp"
 
 namespace game::lib_ads_v2::internal {
 
@@ -60,7 +60,7 @@ inline bool success_of(const json& hook) {
 
 inline double number_field(const json& hook, const char* key, double def) {
     auto it = hook.find(key);
-    return it == hook.end() ? def : as_number(*it).value_or(def);
+    return it == hook.end() ? def : lib_ads::as_number(*it).value_or(def);
 }
 
 // A hook whose last try failed rests a minute (ten seconds in debug) before it is asked again.

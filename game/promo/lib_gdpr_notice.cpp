@@ -284,7 +284,7 @@ void on_config(State& st, const engine::HttpResponse& r) {
     if (p.close_time > 0) p.close_time = std::clamp(p.close_time, kMinCloseMs, kMaxCloseMs);
     p.y_offset = number(*doc, "y", 0);
     auto pp = engine::json_string(*doc, "pp");
-    p.privacy_url = pp && !pp->empty() ? *pp : settings::privacy_url();
+    p.privacy_url = pp && !pp->empty() ? *pp : settings::privacy_url(game::setting());
     p.notify = number(*doc, "n", 0) > 0;
     if (st.notice) st.notice->destroy();
     create(st, p);

@@ -22,7 +22,7 @@
 #include "engine/util/files.hpp"
 #include "engine/util/json.hpp"
 #include "game/framework/globals.hpp"
-#include "game/framework/utils.hpp"
+#include "game/framework/stored_files.hpp"
 #include "game/main.hpp"
 #include "tests/e2e/road.hpp"
 #include "tests/support/harness.hpp"
@@ -280,7 +280,7 @@ TEST_P(DamagedFiles, TheGamePlaysOnAndKeepsEveryGoodFile) {
         EXPECT_EQ(h.engine().errors_reported(), 0);
         // The road reads every file of the table: one that stands as a folder is noticed.
         if (d == Damage::Folder) {
-            EXPECT_TRUE(game::utils::was_refused(p)) << "never read";
+            EXPECT_TRUE(game::stored_files::was_refused(p)) << "never read";
         }
         game::drop_globals();
         engine::file_writer().flush();

@@ -16,6 +16,7 @@
 #include "game/framework/globals.hpp"
 #include "game/framework/load_save.hpp"
 #include "game/framework/settings.hpp"
+#include "game/framework/stored_files.hpp"
 #include "game/framework/utils.hpp"
 #include "tests/support/harness.hpp"
 
@@ -113,7 +114,7 @@ TEST_F(UtilsFiles, FileExistsPerDirectory) {
 // A file that is there but refused reads as nothing, and the first save over it keeps it aside, whole, as
 // NAME.damaged (the newest one kept): what it held is never lost to the defaults.
 TEST_F(UtilsFiles, ARefusedFileIsKeptAsideBeforeASaveReplacesIt) {
-    const std::string huge = "{\"patient_count\":42}" + std::string(game::utils::kMaxStoredFile, ' ');
+    const std::string huge = "{\"patient_count\":42}" + std::string(game::stored_files::kMaxStoredFile, ' ');
     struct Row {
         std::string name;
         std::function<void(const fs::path&)> make;

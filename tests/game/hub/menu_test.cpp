@@ -103,7 +103,7 @@ TEST(MenuButtons, PrivacyOnlyWhileTheMenuIsReady) {
             EXPECT_EQ(e.alerts().open().front().title, "Confirm");
             ASSERT_TRUE(h.answer_alert(2));
             h.frames(1);
-            EXPECT_EQ(e.urls().opened(), std::vector<std::string>{game::settings::privacy_url()});
+            EXPECT_EQ(e.urls().opened(), std::vector<std::string>{game::settings::privacy_url(game::setting())});
         } else {
             EXPECT_TRUE(e.urls().opened().empty());
         }
