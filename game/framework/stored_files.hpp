@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/render/resources.hpp"
+#include "engine/base/paint.hpp"
 
 // The game's stored files (JSON tables and text records): how a name becomes a path, how a file is read within
 // its limit, and how one that was refused is kept aside before anything replaces it.
