@@ -1,8 +1,6 @@
 #include "engine/effects/fill_effects.hpp"
 
 #include <cmath>
-#include <cstdio>
-#include <exception>
 
 namespace engine {
 
@@ -29,17 +27,7 @@ bool FillEffects::run(const std::string& name, const std::function<void()>& fn) 
         fn();
         ok = true;
     };
-    if (guard_) {
-        guard_(body);
-    } else {
-        try {
-            body();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "ENGINE: fill effect '%s' failed: %s\n", name.c_str(), e.what());
-        } catch (...) {
-            std::fprintf(stderr, "ENGINE: fill effect '%s' failed\n", name.c_str());
-        }
-    }
+    guard_(body);
     if (!ok) effects_.erase(name);
     return ok;
 }

@@ -36,7 +36,6 @@ class FillEffects {
 public:
     // Runs a handler as the run runs any, so an exception in it becomes the run's error report.
     using Guard = std::function<void(const std::function<void()>&)>;
-    FillEffects() = default;
     explicit FillEffects(Guard guard) : guard_(std::move(guard)) {}
 
     // Built-in filters, drawn from a filtered copy of the image.
